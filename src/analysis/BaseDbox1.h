@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis frame without its dialog: the options every analysis dialog shares, and the run
+// that scans each chosen dataset per group, writes the group reports, the statistics table,
+// the report and table files. Analyses derive from AnalysisFrame and override its hooks.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisOutput.h"
+#include "analysis/MutHold.h"
+#include "analysis/SampType.h"
+
+class TDataProj;
+class TDataSeq;
+struct Services;
+
+enum class IndelChoice : int { Ignored = 0, AsSingleMut = 1, PolymInIndels = 2, IndelsOnly = 3 };
+
+// The controls of the frame's pages with their defaults.
+struct FrameOptions {
+  bool showS = true;       // cbS
+  bool showHapNum = true;  // cbHapNum
+  bool ogDiv = false;      // cbOgDiv
+  bool doSW = false;       // cbDoSW
+  int swSize = 100;
+  int swStep = 100;
+  bool doBootstrap = false;
+  int bsReplicates = 100;
+  bool useAllDatasets = true;  // rbUseAllDS ("select"), else rbUseCurDS ("current")
+  bool onlyRegion = false;     // rbOnlyReg
+  int regFrom = 1, regTo = 1;
+  bool allSites = true, noncodingSites = false, codingSites = false;  // cbAllSites ...
+  bool pos1 = false, pos2 = false, pos3 = false;                      // cb1st, cb2nd, cb3rd
+  bool ignoreCDS = false;
+  bool mutAll = true, mutSilent = false, mutRepl = false;
+  IndelChoice indels = IndelChoice::Ignored;
+  bool ambiguityRemoved = false;  // cbAmbgRemoved
+  bool repWin = true;             // cbRepWin
+  bool fileOutput = false;
+  std::string outFname = "output.txt";
+  bool listHapl = false;
+  bool tableToWin = false;
+  bool tableToFile = false;
+  std::string tableFileName = "output.csv";
+  char delimiter = ',';  // rbCommas, rbTabs ('\t'), rbSpaces (' ')
+  bool popOut = false;
+  bool tabOutNumSeq = true, tabOutPosAnal = true, tabOutSegrS = true, tabOutMut = true;
+  bool plotSW = true;
+  bool sw2file = false;
+  std::string swfile = "sw_output.csv";
+};
+
+// The scan flags the options stand for.
+AnalysisOptions ScanOptionsOf(const FrameOptions& o);
+
+// Marks every sequence selected in each dataset where none is (what opening a dialog does).
+void InitAnalysisSelection(TDataProj& project);
+// Clears the selected flag of every sequence (what closing a dialog does).
+void ClearAnalysisSelection(TDataProj& project);
+
+// The population table file beside the table file: "_groups" before the extension.
+std::string GroupsTableFileName(const std::string& tableFile);
+
+class AnalysisFrame {
+ public:
+  explicit AnalysisFrame(FrameOptions options);
+  virtual ~AnalysisFrame();
+  AnalysisFrame(const AnalysisFrame&) = delete;
+  AnalysisFrame& operator=(const AnalysisFrame&) = delete;
+
+  // One run over the chosen datasets. The project's mutation tables and statistics tables
+  // change; nothing else does (a derived analysis may add datasets to the output).
+  AnalysisOutput Run(TDataProj& project, Services& services);
+
+  [[nodiscard]] const FrameOptions& Options() const { return fo; }
+
+ protected:
+  // Before the common run (files an analysis empties, windows it prepares). False stops it.
+  virtual bool BeforeRun() { return true; }
+  virtual void AfterUpdateMuts() {}
+  virtual void DoForm(TDataSeq& ds);
+  virtual void AnalysePop(TDataSeq& ds, const std::string& groupName);
+  // After the common run, before the output is handed back.
+  virtual void AfterRun() {}
+
+  // The base group report; false when the group's report ends early (unknown group, one
+  // sequence or none), so a derived AnalysePop knows whether to go on.
+  bool BaseGroupReport(TDataSeq& ds, const std::string& groupName);
+  void OutgroupDivergence(TDataSeq& ds, const tmutholder& divergence, int row);
+
+  // ---- helpers for derived analyses ----
+  // The group's mask without the outgroup sequences.
+  [[nodiscard]] samptype Sample(const TDataSeq& ds) const;
+  // Index of the group's mutation table, -1 (and the error line appended) when there is none.
+  int TableIndex(const TDataSeq& ds, const std::string& groupName);
+  // Statistics row of the group when its values go to the table, else -1.
+  [[nodiscard]] int StatRow(const std::string& groupName) const;
+  void Line(const std::string& text) { text_ += text + "\r\n"; }
+  void Append(const std::string& text) { text_ += text; }
+  // Appends to a file that stays open for the run; false (and the run stopped) on failure.
+  bool AppendToFile(const std::string& path, const std::string& text);
+  bool CreateEmptyFile(const std::string& path);
+  void Fail(const std::string& message);
+  [[nodiscard]] bool Failed() const { return !out.error.empty(); }
+  [[nodiscard]] bool CancelRequested() const;
+
+  FrameOptions fo;
+  AnalysisOptions opt;
+  TDataProj* project = nullptr;
+  Services* svc = nullptr;
+  AnalysisOutput out;
+  samptype groupMask;                // mask of the group being reported (outgroups included)
+  std::vector<samptype> groupMasks;  // per project group record, of the last dataset
+  std::vector<int> groupIds;         // keys handed to UpdateMuts, table order
+  int regionFrom = 1, regionTo = 1;
+  int datasetCount = 0;
+
+ private:
+  struct OpenFile;
+  void WriteHeader();
+  void WriteTables(TDataSeq& ds);
+  void CloseFiles();
+  std::string text_;  // report of the current dataset
+  std::string fullText_;
+  bool tableHeaderWritten_ = false;
+  std::vector<std::unique_ptr<OpenFile>> files_;
+  OpenFile* FileFor(const std::string& path, bool truncate);
+};
