@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The LD dialog on a small project: its controls and the rules of the pairwise choice, the
+// save dialog of the pairwise file, the report and files of a run, and the command-line tool
+// giving the same report and pairwise file for the same options.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include "AnalysisProject.h"
+#include "ui/ShellFixture.h"
+#include "ui/analysis/LDform.h"
+#include "ui/viewers/RepUnit.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(TLDform, ControlsStartAsTheDialogDescribesThem) {
+  ShellFixture f;
+  TDataProj project(f.form->GetServices());
+  TLDform* dialog = NewLDform(*f.form);
+  EXPECT_EQ(NewLDform(*f.form), dialog);
+  EXPECT_EQ(f.form->ToolWindow(ToolKind::LDform), dialog);
+  ASSERT_TRUE(dialog->InitData(&project));
+  EXPECT_EQ(dialog->windowTitle(), "Analyse LD");
+  for (QCheckBox* c :
+       {dialog->cbD, dialog->cbDprim, dialog->cbR, dialog->cbChi2, dialog->cbZnS, dialog->cbWallBQ})
+    EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+  EXPECT_EQ(dialog->cbWallBQ->text(), "Walls B& Q");
+  EXPECT_EQ(dialog->cbZnS->text(), "Kellys ZnS");
+  EXPECT_TRUE(dialog->rbNoPairwiseLD->isChecked());
+  EXPECT_EQ(dialog->rbNoPairwiseLD->text(), "Do not do pairwise LD ");
+  EXPECT_TRUE(dialog->rbVertical->isChecked());
+  EXPECT_EQ(dialog->seWinSize->value(), 100);
+  EXPECT_EQ(dialog->seWinSize->maximum(), 100000000);
+  EXPECT_EQ(dialog->LDFileName->text(), "LD-pairwise.csv");
+  EXPECT_EQ(dialog->distBinSize->value(), 100);
+  EXPECT_EQ(dialog->minSNPfreq->value(), 2);
+  EXPECT_EQ(dialog->winsz->value(), 5);
+  EXPECT_EQ(dialog->wincr->value(), 1);
+  EXPECT_DOUBLE_EQ(dialog->splitCoef->value(), 5.0);
+  EXPECT_FALSE(dialog->cbLDTestAsm->isChecked());
+  EXPECT_FALSE(dialog->cbSplit->isChecked());
+  // The frame as this dialog has it.
+  EXPECT_EQ(dialog->OutFname->text(), "LDsummary.txt");
+  EXPECT_EQ(dialog->TableFileName->text(), "LDsummaryTable.csv");
+  EXPECT_EQ(dialog->findChild<QGroupBox*>("TableOutputBox")->title(),
+            "Table output (LD summary stats)");
+  EXPECT_FALSE(dialog->findChild<QGroupBox*>("SlidingWindowBox")->isVisibleTo(dialog));
+  EXPECT_FALSE(dialog->findChild<QGroupBox*>("SlidingWindowOutputBox")->isVisibleTo(dialog));
+  EXPECT_FALSE(dialog->findChild<QGroupBox*>("TestLDBetweenDatasetsBox")->isVisibleTo(dialog));
+  const FrameOptions frame = dialog->GetFrameOptions();
+  EXPECT_FALSE(frame.doSW);
+  EXPECT_FALSE(frame.plotSW);
+}
+
+TEST(TLDform, PairwiseChoiceGovernsTheFileAndDecayControls) {
+  ShellFixture f;
+  TLDform* dialog = NewLDform(*f.form);
+  auto fileControlsEnabled = [&](bool on) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialog->cbLD, dialog->LDFileName, dialog->LDFileButton,
+                                         dialog->rbVertical, dialog->rbXtab, dialog->cbAvrR2})
+      EXPECT_EQ(w->isEnabled(), on) << w->objectName().toStdString();
+  };
+  // At the start nothing pairwise is chosen.
+  fileControlsEnabled(false);
+  EXPECT_FALSE(dialog->cbLD->isChecked());
+  EXPECT_FALSE(dialog->cbAvrR2->isChecked());
+  EXPECT_FALSE(dialog->distBinSize->isEnabled());
+
+  dialog->rbDoAll->setChecked(true);
+  fileControlsEnabled(true);
+  EXPECT_TRUE(dialog->cbLD->isChecked());
+  dialog->cbAvrR2->setChecked(true);
+  EXPECT_TRUE(dialog->distBinSize->isEnabled());
+  EXPECT_EQ(dialog->GetLDOptions().mode, LDPairMode::All);
+
+  // Between the two pairwise choices the decay stays as chosen; the user may uncheck "File".
+  dialog->cbLD->setChecked(false);
+  dialog->rbDoWin->setChecked(true);
+  fileControlsEnabled(true);
+  EXPECT_TRUE(dialog->cbLD->isChecked());
+  EXPECT_TRUE(dialog->cbAvrR2->isChecked());
+  dialog->seWinSize->setValue(250);
+  LDRunOptions o = dialog->GetLDOptions();
+  EXPECT_EQ(o.mode, LDPairMode::Window);
+  EXPECT_EQ(o.windowSize, 250);
+  EXPECT_TRUE(o.pairs.averageR2);
+
+  dialog->rbNoPairwiseLD->setChecked(true);
+  fileControlsEnabled(false);
+  EXPECT_FALSE(dialog->cbLD->isChecked());
+  EXPECT_FALSE(dialog->cbAvrR2->isChecked());
+  EXPECT_FALSE(dialog->distBinSize->isEnabled());
+  o = dialog->GetLDOptions();
+  EXPECT_EQ(o.mode, LDPairMode::None);
+  EXPECT_FALSE(o.fileNotice);
+  EXPECT_FALSE(o.pairs.averageR2);
+}
+
+TEST(TLDform, SaveDialogNamesThePairwiseFile) {
+  ShellFixture f;
+  TLDform* dialog = NewLDform(*f.form);
+  dialog->rbDoAll->setChecked(true);
+  const QTemporaryDir dir;
+  const QString chosen = dir.filePath("pairs_chosen.csv");
+  WhenModalShows([&](QWidget* modal) {
+    auto* save = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->windowTitle(), "Save");
+    save->selectFile(chosen);
+    static_cast<QDialog*>(save)->accept();  // QFileDialog hides accept()
+  });
+  dialog->LDFileButton->click();
+  EXPECT_EQ(dialog->LDFileName->text(), chosen);
+  // Cancelled, the name stays.
+  WhenModalShows([](QWidget* modal) { modal->close(); });
+  dialog->LDFileButton->click();
+  EXPECT_EQ(dialog->LDFileName->text(), chosen);
+}
+
+TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
+  ShellFixture f;
+  const std::string fasta = WriteTempFile("ld_dialog.fas", kAnalysisFasta);
+  TDataProj project(f.form->GetServices());
+  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
+  const QTemporaryDir dir;
+  const std::string pairs = dir.filePath("dialog_pairs.csv").toStdString();
+  TLDform* dialog = NewLDform(*f.form);
+  ASSERT_TRUE(dialog->InitData(&project));
+  dialog->rbDoAll->setChecked(true);
+  dialog->cbAvrR2->setChecked(true);
+  dialog->distBinSize->setValue(5);
+  dialog->LDFileName->setText(QString::fromStdString(pairs));
+  dialog->OkButton->click();
+
+  const AnalysisOutput& out = dialog->LastOutput();
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  auto* report = qobject_cast<TRepForm*>(f.form->ToolWindow(ToolKind::RepForm));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->windowTitle(), "LD report");
+  ASSERT_FALSE(f.dialogs.notices.empty());
+  EXPECT_EQ(f.dialogs.notices.back(), "Pairwise LD values were saved to file " + pairs);
+  // s1..s6: the SNPs at 1 (3 carriers), 6 and 10 (2 each) reach the frequency 2. r^2 of
+  // (1, 6) = (1/6)^2 / (1/4 x 2/9) = 1/2, of (1, 10) 0, of (6, 10) (1/18)^2 / (2/9)^2 = 1/16:
+  // ZnS = 2 (1/2 + 1/16) / 6 = 0.1875. No adjacent pair shares its carriers: B = Q = 0.
+  EXPECT_TRUE(Has(out.report,
+                  "Only 3 mutations with frequency of at least 2 were used for LD analysis\r\n"
+                  "LD summary stats:\r\nWall B = 0.0000\r\nWall Q = 0.0000\r\n"
+                  "Kelly ZnS = 0.1875\r\n"))
+      << out.report;
+  const std::string pairText = ReadWhole(pairs);
+  // (1, 6): pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18), chi-square 6 R^2.
+  EXPECT_TRUE(Has(pairText, "ld_dialog.fas, 1, 6, 3, 2, 0.1667, 1.0000, 0.7071, 3.0000\r\n"))
+      << pairText;
+  EXPECT_FALSE(ReadWhole(dir.filePath("hist_dialog_pairs.csv").toStdString()).empty());
+
+  if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  const std::string groups = WriteTempFile("ld_dialog_groups.csv", kAnalysisGroups);
+  const std::string cliPairs = dir.filePath("cli_pairs.csv").toStdString();
+  const CliRun run =
+      RunCli({"ld", QString::fromStdString(fasta), "--groups", QString::fromStdString(groups),
+              "--pairs", "all", "--avg-r2", "5", "--pair-file", QString::fromStdString(cliPairs)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, out.report);
+  EXPECT_EQ(ReadWhole(cliPairs), pairText);
+  EXPECT_EQ(ReadWhole(dir.filePath("hist_cli_pairs.csv").toStdString()),
+            ReadWhole(dir.filePath("hist_dialog_pairs.csv").toStdString()));
+  EXPECT_TRUE(Has(run.err, "Pairwise LD values were saved to file " + cliPairs)) << run.err;
+}
+
+}  // namespace
