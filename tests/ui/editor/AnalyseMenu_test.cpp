@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's Analyse menu opens every analysis dialog on the window's project, and the
+// polymorphic-sites datasets of a run come back as a new editor window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "../ShellFixture.h"
+#include "EditorFixture.h"
+#include "ui/analysis/ShowPolymSites.h"
+#include "ui/shell/ToolRegistry.h"
+
+namespace {
+
+TEST(TSeqGridFrmAnalyse, EveryBuiltAnalysisOpensItsDialogOnTheProject) {
+  EditorFixture f;
+  TSeqGridFrm* w = f.NewEditor("demo");
+  AddDataset(w->GetProject(), "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
+  w->UpdateAllBits();
+  const std::pair<const char*, ToolKind> items[] = {
+      {"Polymorphicsites1", ToolKind::ShowPolymSites},
+      {"DNApolymorphism1", ToolKind::DNApolymDbox},
+      {"Neutralitytests1", ToolKind::NTestsDialog},
+      {"Populationsubdivision1", ToolKind::PopSubdivDbox},
+      {"Linkagedisequilibrium1", ToolKind::LDform},
+      {"NeighbourJoiningtree1", ToolKind::NJTreeFrm},
+  };
+  for (const auto& [name, kind] : items) {
+    QAction* a = w->Action(name);
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_TRUE(a->isEnabled()) << name;
+    a->trigger();
+    EXPECT_NE(f.form->ToolWindow(kind), nullptr) << name;
+  }
+  EXPECT_TRUE(f.dialogs.notices.empty());
+  // Analyses that do not exist yet are offered disabled, never as a silent no-op.
+  EXPECT_FALSE(w->Action("Nucleotidecomposition1")->isEnabled());
+}
+
+TEST(TSeqGridFrmAnalyse, PolymorphicSitesOpenInANewUnsavedEditorWindow) {
+  EditorFixture f;
+  TSeqGridFrm* w = f.NewEditor("demo");
+  AddDataset(w->GetProject(), "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
+  w->UpdateAllBits();
+  w->Action("Polymorphicsites1")->trigger();
+  auto* dialog = qobject_cast<TShowPolymSites*>(f.form->ToolWindow(ToolKind::ShowPolymSites));
+  ASSERT_NE(dialog, nullptr);
+  dialog->cbDoubleMut->setChecked(false);  // keep the run's files out of the working folder
+  dialog->cbSNPlist->setChecked(false);
+  dialog->cbSNPrep->setChecked(false);
+  dialog->OkButton->click();
+  ASSERT_TRUE(dialog->LastOutput().error.empty()) << dialog->LastOutput().error;
+
+  TSeqGridFrm* sites = nullptr;
+  for (QMdiSubWindow* sub : f.form->findChildren<QMdiSubWindow*>())
+    if (TSeqGridFrm* e = AsSeqGridFrm(sub->widget()); e != nullptr && e != w) sites = e;
+  ASSERT_NE(sites, nullptr);
+  EXPECT_EQ(sites->windowTitle(), "Polymorphic sites in demo");
+  const TDataSeq* ds = sites->GetProject().CurrentDataset();
+  ASSERT_NE(ds, nullptr);
+  EXPECT_EQ(ds->dsName, "L_SNPs");
+  ASSERT_EQ(ds->Count(), 3);
+  EXPECT_EQ(ds->SeqAt(1)->letters, "ATT");  // columns 1, 4 and 8 vary
+  EXPECT_EQ(ds->SeqAt(3)->letters, "TAA");
+  // The new window's data exists nowhere on disk yet: closing it must ask.
+  EXPECT_TRUE(sites->SeqGrid->modified);
+  // And the window's open target follows the adopted project.
+  EXPECT_EQ(&sites->Target().project, &sites->GetProject());
+}
+
+}  // namespace
