@@ -172,6 +172,9 @@ void AddReadOptions(CliCommand& cmd) {
           "Reads up to N sequences per dataset (\"Max seq per dataset\", default 30000); a "
           "FASTA file with more is refused.",
           "N");
+  cmd.Add("keep-partial",
+          "Goes on with what was read of a file that is cut short (after the warning); "
+          "without it such a file is refused.");
   cmd.Add("rescue",
           "Reads a damaged project file with the rescue reader: every whole sequence record.");
   cmd.Add("yes", "Answers Yes to every question the desktop program would ask.");
@@ -194,6 +197,7 @@ bool ReadReadOptions(const CliCommand& cmd, ReadArgs& args) {
     return false;
   }
   args.rescue = cmd.IsSet("rescue");
+  args.keepPartial = cmd.IsSet("keep-partial");
   args.answerAll = cmd.IsSet("yes") ? 1 : cmd.IsSet("no") ? -1 : 0;
   args.verbose = cmd.IsSet("verbose");
   return ReadReaderOptions(cmd, args.reader);
@@ -325,13 +329,8 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
   window.caption = FileNameOnly(path);
   OpenOptions options = args.reader.open;
   options.columns.saveAsFasta = false;  // the FASTA file is what convert writes when asked
-  // Nobody to ask: a file over the limit is refused rather than cut.
-  options.chooseFastaStart = [&cli, &path](int count, int limit) {
-    cli.messages.ReportError(path + ": holds " + std::to_string(count) +
-                             " sequences, more than the limit of " + std::to_string(limit) +
-                             " per dataset; raise it with --max-seq N");
-    return 0;
-  };
+  // Only --max-seq raises the limit: a file over it is refused, whatever --yes says.
+  cli.messages.answers["The file holds "] = false;  // RaiseSeqLimitQuestion
   // Running the command answers the long readers' "Proceed anyway?", unless --no says otherwise.
   cli.messages.answers.emplace("Nodrix is about to", args.answerAll >= 0);
   code = args.rescue ? kCodeRescue : args.fromCode;
@@ -352,6 +351,18 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
     r = DispatchFile(PathWithoutExtension(path) + ".fa", kCodeFastaGffQual, options, &window,
                      cli.services);
   if (!r.handled) return false;  // the dispatcher said why
+  if (r.refusedSeqCount > 0) {
+    cli.messages.ReportError(path + ": holds " + std::to_string(r.refusedSeqCount) +
+                             " sequences, more than the limit of " +
+                             std::to_string(cli.settings.maxSeqPerDataset) +
+                             " per dataset; raise it with --max-seq N");
+    return false;
+  }
+  if (r.cutShort && !args.keepPartial) {
+    cli.messages.ReportError(path + ": only part of the file could be read; --keep-partial " +
+                             "goes on with that part");
+    return false;
+  }
   // A list of dataset names makes datasets without sequences.
   if ((code == kCodeDatasetNames ? r.datasetsAdded : r.sequencesAdded) == 0) {
     std::string text =

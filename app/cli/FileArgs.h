@@ -35,16 +35,17 @@ const WriteFormat* WriteFormatByPath(const std::string& path);
 // What a command that reads a file takes from its options: the format, the reading limits
 // and how the questions the desktop program would ask are answered.
 struct ReadArgs {
-  int fromCode = 0;      // --from; 0: detected from the content
-  int maxSeq = 0;        // --max-seq: "Max seq per dataset"; 0 keeps the default
-  bool rescue = false;   // --rescue: the rescue reader of damaged project files, unasked
-  int answerAll = 0;     // --yes 1, --no -1; 0: each question's usual answer
-  bool verbose = false;  // --verbose: questions and their answers on stderr
-  ReaderArgs reader;     // the options of readers that need more than a path
+  int fromCode = 0;          // --from; 0: detected from the content
+  int maxSeq = 0;            // --max-seq: "Max seq per dataset"; 0 keeps the default
+  bool rescue = false;       // --rescue: the rescue reader of damaged project files, unasked
+  bool keepPartial = false;  // --keep-partial: a file cut short gives what was read (exit 0)
+  int answerAll = 0;         // --yes 1, --no -1; 0: each question's usual answer
+  bool verbose = false;      // --verbose: questions and their answers on stderr
+  ReaderArgs reader;         // the options of readers that need more than a path
 };
 
-// "--from NAME", "--max-seq N", "--rescue", "--yes", "--no", "--verbose" and the reader
-// options on a command that reads IN; "--format NAME" and the writers' options on one that
+// "--from NAME", "--max-seq N", "--keep-partial", "--rescue", "--yes", "--no", "--verbose" and the
+// reader options on a command that reads IN; "--format NAME" and the writers' options on one that
 // writes OUT.
 void AddReadOptions(CliCommand& cmd);
 // False after a usage error on stderr.

@@ -16,6 +16,16 @@ struct IMessages {
   virtual bool AskYesNo(const std::string& question) = 0;
   // A plain notice the user acknowledges.
   virtual void Notify(const std::string& text) = 0;
+  // A file ends before what it announces, so what was read of it is partial: an error line,
+  // counted so that whoever reads a file on the user's behalf can tell.
+  void ReportCutShort(const std::string& text) {
+    ++cutShortCount_;
+    ReportError(text);
+  }
+  [[nodiscard]] int CutShortCount() const { return cutShortCount_; }
+
+ private:
+  int cutShortCount_ = 0;
 };
 
 // Status line, progress bar and the cancel flag (Escape, a dialog's Cancel button).

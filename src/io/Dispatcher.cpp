@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,17 +28,94 @@
 
 namespace {
 
+constexpr int kNoSeqLimit = std::numeric_limits<int>::max();
+
+// Readers run without "Max seq per dataset", so none stops at it and the file is judged once,
+// whole. A reader run by another (a reference file read first) finds the limit lifted already
+// and leaves the judgement to the outer one.
+class SeqLimitLift {
+ public:
+  explicit SeqLimitLift(AppSettings& settings)
+      : settings_(settings), limit_(settings.maxSeqPerDataset) {
+    settings_.maxSeqPerDataset = kNoSeqLimit;
+  }
+  ~SeqLimitLift() { settings_.maxSeqPerDataset = limit_; }
+  SeqLimitLift(const SeqLimitLift&) = delete;
+  SeqLimitLift& operator=(const SeqLimitLift&) = delete;
+  [[nodiscard]] bool Outermost() const { return limit_ != kNoSeqLimit; }
+  [[nodiscard]] int Limit() const { return limit_; }
+  void Raise(int limit) { limit_ = limit; }
+
+ private:
+  AppSettings& settings_;
+  int limit_;
+};
+
+// What a project held before a reader ran, so that what the reader added can be found and
+// taken back.
+class ProjectMark {
+ public:
+  explicit ProjectMark(const TDataProj& proj)
+      : datasets_(proj.DatasetCount()),
+        individs_(proj.IndividCount()),
+        groups_(proj.GroupCount()),
+        current_(proj.CurrentIndex()) {
+    rows_.reserve(static_cast<std::size_t>(datasets_));
+    for (int d = 0; d < datasets_; ++d) rows_.push_back(proj.DatasetAt(d)->Count());
+  }
+
+  // The most sequences of a dataset the reader made or added to; 0 when it added none.
+  [[nodiscard]] int LargestGrown(const TDataProj& proj) const {
+    int largest = 0;
+    for (int d = 0; d < proj.DatasetCount(); ++d) {
+      const int count = proj.DatasetAt(d)->Count();
+      if (d >= datasets_ || count > rows_[static_cast<std::size_t>(d)])
+        largest = std::max(largest, count);
+    }
+    return largest;
+  }
+
+  void TakeBack(TDataProj& proj) const {
+    for (int d = proj.DatasetCount() - 1; d >= datasets_; --d) (void)proj.ReleaseDataset(d);
+    for (int d = 0; d < std::min(datasets_, proj.DatasetCount()); ++d) {
+      TDataSeq& ds = *proj.DatasetAt(d);
+      std::vector<int> added;
+      for (int r = rows_[static_cast<std::size_t>(d)] + 1; r <= ds.Count(); ++r) added.push_back(r);
+      if (!added.empty()) ds.DeleteSeqs(added);
+    }
+    std::vector<int> individs;
+    for (int i = individs_; i < proj.IndividCount(); ++i) individs.push_back(i);
+    if (!individs.empty()) (void)proj.DeleteIndividsAt(individs, false);
+    for (int g = proj.GroupCount() - 1; g >= groups_; --g) proj.DeleteGroup(g, false);
+    proj.SetCurrent(current_);
+  }
+
+ private:
+  int datasets_, individs_, groups_, current_;
+  std::vector<int> rows_;
+};
+
 struct Call {
   const std::string& path;
   const OpenOptions& options;
   OpenWindow& window;
   Services& services;
+  SeqLimitLift& limit;
   bool replacedProject = false;  // the reader put a project of its own in the window
+  int refusedSeqCount = 0;       // set when the file was refused over the limit
   TDataProj& Project() const { return window.project; }
-  ReadContext Context() const {
-    ReadContext ctx(services, path);
-    ctx.chooseFastaStart = options.chooseFastaStart;
-    return ctx;
+  ReadContext Context() const { return ReadContext(services, path); }
+
+  // A file with count sequences for one dataset: true when that is within the limit or the
+  // user raises the limit to it.
+  bool AcceptSeqCount(int count) {
+    if (!limit.Outermost() || count <= limit.Limit()) return true;
+    if (services.messages.AskYesNo(RaiseSeqLimitQuestion(count, limit.Limit()))) {
+      limit.Raise(count);
+      return true;
+    }
+    refusedSeqCount = count;
+    return false;
   }
 };
 
@@ -242,8 +320,21 @@ bool ReadGff(Call& c) {
   return true;
 }
 
+// The file's project replaces the window's: it is read aside first, so a file refused over
+// the limit leaves the window's project as it was.
 bool ReadXmfa(Call& c) {
-  c.replacedProject = OpenXmfaFile(c.path, c.window, c.services);
+  TDataProj aside(c.Project().GetServices());
+  OpenWindow asideWindow(aside);
+  asideWindow.caption = c.window.caption;
+  asideWindow.gridLocked = c.window.gridLocked;
+  if (!OpenXmfaFile(c.path, asideWindow, c.services)) return true;
+  int largest = 0;
+  for (int d = 0; d < aside.DatasetCount(); ++d)
+    largest = std::max(largest, aside.DatasetAt(d)->Count());
+  if (!c.AcceptSeqCount(largest)) return true;
+  c.Project().Clear();
+  c.Project().MergeProject(aside, false);
+  c.replacedProject = true;
   return true;
 }
 
@@ -351,6 +442,12 @@ constexpr std::array<Reader, kLastFormatCode + 1> kReaders = [] {
 
 }  // namespace
 
+std::string RaiseSeqLimitQuestion(int count, int limit) {
+  return "The file holds " + std::to_string(count) + " sequences, more than Max seq per dataset (" +
+         std::to_string(limit) + "). Raise the limit to " + std::to_string(count) +
+         " until the program ends?";
+}
+
 bool HasReader(int formatCode) {
   return formatCode >= 2 && formatCode <= kLastFormatCode &&
          kReaders[static_cast<std::size_t>(formatCode)] != nullptr;
@@ -377,8 +474,14 @@ OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptio
   TDataProj& proj = window->project;
   const int datasetsBefore = proj.DatasetCount();
   const int seqsBefore = proj.TotalSeqCount();
-  Call call{path, options, *window, services};
+  const int cutShortBefore = services.messages.CutShortCount();
+  const ProjectMark mark(proj);
+  SeqLimitLift limit(services.settings);
+  Call call{path, options, *window, services, limit};
   result.handled = kReaders[static_cast<std::size_t>(formatCode)](call);
+  if (!call.replacedProject && !call.AcceptSeqCount(mark.LargestGrown(proj))) mark.TakeBack(proj);
+  result.refusedSeqCount = call.refusedSeqCount;
+  result.cutShort = services.messages.CutShortCount() > cutShortBefore;
   result.datasetsAdded =
       std::max(0, proj.DatasetCount() - (call.replacedProject ? 0 : datasetsBefore));
   result.sequencesAdded =

@@ -30,8 +30,6 @@ struct OpenOptions {
   // answer, or no chooser, reads no reference.
   std::function<std::string()> chooseReferenceFile;
   bool showProgress = true;  // the FASTA reader drives the progress bar
-  // A FASTA file with more records than "Max seq per dataset": see ReadContext.
-  std::function<int(int recordCount, int limit)> chooseFastaStart;
   // Code 21: the column dialog, shown for the file (its "Ok" reads into the window). Unset:
   // the file is read at once with `columns`.
   std::function<void(const std::string& path, OpenWindow& window)> columnsDialog;
@@ -51,11 +49,21 @@ struct OpenResult {
   bool handled = false;  // what OpenDataFile returns
   int datasetsAdded = 0;
   int sequencesAdded = 0;
+  bool cutShort = false;  // the file ends before what it announced: what was read is partial
+  // The file held this many sequences for one dataset, more than "Max seq per dataset", and the
+  // limit was not raised: nothing was read. 0 otherwise.
+  int refusedSeqCount = 0;
   [[nodiscard]] bool ReadSomething() const { return datasetsAdded > 0 || sequencesAdded > 0; }
 };
 
+// The question asked when a file holds more sequences for one dataset than the limit.
+[[nodiscard]] std::string RaiseSeqLimitQuestion(int count, int limit);
+
 // Codes 0, 1 and above 36 and a missing window are not handled. A code whose reader is not
 // part of this build is not handled either, after a message naming the format.
+// Readers run without "Max seq per dataset"; when a dataset then holds more sequences than it,
+// RaiseSeqLimitQuestion is asked: Yes raises the limit to that count until the program ends,
+// No takes back everything the file added.
 OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptions& options,
                         OpenWindow* window, Services& services);
 

@@ -177,24 +177,9 @@ bool OpenFasta(const ByteSource& src, ReadContext& ctx, TDataSeq& ds,
     if (qn == 0 || qn != n) qualText = {};  // a mismatched quality file is ignored silently
   }
 
-  const long long limit = std::max(1, ctx.services.settings.maxSeqPerDataset);
-  long long start = 1;
-  long long toRead = n;
-  if (n > limit) {
-    const int count = static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
-    if (ctx.chooseFastaStart) {
-      const int chosen = ctx.chooseFastaStart(count, static_cast<int>(limit));
-      if (chosen < 1) return false;  // declined: the chooser said why
-      start = chosen;
-    } else {
-      // Nobody to ask: the first records are read, and never without a word.
-      ctx.Report("holds " + std::to_string(n) + " sequences, more than \"Max seq per dataset\" (" +
-                 std::to_string(limit) + "); only sequences 1 to " + std::to_string(limit) +
-                 " were read");
-    }
-    toRead = limit;
-  }
-
+  // The open dispatcher decides about files over "Max seq per dataset"; read directly, the
+  // dataset refuses the first record past it and reading stops there.
+  const long long toRead = n;
   std::unique_ptr<ProgressScope> bar;
   if (ctx.showProgress)
     bar = std::make_unique<ProgressScope>(ctx.services.progress, static_cast<int>(toRead / 10),
@@ -203,11 +188,6 @@ bool OpenFasta(const ByteSource& src, ReadContext& ctx, TDataSeq& ds,
   RecordScanner records(text);
   RecordScanner quals(qualText);
   std::string_view header, body, qualHeader, qualBody;
-  for (long long skip = 1; skip < start; ++skip) {
-    if (!records.Next(header, body)) break;
-    if (!qualText.empty()) quals.Next(qualHeader, qualBody);
-  }
-
   int added = 0;
   for (long long k = 0; k < toRead && records.Next(header, body); ++k) {
     auto seq = std::make_unique<TSeq>(RecordName(header), RecordLetters(body));
@@ -221,8 +201,8 @@ bool OpenFasta(const ByteSource& src, ReadContext& ctx, TDataSeq& ds,
     if (ds.AddSeq(seq, false) < 0) break;  // the dataset reported why
     ++added;
     src.Release(records.Offset());
-    if (bar && (start + k) % 10 == 0)
-      ctx.services.progress.ShowStatus("Reading fasta file; sequence " + std::to_string(start + k),
+    if (bar && (k + 1) % 10 == 0)
+      ctx.services.progress.ShowStatus("Reading fasta file; sequence " + std::to_string(k + 1),
                                        true, true);
   }
   bar.reset();

@@ -34,15 +34,18 @@ struct ReadContext {
   Services& services;
   std::string fileName;       // path as the user chose it: dataset names and messages
   bool showProgress = false;  // the FASTA reader drives the progress bar when set
-  // Asked when a FASTA file holds more records than "Max seq per dataset": returns the
-  // 1-based record to start at (the "File too big" dialog), or 0 to read nothing. Unset: the
-  // first records are read and the cut is reported.
-  std::function<int(int recordCount, int limit)> chooseFastaStart;
 
   // "<file>, line <n>: <what>" to the message pane.
   void ReportLine(int line, const std::string& what) const;
   void Report(const std::string& what) const;
+  // The file ends before what it announces: see the free function below.
+  void ReportCutShort(int line, const std::string& what) const;
 };
+
+// "<file> is cut short at line <n>: <what>", reported so that whoever reads the file knows that
+// what was read is partial. Readers keep nothing of the record that was cut.
+void ReportCutShort(IMessages& messages, const std::string& file, int line,
+                    const std::string& what);
 
 // Receives a writer's text piece by piece, so a large file is never held twice in memory.
 class TextSink {

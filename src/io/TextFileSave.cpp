@@ -13,6 +13,15 @@ void ReadContext::Report(const std::string& what) const {
   services.messages.ReportError(fileName + ": " + what);
 }
 
+void ReadContext::ReportCutShort(int line, const std::string& what) const {
+  ::ReportCutShort(services.messages, fileName, line, what);
+}
+
+void ReportCutShort(IMessages& messages, const std::string& file, int line,
+                    const std::string& what) {
+  messages.ReportCutShort(file + " is cut short at line " + std::to_string(line) + ": " + what);
+}
+
 namespace {
 // Collects pieces into one buffer and hands the file large blocks.
 class FileSink final : public TextSink {

@@ -95,7 +95,6 @@ void XmfaReader::LoadGenome(int genome, const std::string& path) {
   slot = std::make_unique<TDataSeq>(svc_);
   ReadContext genomeCtx(svc_, path);
   genomeCtx.showProgress = true;
-  genomeCtx.chooseFastaStart = ctx_.chooseFastaStart;
   (void)OpenFastaFile(genomeCtx, *slot);
   if (firstGenome_ == nullptr) firstGenome_ = slot.get();
 }

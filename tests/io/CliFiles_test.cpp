@@ -3,6 +3,7 @@
 // file replaced by surprise, questions answered and shown on request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "CliRun.h"
@@ -21,17 +22,23 @@ bool Contains(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-TEST(Nodrix3CliFiles, AFastaFileOverTheLimitIsRefusedUntilTheLimitIsRaised) {
+// Every reader, not only FASTA's; --yes does not raise the limit, only --max-seq does.
+TEST(Nodrix3CliFiles, AFileOverTheLimitIsRefusedUntilTheLimitIsRaised) {
   TestFolder dir("cli_maxseq");
-  const std::string in = dir.Write("three.fas", ">r1\nA\n>r2\nC\n>r3\nG\n");
-  CliRun r = Cli("info --max-seq 2 " + in, dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, in + ": holds 3 sequences, more than the limit of 2 per dataset; "
-                                   "raise it with --max-seq N"))
-      << r.err;
-  r = Cli("info --max-seq 3 " + in, dir);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, ": three.fas, 3 sequences"));
+  for (const auto& [name, text] :
+       {std::pair{"three.fas", ">r1\nA\n>r2\nC\n>r3\nG\n"},
+        std::pair{"three.phy", "3 1\nr1        A\nr2        C\nr3        G\n"}}) {
+    const std::string in = dir.Write(name, text);
+    CliRun r = Cli("convert --yes --max-seq 2 " + in + " " + dir.File("o.fasta"), dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, in + ": holds 3 sequences, more than the limit of 2 per dataset; "
+                                     "raise it with --max-seq N"))
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.fasta")));
+    r = Cli("info --max-seq 3 " + in, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, std::string(": ") + name + ", 3 sequences")) << r.out;
+  }
 }
 
 // The entry table of a project file overwritten: no dataset can be found through it, while

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IoTestFiles.h"
+#include "TextFormatSupport.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
 #include "model/DataProjUnit.h"
@@ -206,4 +207,102 @@ TEST(DispatchFile, BinaryDataIsNeverReadAsText) {
   EXPECT_TRUE(r.handled);
   EXPECT_FALSE(r.ReadSomething());
   EXPECT_EQ(svc.messages.notices, std::vector<std::string>{BinaryFileMessage(path)});
+}
+
+namespace {
+// Answers the limit question as told and No to every other question.
+class LimitAnswers final : public IMessages {
+ public:
+  explicit LimitAnswers(bool raise) : raise_(raise) {}
+  std::vector<std::string> limitQuestions, errors;
+  void ReportError(const std::string& text) override { errors.push_back(text); }
+  bool AskYesNo(const std::string& question) override {
+    if (!question.starts_with("The file holds ")) return false;
+    limitQuestions.push_back(question);
+    return raise_;
+  }
+  void Notify(const std::string&) override {}
+
+ private:
+  bool raise_;
+};
+}  // namespace
+
+// Every reader's file over "Max seq per dataset" is judged once, whole: No reads nothing (and
+// leaves what the window held), Yes reads every sequence and raises the limit.
+TEST(DispatchFile, AFileOverTheSeqLimitIsReadWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    int code;
+    std::string text;
+    int count;  // sequences of its largest dataset
+  };
+  auto each = [](const std::string& pattern) {
+    std::string out;
+    for (const char c : std::string("abcde")) {
+      std::string p = pattern;
+      for (std::size_t at; (at = p.find('@')) != std::string::npos;) p[at] = c;
+      out += p;
+    }
+    return out;
+  };
+  const std::vector<Case> cases{
+      {"x.fas", kCodeFastaGffQual, each(">@\nAC\n"), 5},
+      {"x.phy", kCodePhylip, "5 2\n" + each("@         AC\n"), 5},
+      {"x.nex", kCodeNexus,
+       "#NEXUS\nbegin data;\ndimensions ntax=5 nchar=2;\nformat datatype=dna;\nmatrix\n" +
+           each("@ AC\n") + ";\nend;\n",
+       5},
+      {"x.meg", kCodeMega, "#MEGA\n!Title t;\n" + each("#@\nAC\n"), 5},
+      {"x.aln", kCodeClustal, "CLUSTAL W (1.83) multiple sequence alignment\n\n" + each("@ AC\n"),
+       5},
+      {"x.pir", kCodePir, each(">DL;@\nd\nAC*\n"), 5},
+      {"x.gb", kCodeGenBank, each("LOCUS       @ 2 bp DNA\nORIGIN\n        1 ac\n//\n"), 5},
+      {"x.xmfa", kCodeMultiFasta, each(">@\nAC\n") + "=\n", 5},
+      {"x.ms", kCodeMsOutput,
+       "ms 5 1 -t 1\n1 2 3\n\n//\nsegsites: 1\npositions: 0.5\n0\n1\n0\n1\n1\n", 5},
+      {"x.csv", kCodeSnpTable2, "i1,A/G\ni2,A/G\ni3,A/A\n", 6},
+      {"genes.csv", kCodeMultigenicCsv, ",g1\n" + each("@,AC\n"), 5},
+  };
+  TestFolder dir("dispatch_limit");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write(c.name, c.text);
+    for (const bool raise : {false, true}) {
+      LimitAnswers messages(raise);
+      NullProgress progress;
+      AppSettings settings;
+      settings.maxSeqPerDataset = 3;
+      TGenCode code("Universal");
+      Services svc{messages, progress, settings, code};
+      TDataProj proj(svc);
+      OpenWindow window(proj);
+      (void)DispatchFile(dir.Write("before.fas", ">kept\nACGT\n"), kCodeFastaGffQual, {}, &window,
+                         svc);
+      const int individs = proj.IndividCount(), groups = proj.GroupCount();
+      const OpenResult r = DispatchFile(path, c.code, {}, &window, svc);
+      EXPECT_EQ(messages.limitQuestions,
+                std::vector<std::string>{RaiseSeqLimitQuestion(c.count, 3)});
+      for (const std::string& e : messages.errors)
+        EXPECT_EQ(e.find("Exceeded maxSeqNum"), std::string::npos) << e;
+      if (raise) {
+        EXPECT_EQ(r.refusedSeqCount, 0);
+        EXPECT_EQ(settings.maxSeqPerDataset, c.count);
+        int largest = 0;
+        for (int d = 0; d < proj.DatasetCount(); ++d)
+          largest = std::max(largest, proj.DatasetAt(d)->Count());
+        EXPECT_EQ(largest, c.count);
+      } else {
+        EXPECT_EQ(r.refusedSeqCount, c.count);
+        EXPECT_EQ(settings.maxSeqPerDataset, 3);
+        ASSERT_EQ(proj.DatasetCount(), 1);
+        EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"kept", "ACGT"}}));
+        EXPECT_EQ(proj.IndividCount(), individs);
+        EXPECT_EQ(proj.GroupCount(), groups);
+      }
+    }
+  }
+  EXPECT_EQ(RaiseSeqLimitQuestion(40000, 30000),
+            "The file holds 40000 sequences, more than Max seq per dataset (30000). Raise the "
+            "limit to 40000 until the program ends?");
 }

@@ -37,45 +37,6 @@ TEST(OpenFasta, FileWithoutRecordMarkIsNotAFastaFile) {
   EXPECT_EQ(svc.messages.notices, Lines("This is not a Fasta file"));
 }
 
-TEST(OpenFasta, TooManyRecordsReadsTheLimitFromTheChosenStart) {
-  RecordingServices svc;
-  svc.settings.maxSeqPerDataset = 3;
-  const std::string text = ">r1\nA\n>r2\nC\n>r3\nG\n>r4\nT\n>r5\nN\n";
-  for (const auto& [start, expected] :
-       {std::pair{2, Rows{{"r2", "C"}, {"r3", "G"}, {"r4", "T"}}},
-        std::pair{4, Rows{{"r4", "T"}, {"r5", "N"}}}, std::pair{9, Rows{}}}) {
-    SCOPED_TRACE(start);
-    TDataSeq ds(svc);
-    ReadContext ctx(svc, "x.fas");
-    int askedCount = 0, askedLimit = 0;
-    ctx.chooseFastaStart = [&](int count, int limit) {
-      askedCount = count;
-      askedLimit = limit;
-      return start;
-    };
-    (void)OpenFasta(MemorySource(text), ctx, ds);
-    EXPECT_EQ(RowsOf(ds), expected);
-    EXPECT_EQ(askedCount, 5);
-    EXPECT_EQ(askedLimit, 3);
-  }
-}
-
-TEST(OpenFasta, TooManyRecordsAreNeverCutWithoutAWord) {
-  RecordingServices svc;
-  svc.settings.maxSeqPerDataset = 2;
-  const std::string text = ">r1\nA\n>r2\nC\n>r3\nG\n";
-  EXPECT_EQ(ReadFasta(text, svc), (Rows{{"r1", "A"}, {"r2", "C"}}));
-  EXPECT_EQ(svc.messages.errors,
-            Lines("/d/x.fas: holds 3 sequences, more than \"Max seq per dataset\" (2); only "
-                  "sequences 1 to 2 were read"));
-  // A chooser that declines reads nothing.
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.fas");
-  ctx.chooseFastaStart = [](int, int) { return 0; };
-  EXPECT_FALSE(OpenFasta(MemorySource(text), ctx, ds));
-  EXPECT_EQ(ds.Count(), 0);
-}
-
 TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
   RecordingServices svc;
   TDataSeq ds(svc);

@@ -200,26 +200,32 @@ TEST(MainOpenFiles, BinaryFileIsRefusedNotOfferedToTheTextReader) {
   for (TSeqGridFrm* w : EditorWindows(*f.form)) EXPECT_EQ(w->GetProject().TotalSeqCount(), 0);
 }
 
-TEST(MainOpenFiles, FastaOverTheLimitAsksWhereToStart) {
+// Yes raises "Max seq per dataset" to the file's count until the program ends; No reads nothing.
+TEST(MainOpenFiles, AFileOverTheLimitAsksToRaiseIt) {
   OpenFixture f;
   f.form->Settings().maxSeqPerDataset = 2;
   QTemporaryDir dir;
-  const QString fasta = WriteText(dir, "big.fas", ">r1\nA\n>r2\nC\n>r3\nG\n");
-  QString caption;
-  WhenModalShows([&](QWidget* modal) {
-    caption = modal->windowTitle();
-    auto* start = modal->findChild<QSpinBox*>("SEstartPos");
-    if (start != nullptr) start->setValue(2);
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->accept();
-  });
-  MainOpenFiles(*f.form, {fasta}, kCodeAuto);
-  EXPECT_EQ(caption, QString("File too big"));
-  const auto windows = EditorWindows(*f.form);
+  f.dialogs.answers = {true};
+  MainOpenFiles(*f.form, {WriteText(dir, "big.fas", ">r1\nA\n>r2\nC\n>r3\nG\n")}, kCodeAuto);
+  EXPECT_EQ(f.dialogs.questions,
+            std::vector<std::string>{"The file holds 3 sequences, more than Max seq per dataset "
+                                     "(2). Raise the limit to 3 until the program ends?"});
+  EXPECT_EQ(f.form->Settings().maxSeqPerDataset, 3);
+  auto windows = EditorWindows(*f.form);
   ASSERT_EQ(windows.size(), 1u);
-  const TDataSeq& ds = *windows[0]->GetProject().DatasetAt(0);
-  ASSERT_EQ(ds.Count(), 2);
-  EXPECT_EQ(ds.NameAt(1), "r2");
-  EXPECT_EQ(ds.NameAt(2), "r3");
+  EXPECT_EQ(windows[0]->GetProject().DatasetAt(0)->Count(), 3);
+
+  f.dialogs.answers = {false, false};  // not into the current window; not raised
+  MainOpenFiles(*f.form,
+                {WriteText(dir, "bigger.phy",
+                           "4 1\nr1        A\nr2        C\n"
+                           "r3        G\nr4        T\n")},
+                kCodeAuto);
+  EXPECT_EQ(f.form->Settings().maxSeqPerDataset, 3);
+  DeleteWindows();
+  windows = EditorWindows(*f.form);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->GetProject().DatasetCount(), 1);
 }
 
 TEST(OpenFolder, ReadsEveryMatchingFastaFileIntoOneWindow) {

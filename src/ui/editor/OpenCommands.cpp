@@ -14,7 +14,6 @@
 #include "io/IOUnit.h"
 #include "io/SaveCommand.h"
 #include "io/TextHelpers.h"
-#include "ui/editor/FileTooBigDialog.h"
 #include "ui/editor/Open80gForm.h"
 #include "ui/editor/OpenSnpsForm.h"
 #include "ui/editor/SeqGridFrmUnit.h"
@@ -89,22 +88,21 @@ void CloseEmptyWindow(TMainForm& main, TSeqGridFrm* w, const std::string& path,
   if (!frame->isHidden()) frame->close();
 }
 
-std::string NothingReadReason(int code, bool recognised) {
+std::string NothingReadReason(int code, bool recognised, int refusedSeqCount = 0) {
   if (!recognised) return "its format was not recognised";
+  if (refusedSeqCount > 0)
+    return "it holds " + std::to_string(refusedSeqCount) +
+           " sequences for one dataset, more than Max seq per dataset";
   const std::string_view caption = OpenFilterCaption(code);
   return "no sequences were found in it as " +
          std::string(caption.empty() ? std::string_view("this format") : caption);
 }
 
-// The dispatcher's options in the desktop program: a FASTA file over "Max seq per dataset"
-// asks the "File too big" question; a column file opens its dialog; the SNP table shows its
-// dialog; readers that want another file ask for it with an open dialog; the read formats offer
-// their reference file.
+// The dispatcher's options in the desktop program: a column file opens its dialog; the SNP table
+// shows its dialog; readers that want another file ask for it with an open dialog; the read formats
+// offer their reference file.
 OpenOptions DesktopOptions(TMainForm& main) {
   OpenOptions options;
-  options.chooseFastaStart = [&main](int count, int limit) {
-    return AskFastaStart(&main, count, limit);
-  };
   options.columnsDialog = [&main](const std::string& path, OpenWindow& window) {
     (void)ShowOpenColumnsDialog(&main, main.GetServices(), window, path);
   };
@@ -157,14 +155,14 @@ bool OpenCommandLineFile(TMainForm& main, const QString& path) {
   TSeqGridFrm* w = NewSeqGridFrm(main, path);
   if (w == nullptr) return false;
   w->filePath = path;
-  const bool handled =
-      DispatchFile(p, code, DesktopOptions(main), &w->Target(), main.GetServices()).handled;
+  const OpenResult read =
+      DispatchFile(p, code, DesktopOptions(main), &w->Target(), main.GetServices());
   AfterRead(w, false);
   if (w->GetProject().DatasetCount() == 0) {
-    CloseEmptyWindow(main, w, p, NothingReadReason(code, true));
+    CloseEmptyWindow(main, w, p, NothingReadReason(code, true, read.refusedSeqCount));
     return false;
   }
-  return handled;
+  return read.handled;
 }
 
 void MainOpenFiles(TMainForm& main, QStringList files, int code) {
@@ -226,9 +224,9 @@ void MainOpenFiles(TMainForm& main, QStringList files, int code) {
     OpenOptions options = DesktopOptions(main);
     options.addFileNamePrefix = prefix;
     options.askReference = askReference;
-    const bool handled =
-        DispatchFile(path, fileCode, options, w ? &w->Target() : nullptr, main.GetServices())
-            .handled;
+    const OpenResult read =
+        DispatchFile(path, fileCode, options, w ? &w->Target() : nullptr, main.GetServices());
+    const bool handled = read.handled;
     bool readAnyway = false;
     if (!handled && !RefuseBinary(msg, path) &&
         (readAnyway = msg.AskYesNo(
@@ -246,7 +244,8 @@ void MainOpenFiles(TMainForm& main, QStringList files, int code) {
     AfterRead(w, w != nullptr && (intoCurrent || (oneWindow && files.size() > 1)));
     const bool fresh = madeForFile || (w != nullptr && w == shared && !intoCurrent);
     if (fresh && w != nullptr && w->GetProject().DatasetCount() == 0)
-      emptyWindows.push_back({w, path, NothingReadReason(fileCode, handled || readAnyway)});
+      emptyWindows.push_back(
+          {w, path, NothingReadReason(fileCode, handled || readAnyway, read.refusedSeqCount)});
     else if (!handled && !readAnyway)
       msg.ReportError("Nothing was read from " + path + ": " + NothingReadReason(fileCode, false));
   }
