@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/IoTestFiles.h"
+#include "support/TestPaths.h"
 
 inline std::string StandInAligner() {
   return std::string(NODRIX_BINARY_DIR) + "/standins/muscle_standin";

@@ -11,6 +11,7 @@
 #include "editor/EditorCommandFixture.h"
 #include "io/IoTestFiles.h"
 #include "io/TraceFormats.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"
 #include "io/IoTestFiles.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "io/IOUnit.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 

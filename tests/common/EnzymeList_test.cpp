@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 TEST(ParseEnzymeList, TakesNameAndSiteAndRemovesTheCutMark) {
   const auto list = ParseEnzymeList(

@@ -11,6 +11,7 @@
 #include "io/ResultFormats.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 

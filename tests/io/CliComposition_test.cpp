@@ -9,6 +9,7 @@
 #include "io/ProjectFile.h"
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 

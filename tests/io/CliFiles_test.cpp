@@ -13,6 +13,7 @@
 #include "io/SaveCommand.h"
 #include "io/TextHelpers.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 

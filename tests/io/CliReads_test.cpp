@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliRun.h"
+#include "support/TestPaths.h"
 
 namespace {
 

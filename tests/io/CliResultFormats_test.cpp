@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
+#include "support/TestPaths.h"
 
 namespace {
 std::string Data(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "support/TestPaths.h"
 
 namespace {
 

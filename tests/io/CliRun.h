@@ -7,6 +7,7 @@
 #include <string>
 
 #include "IoTestFiles.h"
+#include "support/TestPaths.h"
 
 struct CliRun {
   int status = -1;

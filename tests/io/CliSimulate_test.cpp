@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CliRun.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "io/FormatTables.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 const char* kFasta = ">s1\nACGTAC\n>s2\nACGTTC\n";

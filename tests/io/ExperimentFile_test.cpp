@@ -9,6 +9,7 @@
 #include "io/IoTestFiles.h"
 #include "io/TextFormatSupport.h"
 #include "io/TraceFormats.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "io/FormatTables.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "io/TextFormatSupport.h"
+#include "support/TestPaths.h"
 
 namespace {
 Rows ReadPhylip(const std::string& text, RecordingServices& svc, bool* ok = nullptr) {

@@ -9,6 +9,7 @@
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 
 namespace {
 

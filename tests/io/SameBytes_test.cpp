@@ -11,6 +11,7 @@
 #include "IoTestFiles.h"
 #include "ProjectFileTestSupport.h"
 #include "common/PlatformRandom.h"
+#include "support/TestPaths.h"
 
 namespace {
 

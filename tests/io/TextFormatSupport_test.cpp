@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the text format tests (kept in a _test file so the test target picks it up).
 #include "io/TextFormatSupport.h"
+#include "support/TestPaths.h"
 
 #include <fstream>
 #include <sstream>

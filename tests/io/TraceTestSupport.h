@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TestPaths.h"
+
 inline std::string TestData(const std::string& name) {
   return std::string(NODRIX_TEST_DATA) + "/" + name;
 }

@@ -11,6 +11,7 @@
 #include "io/LetterColumns.h"
 #include "io/MultiLocusFormats.h"
 #include "io/TextFormatSupport.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/IoTestFiles.h"
+#include "support/TestPaths.h"
 #include "trees/TreeUnit.h"
 
 namespace {

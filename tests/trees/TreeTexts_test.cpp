@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 #include "trees/TreeTexts.h"
 
 TEST(ExtractTree, TakesTheTextFromTheFirstBracketToTheFirstSemicolon) {

@@ -18,6 +18,7 @@
 
 #include "ShellFixture.h"
 #include "model/DataProjUnit.h"
+#include "support/TestPaths.h"
 #include "ui/coalescent/CoalSimDialog.h"
 #include "ui/viewers/RepUnit.h"
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "ShellFixture.h"
+#include "support/TestPaths.h"
 #include "ui/shell/MessagePane.h"
 #include "ui/shell/ValuePrompt.h"
 #include "ui/viewers/RepUnit.h"

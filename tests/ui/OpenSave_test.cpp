@@ -14,6 +14,7 @@
 
 #include "ShellFixture.h"
 #include "io/FormatTables.h"
+#include "support/TestPaths.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/ProjectTree.h"
 #include "ui/editor/SeqGridFrmUnit.h"

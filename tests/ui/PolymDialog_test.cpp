@@ -16,6 +16,7 @@
 #include "io/Dispatcher.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
+#include "support/TestPaths.h"
 #include "ui/analysis/DNApolDbox.h"
 #include "ui/shell/CLXMain.h"
 #include "ui/viewers/GraphUnit.h"

@@ -17,6 +17,7 @@
 #include "io/Dispatcher.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
+#include "support/TestPaths.h"
 #include "ui/analysis/PopSubdivDbox.h"
 #include "ui/shell/CLXMain.h"
 #include "ui/viewers/RepUnit.h"

@@ -17,6 +17,7 @@
 
 #include "ShellFixture.h"
 #include "editor/EditorFixture.h"
+#include "support/TestPaths.h"
 #include "ui/analysis/DNApolDbox.h"
 #include "ui/shell/GCodEditor.h"
 #include "ui/trees/NJTreeFrm.h"
@@ -92,7 +93,7 @@ TEST(StudyPictures, EditorOverviewTreeAndPlot) {
     EXPECT_TRUE(picture.save(out.filePath(QLatin1String(name))));
   };
 
-  const QString study = QStringLiteral(NODRIX_TEST_DATA) + "/../../examples/study.nex";
+  const QString study = QString(NODRIX_TEST_DATA) + "/../../examples/study.nex";
   form.OpenFiles({study});
   TSeqGridFrm* editor = AsSeqGridFrm(form.CurrentEditor());
   ASSERT_NE(editor, nullptr);

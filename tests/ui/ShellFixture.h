@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 #include "ui/shell/CLXMain.h"
 
 struct ShellFixture {

@@ -13,6 +13,7 @@
 #include "io/Dispatcher.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
+#include "support/TestPaths.h"
 
 // s3, s4, s5 carry T at 1; s4, s5 C at 6; s5, s6 G at 10; s5 T at 13; s3 A at 20. og equals s1.
 inline const char* kAnalysisFasta =

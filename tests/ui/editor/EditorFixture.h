@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestPaths.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/SeqGridFrmUnit.h"
 #include "ui/grid/QSeqGrid3.h"

@@ -14,6 +14,7 @@
 #include "io/TraceFormats.h"
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
+#include "support/TestPaths.h"
 #include "ui/grid/QChromBox.h"
 #include "ui/grid/QSeqGrid3.h"
 

@@ -21,6 +21,7 @@
 #include "io/Dispatcher.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
+#include "support/TestPaths.h"
 #include "trees/SplitSupport.h"
 #include "ui/ShellFixture.h"
 #include "ui/trees/NJTreeFrm.h"
