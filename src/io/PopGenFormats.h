@@ -20,12 +20,16 @@ struct OpenWindow;
 // ---- readers ----
 // Hudson's ms output (or scrm's, whose command line starts with "scrm"): groups and
 // individuals from "-I", one dataset "Run_" + r per run holding one SNP sequence per
-// haplotype with the run's sites as polySitePos. True when a run was read.
+// haplotype with the run's sites as polySitePos. Rows and individuals come from the haplotype
+// lines read, never from the command line's sample size; a run the file ends inside is
+// reported as cut short and left out, a damaged one is reported and left out. True when a
+// run was read.
 bool OpenMsOutput(const std::string& path, OpenWindow& window, Services& services);
 
 // fastPHASE's genotype output with the positions of its input file: phases the dataset named
 // like the output file when the window's project has one, else adds a new dataset of the
-// haplotypes. True when something was phased or read.
+// haplotypes. Genotypes without "END GENOTYPES" are reported as cut short and only whole
+// individuals are used. True when something was phased or read.
 bool OpenFastPhaseOutput(const std::string& outPath, const std::string& inpPath, OpenWindow& window,
                          Services& services);
 
