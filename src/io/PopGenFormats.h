@@ -76,7 +76,9 @@ bool SaveIm(const std::string& path, const TDataProj& project, Services& service
 
 // Arlequin project of one dataset (0-based index): samples by group with mate lines, the
 // Mantel block when individuals carry numeric attributes, the Structure block of parent groups.
-[[nodiscard]] std::string ArlequinText(TDataProj& project, int datasetIndex);
+// Sequence names are written as one word; renamedNames (optional) receives how many changed.
+[[nodiscard]] std::string ArlequinText(TDataProj& project, int datasetIndex,
+                                       int* renamedNames = nullptr);
 bool SaveArlequin(const std::string& path, TDataProj& project, int datasetIndex,
                   Services& services);
 
@@ -85,6 +87,7 @@ bool SaveArlequin(const std::string& path, TDataProj& project, int datasetIndex,
 struct StructureFiles {
   std::vector<PairFile> files;  // data, .spj, extraparams
   std::string notice;
+  int renamedNames = 0;  // labels written as one word that were not one before
 };
 [[nodiscard]] StructureFiles StructureText(const std::string& path, const TDataProj& project,
                                            std::uint32_t rngSeed);
