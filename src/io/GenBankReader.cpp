@@ -403,7 +403,7 @@ int OpenGenBank(const ByteSource& src, ReadContext& ctx, TDataSeq& ds) {
     }
     record->Line(line);
   }
-  if (record) ctx.ReportLine(cutLine, kCutRecord);
+  if (record) ctx.ReportCutShort(cutLine, kCutRecord);
   if ((!anyRecord && !record) || strayText)
     ctx.services.messages.Notify("Check file type! Errors occured while reading GenBank file \r\n" +
                                  ctx.fileName);

@@ -4,7 +4,8 @@
 // An entry is a line ">XX;name" (XX the type code such as P1 or DL), one description line,
 // then the letters up to the closing '*'. The description line is never part of the letters.
 // Blanks, line breaks and '*' are dropped from the letters. Entries cut off before their
-// description line are reported and left out; a missing closing '*' is reported.
+// description line are reported and left out; a missing closing '*' is reported, and the
+// file's last entry without one is taken for a file cut short and left out.
 #include <vector>
 
 #include "io/IOUnit.h"
@@ -50,12 +51,20 @@ bool OpenPir(const ByteSource& src, ReadContext& ctx, TDataSeq& ds) {
   }
   int added = 0;
   for (Entry& e : entries) {
-    if (!e.described) {
-      ctx.ReportLine(e.line, "entry " + e.name + " ends before its description line; left out");
+    const bool last = &e == &entries.back();
+    if (!e.described || (last && !e.closed)) {
+      // The file ends inside its last entry: what is there of it may be a part only.
+      const std::string what =
+          "entry " + e.name +
+          (e.described ? " has no closing '*'" : " ends before its description line") +
+          "; left out";
+      if (last)
+        ctx.ReportCutShort(e.line, what);
+      else
+        ctx.ReportLine(e.line, what);
       continue;
     }
-    if (!e.closed)
-      ctx.ReportLine(e.line, "entry " + e.name + " has no closing '*'; the file may be cut short");
+    if (!e.closed) ctx.ReportLine(e.line, "entry " + e.name + " has no closing '*'");
     auto seq = std::make_unique<TSeq>(std::move(e.name), std::move(e.letters));
     if (ds.AddSeq(seq, true) < 0) break;
     ++added;

@@ -2,6 +2,8 @@
 // Clustal, NBRF/PIR, plain text and last-resort readers.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "io/TextFormatSupport.h"
 
 namespace {
@@ -63,14 +65,23 @@ TEST(OpenPir, DescriptionLineIsNeverPartOfTheLetters) {
   EXPECT_EQ(MessageCount(svc), 0u);
 }
 
-TEST(OpenPir, CutShortEntriesAreReportedWithTheirLine) {
-  RecordingServices svc;
-  EXPECT_EQ(Read(OpenPir, ">P1;a\nd\nACG*\n>P1;b\nd\nAC\n>P1;c\n", svc),
-            (Rows{{"a", "ACG"}, {"b", "AC"}}));
-  EXPECT_EQ(svc.messages.errors,
-            (std::vector<std::string>{
-                "x.txt, line 4: entry b has no closing '*'; the file may be cut short",
-                "x.txt, line 7: entry c ends before its description line; left out"}));
+// Only the file's last entry can be cut short: it is left out and counted as a cut.
+TEST(OpenPir, UnclosedEntriesAreReportedWithTheirLineAndACutOneLeftOut) {
+  for (const auto& [text, rows, errors] :
+       {std::tuple{">P1;a\nd\nACG*\n>P1;b\nd\nAC\n>P1;c\n", Rows{{"a", "ACG"}, {"b", "AC"}},
+                   std::vector<std::string>{
+                       "x.txt, line 4: entry b has no closing '*'",
+                       "x.txt is cut short at line 7: entry c ends before its description "
+                       "line; left out"}},
+        std::tuple{">P1;a\nd\nACG*\n>P1;b\nd\nAC\n", Rows{{"a", "ACG"}},
+                   std::vector<std::string>{
+                       "x.txt is cut short at line 4: entry b has no closing '*'; left out"}}}) {
+    SCOPED_TRACE(text);
+    RecordingServices svc;
+    EXPECT_EQ(Read(OpenPir, text, svc), rows);
+    EXPECT_EQ(svc.messages.errors, errors);
+    EXPECT_EQ(svc.messages.CutShortCount(), 1);
+  }
 }
 
 TEST(OpenPir, FileWithoutEntriesIsRefused) {

@@ -155,8 +155,9 @@ TEST(OpenGenBank, CutRecordsAndFilesWithoutLocusAreReported) {
   auto ds = ReadGenBank(whole + whole.substr(0, whole.size() - 4), svc, "cut.gb");
   EXPECT_EQ(ds->Count(), 1);
   EXPECT_EQ(svc.messages.errors,
-            Lines("cut.gb, line 7: the record starting here ends before its closing \"//\" "
-                  "and was not read"));
+            Lines("cut.gb is cut short at line 7: the record starting here ends before its "
+                  "closing \"//\" and was not read"));
+  EXPECT_EQ(svc.messages.CutShortCount(), 1);
   ds = ReadGenBank(">fasta\nACGT\n", svc, "x.gb");
   EXPECT_EQ(ds->Count(), 0);
   EXPECT_EQ(svc.messages.notices,
