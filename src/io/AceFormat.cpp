@@ -15,6 +15,7 @@
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
 #include "io/ResultFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "io/TraceFormats.h"
 #include "model/DataProjUnit.h"
@@ -121,6 +122,7 @@ class AceReader {
   // gets its two rows filled in turn.
   std::unordered_map<std::string, std::deque<int>> unfilled_;
   std::vector<std::string> missingPhd_, mismatchedPhd_;
+  SequenceLetters letters_{services_.messages, path_};
 
   bool NextLine(std::string_view& line) {
     if (pushedBack_) {
@@ -163,7 +165,7 @@ class AceReader {
     const std::optional<int> count = words.size() > 1 ? ParseInt(words[1]) : std::nullopt;
     std::string_view body;
     while ((!count || seq->Length() < *count) && NextBodyLine(body)) {
-      seq->letters.append(body);
+      if (letters_.Sound(body, lines_.LineNumber(), 1)) seq->letters.append(body);
       if (!count) break;
     }
     seq->SyncLength();
@@ -226,7 +228,8 @@ class AceReader {
         PushBack(raw);
         break;
       }
-      if (seq != nullptr) seq->letters.append(body);
+      if (seq != nullptr && letters_.SoundIn(body, lines_.LineNumber(), raw))
+        seq->letters.append(body);
     }
     if (seq != nullptr) seq->SyncLength();
   }

@@ -18,6 +18,7 @@
 #include "io/IOUnit.h"
 #include "io/LetterColumns.h"
 #include "io/MultiLocusFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "io/XmfaPlacement.h"
 #include "model/DataProjUnit.h"
@@ -59,6 +60,7 @@ class XmfaReader {
   ReadContext& ctx_;
   Services& svc_;
   std::string fileName_;
+  SequenceLetters letters_{ctx_.services.messages, ctx_.fileName};
   std::vector<XmfaBlock> blocks_;
   std::optional<XmfaBlock> open_;
   std::unique_ptr<TSeq> entry_;
@@ -238,7 +240,7 @@ bool XmfaReader::Read(std::string_view text, TDataProj& target) {
       CloseBlock();
     else if (line.find('>') != std::string_view::npos)
       StartEntry(line);
-    else if (entry_)
+    else if (entry_ && letters_.Sound(line, lines.LineNumber(), 1))
       buffer_.append(line);
   }
   FinishEntry();
