@@ -106,6 +106,7 @@ class AceReader {
     }
     FinishContig();
     ReportMissing();
+    letters_.ReportReplaced();
   }
 
  private:
@@ -122,6 +123,7 @@ class AceReader {
   // gets its two rows filled in turn.
   std::unordered_map<std::string, std::deque<int>> unfilled_;
   std::vector<std::string> missingPhd_, mismatchedPhd_;
+  // Phrap writes masked bases as 'x': what is no sequence letter is kept as N.
   SequenceLetters letters_{services_.messages, path_};
 
   bool NextLine(std::string_view& line) {
@@ -165,9 +167,10 @@ class AceReader {
     const std::optional<int> count = words.size() > 1 ? ParseInt(words[1]) : std::nullopt;
     std::string_view body;
     while ((!count || seq->Length() < *count) && NextBodyLine(body)) {
-      if (letters_.Sound(body, lines_.LineNumber(), 1)) seq->letters.append(body);
+      seq->letters.append(body);
       if (!count) break;
     }
+    letters_.Keep(seq->letters);
     seq->SyncLength();
     contigFirstRow_ = ds_.Count() + 1;
     contigRow_ = ds_.AddSeq(seq, true);
@@ -228,9 +231,9 @@ class AceReader {
         PushBack(raw);
         break;
       }
-      if (seq != nullptr && letters_.SoundIn(body, lines_.LineNumber(), raw))
-        seq->letters.append(body);
+      if (seq != nullptr) seq->letters.append(body);
     }
+    if (seq != nullptr) letters_.Keep(seq->letters);
     if (seq != nullptr) seq->SyncLength();
   }
 

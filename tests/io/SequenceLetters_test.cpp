@@ -75,7 +75,6 @@ TEST(SequenceLetters, EveryReaderRefusesOrCountsWhatIsNoSequenceLetter) {
       {"xmfa", kCodeMultiFasta, "#" + kPad + "\n>1:1-4 + s1\nAC\x02T\n=\n", "line 3, column 3",
        "byte 0x02"},
       {"multigenic csv", kCodeMultigenicCsv, ",g1\nind1,AC%T\n", "line 2, column 8", "'%'"},
-      {"ace", kCodeAce, "AS 1 1\n\nCO ctg 4 1 1 U\nAC3T\n\n", "line 4, column 3", "'3'"},
       {"blast xml", kCodeBlastXml, BlastWithHitLetters("AC#T"),
        "iteration 1, hit h1, HSP 1, Hsp_hseq, letter 3", "'#'"},
       // The mutant (field 5) is the only letter taken: "1,acc,3,A," is 10 characters.
@@ -106,10 +105,13 @@ TEST(SequenceLetters, EveryReaderRefusesOrCountsWhatIsNoSequenceLetter) {
     std::string count;
   };
   const std::vector<Kept> kept = {
-      // Genotype tables keep unknown calls: "0/1" gives 0 and 1, both read as N.
+      // Readers that keep unknown calls. Genotype tables: "0/1" gives 0 and 1, both read as N.
       {"genotype table", kCodeSnpTable2, "ind1,A/G,0/1\n", Rows{{"ind1_1", "AN"}, {"ind1_2", "GN"}},
        "2 characters that are not sequence letters were"},
       {"columns", kCodeTabColumns, "A\tC\nG\t7\n", Rows{{"col1", "AG"}, {"col2", "CN"}},
+       "1 character that is not a sequence letter was"},
+      // Phrap writes masked bases as x.
+      {"ace", kCodeAce, "AS 1 1\n\nCO ctg 4 1 1 U\nACxT\n\n", Rows{{"ctg", "ACNT"}},
        "1 character that is not a sequence letter was"},
   };
   for (const Kept& c : kept) {
