@@ -39,11 +39,19 @@ void CliCommand::Add(const std::string& names, const std::string& description,
                      const std::string& valueName) {
   QStringList list;
   for (const QString& n : Q(names).split(',')) list << n.trimmed();
-  parser_.addOption(QCommandLineOption(list, Q(description), Q(valueName)));
+  // An option offered twice (--force by the reading and the writing options) says both.
+  for (QCommandLineOption& o : options_)
+    if (o.names() == list) {
+      o.setDescription(o.description() + " " + Q(description));
+      return;
+    }
+  options_.emplace_back(list, Q(description), Q(valueName));
 }
 
 std::optional<int> CliCommand::Parse(const std::vector<std::string>& args,
                                      std::size_t minPositionals, std::size_t maxPositionals) {
+  for (const QCommandLineOption& o : options_) parser_.addOption(o);
+  options_.clear();
   QStringList list{Q("nodrix3-cli " + name_)};
   for (const std::string& a : args) list << Q(a);
   if (!parser_.parse(list)) return UsageError(S(parser_.errorText()));

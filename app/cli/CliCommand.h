@@ -19,6 +19,7 @@ class CliCommand {
   CliCommand(std::string name, std::string positionals, const std::string& description);
 
   // names: "window-size", or "o,output" for a short and a long name. A switch has no valueName.
+  // Adding names already added appends the description to theirs.
   void Add(const std::string& names, const std::string& description,
            const std::string& valueName = {});
   // A paragraph after the generated option list (file layouts, defaults).
@@ -46,6 +47,7 @@ class CliCommand {
  private:
   std::string name_, synopsis_, note_;
   QCommandLineParser parser_;
+  std::vector<QCommandLineOption> options_;  // handed to parser_ by Parse
   std::vector<std::string> positionals_;
 };
 

@@ -25,6 +25,7 @@ bool StderrMessages::AskYesNo(const std::string& question) {
     if (question.starts_with(prefix)) yes = answer;
   if (verbose)
     std::cerr << "nodrix3-cli: " << OneLine(question) << " [" << (yes ? "Yes" : "No") << "]\n";
+  if (!yes) declined.push_back(question);
   return yes;
 }
 

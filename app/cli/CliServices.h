@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/Services.h"
 #include "model/GenCodUnit.h"
@@ -17,6 +18,8 @@ class StderrMessages final : public IMessages {
   int answerAll = 0;
   bool verbose = false;
   int errorCount = 0;
+  // The questions answered No, so that a command can name the option that answers Yes.
+  std::vector<std::string> declined;
   void ReportError(const std::string& text) override;
   bool AskYesNo(const std::string& question) override;
   void Notify(const std::string& text) override;

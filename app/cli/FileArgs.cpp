@@ -14,6 +14,7 @@
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
+#include "io/ReadLines.h"
 #include "io/SaveCommand.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
@@ -177,6 +178,11 @@ void AddReadOptions(CliCommand& cmd) {
           "without it such a file is refused.");
   cmd.Add("rescue",
           "Reads a damaged project file with the rescue reader: every whole sequence record.");
+  cmd.Add("force",
+          "Reads a mapping file (SAM, MAQ, Eland) whose reads, all inside their references, "
+          "lay out more than " +
+              std::to_string(kMaxLayoutLetters) +
+              " letters (4 GiB, rows x columns); without it such a file is refused.");
   cmd.Add("yes", "Answers Yes to every question the desktop program would ask.");
   cmd.Add("no", "Answers No to every question the desktop program would ask.");
   cmd.Add("verbose", "Shows those questions and their answers on stderr.");
@@ -198,6 +204,7 @@ bool ReadReadOptions(const CliCommand& cmd, ReadArgs& args) {
   }
   args.rescue = cmd.IsSet("rescue");
   args.keepPartial = cmd.IsSet("keep-partial");
+  args.force = cmd.IsSet("force");
   args.answerAll = cmd.IsSet("yes") ? 1 : cmd.IsSet("no") ? -1 : 0;
   args.verbose = cmd.IsSet("verbose");
   return ReadReaderOptions(cmd, args.reader);
@@ -331,6 +338,8 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
   options.columns.saveAsFasta = false;  // the FASTA file is what convert writes when asked
   // Only --max-seq raises the limit: a file over it is refused, whatever --yes says.
   cli.messages.answers["The file holds "] = false;  // RaiseSeqLimitQuestion
+  // Only --force reads reads laid out past the limit (RaiseLayoutQuestion), whatever --yes says.
+  cli.messages.answers[std::string(kLayoutQuestionStart)] = args.force;
   // Running the command answers the long readers' "Proceed anyway?", unless --no says otherwise.
   cli.messages.answers.emplace("Nodrix is about to", args.answerAll >= 0);
   code = args.rescue ? kCodeRescue : args.fromCode;
@@ -345,12 +354,21 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
   }
   // --rescue is the answer to the rescue reader's question, whatever --no says.
   if (args.rescue) cli.messages.answers["Warning: Rescue mode."] = true;
+  const std::size_t declinedBefore = cli.messages.declined.size();
   OpenResult r = DispatchFile(path, code, options, &window, cli.services);
   // The converter opens nothing: what it wrote is read back as FASTA with its qualities.
   if (code == kCodeFastq && r.handled)
     r = DispatchFile(PathWithoutExtension(path) + ".fa", kCodeFastaGffQual, options, &window,
                      cli.services);
   if (!r.handled) return false;  // the dispatcher said why
+  if (r.refused) {
+    for (std::size_t k = declinedBefore; k < cli.messages.declined.size(); ++k)
+      if (cli.messages.declined[k].starts_with(kLayoutQuestionStart)) {
+        cli.messages.ReportError(path + ": --force reads it all the same");
+        break;
+      }
+    return false;  // the reader said why
+  }
   if (r.refusedSeqCount > 0) {
     cli.messages.ReportError(path + ": holds " + std::to_string(r.refusedSeqCount) +
                              " sequences, more than the limit of " +

@@ -39,21 +39,23 @@ struct ReadArgs {
   int maxSeq = 0;            // --max-seq: "Max seq per dataset"; 0 keeps the default
   bool rescue = false;       // --rescue: the rescue reader of damaged project files, unasked
   bool keepPartial = false;  // --keep-partial: a file cut short gives what was read (exit 0)
+  bool force = false;        // --force: reads laid out past kMaxLayoutLetters are read
   int answerAll = 0;         // --yes 1, --no -1; 0: each question's usual answer
   bool verbose = false;      // --verbose: questions and their answers on stderr
   ReaderArgs reader;         // the options of readers that need more than a path
 };
 
-// "--from NAME", "--max-seq N", "--keep-partial", "--rescue", "--yes", "--no", "--verbose" and the
-// reader options on a command that reads IN; "--format NAME" and the writers' options on one that
-// writes OUT.
+// "--from NAME", "--max-seq N", "--keep-partial", "--rescue", "--force", "--yes", "--no",
+// "--verbose" and the reader options on a command that reads IN; "--format NAME" and the writers'
+// options on one that writes OUT.
 void AddReadOptions(CliCommand& cmd);
 // False after a usage error on stderr.
 bool ReadReadOptions(const CliCommand& cmd, ReadArgs& args);
 // Applies the limits and the answers to the command's services.
 void ApplyReadArgs(const ReadArgs& args, CliServices& cli);
 void AddWriteOptions(CliCommand& cmd);
-// "--force": an existing OUT is overwritten (IN never is).
+// "--force": an existing OUT is overwritten (IN never is). Added after the read options, it
+// extends their --force.
 void AddForceOption(CliCommand& cmd);
 // Applies the writers' options (answers to their questions) to the command's services.
 void ApplyWriteOptions(const CliCommand& cmd, CliServices& cli);

@@ -38,7 +38,7 @@ int RunMap(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   ReadContext ctx(cli.services, readsPath);
-  (void)MapReads(reads, ctx, project);
+  if (MapReads(reads, ctx, project) < 0) return kExitFailed;  // the reader said why
   // The placed reads are in the datasets of their references: every dataset is written.
   cli.messages.answers["Export all datasets"] = true;
   return WriteOutput(project, *format, outPath, cli, cmd.Positionals()[0], true, true);

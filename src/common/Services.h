@@ -23,9 +23,18 @@ struct IMessages {
     ReportError(text);
   }
   [[nodiscard]] int CutShortCount() const { return cutShortCount_; }
+  // A file holds what cannot be taken (a letter that is no sequence letter, a coordinate
+  // outside its reference): an error line, counted so that whoever reads the file on the
+  // user's behalf takes back everything the reader added.
+  void ReportRefused(const std::string& text) {
+    ++refusedCount_;
+    ReportError(text);
+  }
+  [[nodiscard]] int RefusedCount() const { return refusedCount_; }
 
  private:
   int cutShortCount_ = 0;
+  int refusedCount_ = 0;
 };
 
 // Status line, progress bar and the cancel flag (Escape, a dialog's Cancel button).

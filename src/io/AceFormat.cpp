@@ -22,6 +22,7 @@
 #include "io/ByteSource.h"
 #include "io/IOUnit.h"
 #include "io/ResultFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "io/TraceFormats.h"
 #include "model/DataProjUnit.h"
@@ -134,6 +135,7 @@ class AceReader {
       return;
     }
     ReportMissing();
+    letters_.ReportReplaced();
   }
 
  private:
@@ -172,6 +174,8 @@ class AceReader {
   // gets its two rows filled in turn.
   std::unordered_map<std::string, std::deque<int>> unfilled_;
   std::vector<std::string> missingPhd_, mismatchedPhd_;
+  // Phrap writes masked bases as 'x': what is no sequence letter is kept as N.
+  SequenceLetters letters_{services_.messages, path_};
 
   bool NextLine(std::string_view& line) {
     if (pushedBack_) {
@@ -235,6 +239,7 @@ class AceReader {
       if (!count) break;
     }
     if (count && seq->Length() < *count && AtEnd()) contig_.cut = true;
+    letters_.Keep(seq->letters);
     seq->SyncLength();
     contigFirstRow_ = ds_.Count() + 1;
     contigRow_ = ds_.AddSeq(seq, true);
@@ -319,6 +324,7 @@ class AceReader {
       if (seq != nullptr) seq->letters.append(body);
       letters += body.size();
     }
+    if (seq != nullptr) letters_.Keep(seq->letters);
     if (seq != nullptr) seq->SyncLength();
     if (AtEnd() && (count ? letters < static_cast<std::size_t>(std::max(0, *count)) : letters == 0))
       contig_.cut = true;

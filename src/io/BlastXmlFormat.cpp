@@ -15,6 +15,7 @@
 #include "io/IOUnit.h"
 #include "io/ProjectFile.h"
 #include "io/ResultFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -208,6 +209,7 @@ class BlastXmlRun {
   std::unique_ptr<TDataProj> batch_;   // all mode: the datasets since the last split
   int iterations_ = 0;
   std::vector<std::string> splitFiles_;
+  SequenceLetters letters_{services_.messages, path_};
 
   void MoveBatchInto(TDataProj& target) {
     if (window_.gridLocked) return;
@@ -249,6 +251,11 @@ class BlastXmlRun {
       int number = 0;
       for (BlastHitHsp& hsp : hit.hsps) {
         ++number;
+        const std::string at = "iteration " + std::to_string(iterations_) + ", hit " + hit.id +
+                               ", HSP " + std::to_string(number) + ", ";
+        if (!letters_.SoundAt(hsp.querySeq, at + "Hsp_qseq") ||
+            !letters_.SoundAt(hsp.hitSeq, at + "Hsp_hseq"))
+          return;
         if (hsp.queryTo < hsp.queryFrom) {
           ReverseComplementText(hsp.querySeq);
           ReverseComplementText(hsp.hitSeq);

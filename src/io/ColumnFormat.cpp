@@ -6,13 +6,15 @@
 // when it is not empty. The column range is settled by the first line that has a field and
 // kept for the whole file: a shorter line adds nothing to the columns it lacks, and never
 // narrows or moves the range of the lines after it. Lines before the first line to read are
-// skipped.
+// skipped. Genotype exports write unknown calls in many ways: a character that is no sequence
+// letter is read as N, and the file's count of them is told once.
 #include <algorithm>
 #include <string>
 
 #include "io/Dispatcher.h"
 #include "io/IOUnit.h"
 #include "io/MultiLocusFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -84,7 +86,10 @@ bool OpenColumns(const std::string& path, OpenWindow& window, const ColumnsRead&
     return false;
   }
   ProgressScope bar(services.progress, 1000, "Reading file ...");
-  const std::vector<ColumnText> columns = ReadColumnTexts(src.Bytes(), options, services.progress);
+  std::vector<ColumnText> columns = ReadColumnTexts(src.Bytes(), options, services.progress);
+  SequenceLetters letters(services.messages, path);
+  for (ColumnText& c : columns) letters.Keep(c.letters);
+  letters.ReportReplaced();
   if (columns.empty()) {
     services.messages.ReportError(path + ": no tab-separated fields in lines " +
                                   std::to_string(options.readFrom) + " to " +

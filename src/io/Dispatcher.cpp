@@ -336,7 +336,10 @@ bool ReadXmfa(Call& c) {
   OpenWindow asideWindow(aside);
   asideWindow.caption = c.window.caption;
   asideWindow.gridLocked = c.window.gridLocked;
-  if (!OpenXmfaFile(c.path, asideWindow, c.services)) return true;
+  const int refusedBefore = c.services.messages.RefusedCount();
+  if (!OpenXmfaFile(c.path, asideWindow, c.services) ||
+      c.services.messages.RefusedCount() > refusedBefore)
+    return true;
   int largest = 0;
   for (int d = 0; d < aside.DatasetCount(); ++d)
     largest = std::max(largest, aside.DatasetAt(d)->Count());
@@ -484,11 +487,14 @@ OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptio
   const int datasetsBefore = proj.DatasetCount();
   const int seqsBefore = proj.TotalSeqCount();
   const int cutShortBefore = services.messages.CutShortCount();
+  const int refusedBefore = services.messages.RefusedCount();
   const ProjectMark mark(proj);
   SeqLimitLift limit(services.settings);
   Call call{path, options, *window, services, limit};
   result.handled = kReaders[static_cast<std::size_t>(formatCode)](call);
-  if (!call.replacedProject && !call.AcceptSeqCount(mark.LargestGrown(proj))) mark.TakeBack(proj);
+  result.refused = services.messages.RefusedCount() > refusedBefore;
+  if (!call.replacedProject && (result.refused || !call.AcceptSeqCount(mark.LargestGrown(proj))))
+    mark.TakeBack(proj);
   result.refusedSeqCount = call.refusedSeqCount;
   result.cutShort = services.messages.CutShortCount() > cutShortBefore;
   result.datasetsAdded =

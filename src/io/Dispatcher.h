@@ -53,6 +53,8 @@ struct OpenResult {
   // The file held this many sequences for one dataset, more than "Max seq per dataset", and the
   // limit was not raised: nothing was read. 0 otherwise.
   int refusedSeqCount = 0;
+  // The reader refused the file (IMessages::ReportRefused said why): nothing was read.
+  bool refused = false;
   [[nodiscard]] bool ReadSomething() const { return datasetsAdded > 0 || sequencesAdded > 0; }
 };
 
@@ -63,7 +65,7 @@ struct OpenResult {
 // part of this build is not handled either, after a message naming the format.
 // Readers run without "Max seq per dataset"; when a dataset then holds more sequences than it,
 // RaiseSeqLimitQuestion is asked: Yes raises the limit to that count until the program ends,
-// No takes back everything the file added.
+// No takes back everything the file added. A file its reader refuses is taken back too.
 OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptions& options,
                         OpenWindow* window, Services& services);
 

@@ -30,7 +30,9 @@ bool ApplyCigar(std::string_view cigar, TSeq& read);
 // Every mapped record (RNAME not "*", POS above 0, SEQ not "*", no 0x200 flag) becomes a read of
 // the dataset named RNAME; referencesOnly: records of references without a dataset are passed
 // over, else such a dataset is made. Then the insertion columns are opened in every dataset.
-// Returns the number of reads added.
+// Returns the number of reads added; -1 when the file is refused (a position that does not
+// parse or lies outside its reference, letters that are no sequence letters, a layout over
+// kMaxLayoutLetters not agreed to: see ReadLayout), and then nothing is added.
 int OpenSam(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool referencesOnly);
 
 // Opens gap columns where reads carry letters the other rows lack. Insertions of different
@@ -39,7 +41,8 @@ int OpenSam(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool refer
 void ExpandInsertions(TDataSeq& ds);
 
 // Every record whose line contains filterText (all when empty) as a read of ds, second mates of
-// proper pairs reverse-complemented; no insertion columns are opened. Returns the reads added.
+// proper pairs reverse-complemented; no insertion columns are opened. Returns the reads added,
+// -1 (nothing added) when the file is refused as OpenSam refuses it.
 int OpenSamReads(const ByteSource& src, ReadContext& ctx, std::string_view filterText,
                  TDataSeq& ds);
 // The same on a file: -1 (and the notice "Can not open file") when it cannot be read.
@@ -82,16 +85,18 @@ bool SamCoverageCommand(const std::string& samPath, TDataProj& proj, Services& s
 
 // ---- MAQ, Eland ----
 // MAQ mapview: name, reference, position and letters of fields 1, 2, 3 and 15. Returns the reads
-// added, as OpenSam does.
+// added, or -1 for a refused file, as OpenSam does.
 int OpenMaq(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool referencesOnly);
 // Eland export: passed-filter lines (ending in "Y") give reads named "X:x_Y:y" on the contig of
-// field 12 at the position of field 13, reverse-complemented on strand "R". Returns reads added.
+// field 12 at the position of field 13, reverse-complemented on strand "R". Returns reads added,
+// or -1 for a refused file, as OpenSam does.
 int OpenEland(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool referencesOnly);
 
 // ---- mapper ----
 // Places raw Illumina reads (plain lines or FASTQ records) on every sequence of at least 200
 // letters of proj by three 15-letter seeds and at most 5 differences, forward strand first.
-// Upper-cases the project's letters. Returns the placements made.
+// Upper-cases the project's letters. Returns the placements made; -1 (nothing added) when a
+// read holds a letter that is no sequence letter.
 int MapReads(const ByteSource& src, ReadContext& ctx, TDataProj& proj);
 
 // ---- FASTQ scaffolds ----

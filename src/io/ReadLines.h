@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the SAM, MAQ and Eland readers share: tab-separated fields, the progress of a line-by-line
-// pass, placing a read by its position, and the datasets the reads of each reference go to.
+// pass, the guard on coordinates and layout size, placing a read by its position, and the
+// datasets the reads of each reference go to.
 #pragma once
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "common/Services.h"
+#include "io/IOUnit.h"
 
 class TSeq;
 class TDataSeq;
@@ -49,31 +52,102 @@ class LineProgress {
   std::string lineStatus_;
 };
 
+// The most letters the reads of one file may lay out, rows x columns summed over the datasets
+// they fill, every row padded to the widest as the writers pad them: 2^32 (4 GiB). The writers
+// build a dataset's whole text in memory before it goes to disk, so a layout past this cannot
+// be saved on an ordinary machine; one damaged coordinate among short reads reaches it at once.
+constexpr long long kMaxLayoutLetters = 1LL << 32;
+// Columns are 32-bit: no read may reach beyond this column.
+constexpr long long kMaxLayoutColumns = 2'147'483'647;
+// The beginning of the question asked when reads inside their references cross the limit.
+constexpr std::string_view kLayoutQuestionStart = "The reads lay out ";
+
+// Guards the coordinates of the reads of one file and the layout they make: a position that
+// does not parse, lies below 1 or outside the reference's length refuses the file; so does a
+// layout over kMaxLayoutLetters, unless every position is known to lie inside its reference
+// and the user agrees (RaiseLayoutQuestion). A refusal names the line
+// (IMessages::ReportRefused), so that the open dispatcher takes back what the file added.
+class ReadLayout {
+ public:
+  // One dataset's layout: its rows and widest row (one past its last column), and the length
+  // of its reference, -1 when not known.
+  struct Shape {
+    long long rows = 0, width = 0, referenceLength = -1;
+    bool counted = false;  // its rows before reading are in the file's total
+  };
+
+  explicit ReadLayout(const ReadContext& ctx) : ctx_(ctx) {}
+
+  // The file's own statement of a reference's length (SAM "@SQ SN:name LN:length").
+  void SetReferenceLength(std::string_view name, long long length);
+  // From SetReferenceLength; -1 when the file did not state it.
+  [[nodiscard]] long long ReferenceLength(std::string_view name) const;
+  // ds as it stands before reading (nullptr: a dataset still to be made), its reference length
+  // taken from the file's statement, else from its row named after the dataset (the name up
+  // to the first blank), which is how reference sequences read first are placed.
+  [[nodiscard]] Shape ShapeOf(const TDataSeq* ds, std::string_view referenceName) const;
+
+  // The text of a 1-based position as a number not below lowest; false after refusing.
+  [[nodiscard]] bool Position(std::string_view text, std::string_view label, long long lowest,
+                              int line, long long& pos);
+  // Position pos (>= 1) lies within the reference (when its length is known) and the columns
+  // a row can hold; false after refusing.
+  [[nodiscard]] bool Inside(long long pos, std::string_view reference, long long referenceLength,
+                            int line);
+  // A read reaching column end (one past its last letter) joins shape; false after refusing.
+  [[nodiscard]] bool Admit(Shape& shape, long long end, std::string_view reference, int line);
+
+  [[nodiscard]] bool Refused() const { return refused_; }
+
+ private:
+  bool Refuse(int line, const std::string& what);
+  const ReadContext& ctx_;
+  std::unordered_map<std::string, long long> lengths_;
+  long long total_ = 0;  // letters of every shape admitted to
+  bool agreed_ = false;  // the user took a layout over the limit
+  bool refused_ = false;
+};
+
+// The question asked when reads inside their references lay out more than kMaxLayoutLetters.
+[[nodiscard]] std::string RaiseLayoutQuestion(long long rows, long long columns, long long letters,
+                                              const std::string& file, int line);
+
 // Position v (1-based) of the read's first letter: columnShift v - 1, or, for v below 1, the
 // letters that would lie in columns v..0 are removed (the clip and insertion marks follow them).
+// v - 1 + the read's length must not pass kMaxLayoutColumns (ReadLayout::Admit sees to it).
 void PlaceByPosition(TSeq& read, long long v);
+// The column one past the read's last letter once placed at v.
+[[nodiscard]] long long PlacedEnd(const TSeq& read, long long v);
 
 // The dataset of each reference name, found once per name: an existing dataset of that name,
-// else (unless referencesOnly) a new one. Reads wait per dataset and are appended in one go.
+// else (unless referencesOnly) one made when the reads are handed over, so that a file refused
+// halfway leaves no dataset behind. Reads wait per dataset and are appended in one go.
 class ReadTargets {
  public:
   struct Target {
-    TDataSeq* ds = nullptr;
+    TDataSeq* ds = nullptr;  // nullptr until Finish makes the dataset named newName
+    std::string newName;
     std::vector<std::unique_ptr<TSeq>> reads;
+    ReadLayout::Shape shape;  // the dataset's rows with the reads waiting
   };
-  ReadTargets(TDataProj& proj, bool referencesOnly, bool emptyNameMakesDataset);
+  ReadTargets(TDataProj& proj, const ReadLayout& layout, bool referencesOnly,
+              bool emptyNameMakesDataset);
   // nullptr when reads of this reference are not taken.
   Target* For(std::string_view referenceName);
-  // Appends the waiting reads of every dataset used, renumbers its ids and, with linkMates,
-  // links its mate pairs. Returns the number of reads appended.
+  // Makes the new datasets and appends the waiting reads of every dataset used, renumbers its
+  // ids and, with linkMates, links its mate pairs. Returns the number of reads appended.
   int Finish(bool linkMates);
+  // The same with each read added under a name unique in its dataset (AddSeq).
+  int FinishUniqueNames();
 
  private:
+  TDataSeq& DatasetOf(Target& t);
   TDataProj& proj_;
+  const ReadLayout& layout_;
   bool referencesOnly_, emptyNameMakesDataset_;
   std::unordered_map<std::string, Target*> byName_;
-  std::unordered_map<const TDataSeq*, Target> byDataset_;
-  std::vector<Target*> order_;  // datasets in order of first use
+  std::unordered_map<const TDataSeq*, Target*> byDataset_;
+  std::deque<Target> targets_;  // in order of first use
   std::string lastName_;
   Target* last_ = nullptr;
 };

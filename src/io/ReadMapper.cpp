@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "io/ReadFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 
@@ -147,21 +148,20 @@ class Mapper {
     reverse_.Finish();
   }
 
-  // Places read on every reference it matches; returns the placements.
-  int Place(const std::string& read, const std::string& name, const std::string& quality) {
+  // Places read on every reference it matches, held back until Commit.
+  void Place(const std::string& read, const std::string& name, const std::string& quality) {
     const int length = static_cast<int>(read.size());
     const int r = length / 3;
     seeds_.clear();
     for (const int start : {0, r, 2 * r})
       if (start + kSeedLength <= length) seeds_.push_back(start);
-    if (seeds_.empty()) return 0;
+    if (seeds_.empty()) return;
     std::vector<std::uint32_t> candidates;
     for (const WordIndex* index : {&forward_, &reverse_})
       for (const int start : seeds_)
         for (const WordIndex::Hit& h : index->Find(Seed(read, start))) candidates.push_back(h.ref);
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    int placed = 0;
     for (const std::uint32_t k : candidates) {
       const Reference& ref = refs_[k];
       const long long n = static_cast<long long>(ref.forward.size());
@@ -178,9 +178,17 @@ class Mapper {
                                         reverse ? ReverseComplementText(read) : read);
       seq->seqComment = quality;
       seq->columnShift = static_cast<std::int32_t>(shift);
-      if (ref.ds->AddSeq(seq, true) >= 0) ++placed;
+      placed_.emplace_back(ref.ds, std::move(seq));
     }
-    return placed;
+  }
+
+  // Adds the placed reads to their references' datasets; returns how many were added.
+  int Commit() {
+    int added = 0;
+    for (auto& [ds, seq] : placed_)
+      if (ds->AddSeq(seq, true) >= 0) ++added;
+    placed_.clear();
+    return added;
   }
 
  private:
@@ -223,13 +231,14 @@ class Mapper {
   std::vector<Reference> refs_;
   WordIndex forward_, reverse_;
   std::vector<int> seeds_;
+  std::vector<std::pair<TDataSeq*, std::unique_ptr<TSeq>>> placed_;
 };
 
 }  // namespace
 
 int MapReads(const ByteSource& src, ReadContext& ctx, TDataProj& proj) {
   Mapper mapper(proj);
-  int placed = 0;
+  SequenceLetters letters(ctx.services.messages, ctx.fileName);
   {
     ProgressScope bar(ctx.services.progress, 100000, "Reading Illumina file...");
     LineReader lines(src.Bytes());
@@ -245,16 +254,20 @@ int MapReads(const ByteSource& src, ReadContext& ctx, TDataProj& proj) {
       std::string read, name, quality;
       if (line.front() == '@') {
         name = std::string(line.substr(1));
-        if (lines.Next(line)) read = upper(line);
+        if (lines.Next(line)) {
+          if (!letters.Sound(line, lines.LineNumber(), 1)) return -1;
+          read = upper(line);
+        }
         if (lines.Next(line)) {
           quality = std::string(line);
           if (line.starts_with('+')) quality = lines.Next(line) ? std::string(line) : std::string();
         }
       } else {
+        if (!letters.Sound(line, lines.LineNumber(), 1)) return -1;
         read = upper(line);
         name = "read_" + std::to_string(lines.LineNumber());
       }
-      placed += mapper.Place(read, name, quality);
+      mapper.Place(read, name, quality);
       while (lines.LineNumber() >= nextStatus) {
         ctx.services.progress.ShowStatus(
             "Reading Illumina file; line " + std::to_string(nextStatus), true, true);
@@ -262,6 +275,7 @@ int MapReads(const ByteSource& src, ReadContext& ctx, TDataProj& proj) {
       }
     }
   }
+  const int placed = mapper.Commit();
   ctx.services.messages.Notify("Mapped " + std::to_string(placed) + " sequences");
   return placed;
 }

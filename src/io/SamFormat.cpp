@@ -3,15 +3,17 @@
 // column-type test.
 //
 // Header lines are those that begin with "@"; a read's quality string may hold "@SQ" or "@PG"
-// and is no header. Records that are not placed (RNAME "*", POS 0 or not a number, SEQ "*")
-// are passed over, as are records failing the quality check (flag 0x200). Optional fields are
-// not read.
+// and is no header. "@SQ" lines give the references' lengths. Records that are not placed
+// (RNAME "*", POS 0, SEQ "*") are passed over, as are records failing the quality check (flag
+// 0x200). A POS that is not a number or is negative, or lies outside its reference, refuses the
+// file, and so do letters that are no sequence letters. Optional fields are not read.
 #include <algorithm>
 #include <cctype>
 
 #include "io/ByteSource.h"
 #include "io/ReadFormats.h"
 #include "io/ReadLines.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 
@@ -32,25 +34,85 @@ bool IsHeader(std::string_view line) {
   return !line.empty() && line.front() == '@';
 }
 
-// The placed read of a record, or nullptr for a record that is not placed.
-std::unique_ptr<TSeq> PlacedRead(const SamFields& f, int& flag, bool& hasFlag) {
-  const auto pos = ParseInt(f[kPos]);
-  if (!pos || *pos <= 0 || f[kRname] == "*" || f[kRname].empty() || f[kSeq] == "*" ||
-      f[kSeq].empty())
-    return nullptr;
+// "@SQ SN:name LN:length" gives the length of a reference; false after refusing an LN that is
+// not a positive number.
+bool ReadSequenceHeader(std::string_view line, int lineNumber, ReadLayout& layout) {
+  if (!line.starts_with("@SQ\t")) return true;
+  std::string_view name, length;
+  bool hasLength = false;
+  for (const std::string_view f : TabFields<16>(line)) {
+    if (f.starts_with("SN:")) name = f.substr(3);
+    if (f.starts_with("LN:")) {
+      length = f.substr(3);
+      hasLength = true;
+    }
+  }
+  if (!hasLength) return true;
+  long long value = 0;
+  if (!layout.Position(length, "@SQ LN", 1, lineNumber, value)) return false;
+  layout.SetReferenceLength(name, value);
+  return true;
+}
+
+// One alignment line on its way to a read.
+struct SamRecord {
+  SamFields f;
+  std::string seq;  // SEQ, its '=' letters read as N
+  int flag = 0;
+  bool hasFlag = false;
+  long long pos = 0;  // 0: the record is not placed
+};
+
+// Splits and checks a record: false after refusing the file over its position or its letters.
+// A record that is not placed comes back with pos 0.
+bool ParseRecord(std::string_view line, int lineNumber, ReadLayout& layout,
+                 SequenceLetters& letters, long long& sameAsReference, SamRecord& r) {
+  r.f = TabFields<11>(line);
+  const SamFields& f = r.f;
+  if (!layout.Position(f[kPos], "POS", 0, lineNumber, r.pos)) return false;
+  if (r.pos == 0 || f[kRname] == "*" || f[kRname].empty() || f[kSeq] == "*" || f[kSeq].empty()) {
+    r.pos = 0;
+    return true;
+  }
+  r.seq.assign(f[kSeq]);
+  // '=' stands for the reference's letter there; the reader does not hold the reference's
+  // letters, so it is read as N and counted.
+  for (char& c : r.seq)
+    if (c == '=') {
+      c = 'N';
+      ++sameAsReference;
+    }
+  if (!letters.Sound(r.seq, lineNumber, static_cast<std::size_t>(f[kSeq].data() - line.data()) + 1))
+    return false;
   const auto flagValue = ParseInt(f[kFlag]);
-  hasFlag = flagValue.has_value();
-  flag = flagValue.value_or(0);
+  r.hasFlag = flagValue.has_value();
+  r.flag = flagValue.value_or(0);
+  return true;
+}
+
+// The read of a placed record, on the columns its position and CIGAR give; nullptr after
+// refusing the file over the layout.
+std::unique_ptr<TSeq> PlacedRead(SamRecord& r, ReadLayout& layout, ReadLayout::Shape& shape,
+                                 int lineNumber) {
+  const SamFields& f = r.f;
   auto read = std::make_unique<TSeq>();
   read->seqName = std::string(f[kQname]);
   read->seqComment = std::string(f[kCigar]);
-  read->letters = std::string(f[kSeq]);
+  read->letters = std::move(r.seq);
   read->SyncLength();
   (void)ApplyCigar(f[kCigar], *read);
-  long long v = *pos;
+  long long v = r.pos;
   if (read->poorQualityLeft >= 0) v -= read->poorQualityLeft;
+  if (!layout.Admit(shape, PlacedEnd(*read, v), f[kRname], lineNumber)) return nullptr;
   PlaceByPosition(*read, v);
   return read;
+}
+
+void ReportSameAsReference(const ReadContext& ctx, long long count) {
+  if (count > 0)
+    ctx.Report(std::to_string(count) +
+               " letters '=' (the reference's letter) were read as N: the reference's letters "
+               "are not read with the file");
 }
 
 bool ProperPair(bool hasFlag, int flag) {
@@ -125,66 +187,93 @@ bool ApplyCigar(std::string_view cigar, TSeq& read) {
 
 int OpenSam(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool referencesOnly) {
   const std::string_view text = src.Bytes();
-  ReadTargets targets(proj, referencesOnly, false);
+  ReadLayout layout(ctx);
+  SequenceLetters letters(ctx.services.messages, ctx.fileName);
+  long long sameAsReference = 0;
+  ReadTargets targets(proj, layout, referencesOnly, false);
   {
     LineProgress bar(ctx.services.progress, text, "Reading SAM file...",
                      "Reading SAM export file; line ");
     LineReader lines(text);
     std::string_view line;
     while (lines.Next(line)) {
-      bar.AtLine(lines.LineNumber());
-      if (line.empty() || IsHeader(line)) continue;
-      const auto f = TabFields<11>(line);
-      int flag = 0;
-      bool hasFlag = false;
-      auto read = PlacedRead(f, flag, hasFlag);
-      if (!read) continue;
-      ReadTargets::Target* target = targets.For(f[kRname]);
-      if (target == nullptr || (hasFlag && (flag & kFailedQc) != 0)) continue;
-      if (ProperPair(hasFlag, flag)) {
-        if ((flag & kMateReverse) != 0) read->mateFirst = true;
-        if ((flag & kReverse) != 0) read->mateSecond = true;
-        if (read->mateFirst || read->mateSecond) read->mateName = std::string(f[kRnext]);
+      const int n = lines.LineNumber();
+      bar.AtLine(n);
+      if (line.empty()) continue;
+      if (IsHeader(line)) {
+        if (!ReadSequenceHeader(line, n, layout)) return -1;
+        continue;
+      }
+      SamRecord r;
+      if (!ParseRecord(line, n, layout, letters, sameAsReference, r)) return -1;
+      if (r.pos == 0) continue;
+      ReadTargets::Target* target = targets.For(r.f[kRname]);
+      const long long length =
+          target != nullptr ? target->shape.referenceLength : layout.ReferenceLength(r.f[kRname]);
+      if (!layout.Inside(r.pos, r.f[kRname], length, n)) return -1;
+      if (target == nullptr || (r.hasFlag && (r.flag & kFailedQc) != 0)) continue;
+      auto read = PlacedRead(r, layout, target->shape, n);
+      if (!read) return -1;
+      if (ProperPair(r.hasFlag, r.flag)) {
+        if ((r.flag & kMateReverse) != 0) read->mateFirst = true;
+        if ((r.flag & kReverse) != 0) read->mateSecond = true;
+        if (read->mateFirst || read->mateSecond) read->mateName = std::string(r.f[kRnext]);
       }
       target->reads.push_back(std::move(read));
     }
   }
   const int added = targets.Finish(true);
   for (int d = 0; d < proj.DatasetCount(); ++d) ExpandInsertions(*proj.DatasetAt(d));
+  ReportSameAsReference(ctx, sameAsReference);
   return added;
 }
 
 int OpenSamReads(const ByteSource& src, ReadContext& ctx, std::string_view filterText,
                  TDataSeq& ds) {
   std::vector<std::unique_ptr<TSeq>> reads;
+  ReadLayout layout(ctx);
+  SequenceLetters letters(ctx.services.messages, ctx.fileName);
+  long long sameAsReference = 0;
+  ReadLayout::Shape shape = layout.ShapeOf(&ds, ds.dsName);
+  const long long ownReference = shape.referenceLength;  // the dataset's row named after it
   {
     ProgressScope bar(ctx.services.progress, 10000, "Reading SAM file...");
     LineReader lines(src.Bytes());
     std::string_view line;
     while (lines.Next(line)) {
-      if (lines.LineNumber() % 1000 == 0)
-        ctx.services.progress.ShowStatus(
-            "Reading SAM export file; line " + std::to_string(lines.LineNumber()), true, true);
-      if (line.empty() || IsHeader(line)) continue;
+      const int n = lines.LineNumber();
+      if (n % 1000 == 0)
+        ctx.services.progress.ShowStatus("Reading SAM export file; line " + std::to_string(n), true,
+                                         true);
+      if (line.empty()) continue;
+      if (IsHeader(line)) {
+        if (!ReadSequenceHeader(line, n, layout)) return -1;
+        continue;
+      }
       if (!filterText.empty() && line.find(filterText) == std::string_view::npos) continue;
-      const auto f = TabFields<11>(line);
-      int flag = 0;
-      bool hasFlag = false;
-      auto read = PlacedRead(f, flag, hasFlag);
-      if (!read || (hasFlag && (flag & kFailedQc) != 0)) continue;
-      if (ProperPair(hasFlag, flag)) {
-        if ((flag & kFirstOfPair) != 0) read->mateFirst = true;
-        if ((flag & kSecondOfPair) != 0) {
+      SamRecord r;
+      if (!ParseRecord(line, n, layout, letters, sameAsReference, r)) return -1;
+      if (r.pos == 0) continue;
+      const long long stated = layout.ReferenceLength(r.f[kRname]);
+      shape.referenceLength = stated >= 0 ? stated : r.f[kRname] == ds.dsName ? ownReference : -1;
+      if (!layout.Inside(r.pos, r.f[kRname], shape.referenceLength, n)) return -1;
+      if (r.hasFlag && (r.flag & kFailedQc) != 0) continue;
+      auto read = PlacedRead(r, layout, shape, n);
+      if (!read) return -1;
+      if (ProperPair(r.hasFlag, r.flag)) {
+        if ((r.flag & kFirstOfPair) != 0) read->mateFirst = true;
+        if ((r.flag & kSecondOfPair) != 0) {
           // The second mate as sequenced, at the place of its aligned form.
           read->ReverseComplement();
           read->mateSecond = true;
         }
-        if (read->mateFirst || read->mateSecond) read->mateName = std::string(f[kRnext]);
+        if (read->mateFirst || read->mateSecond) read->mateName = std::string(r.f[kRnext]);
       }
       reads.push_back(std::move(read));
     }
   }
   const int added = static_cast<int>(reads.size());
+  ReportSameAsReference(ctx, sameAsReference);
   ds.AppendReads(reads);
   (void)ds.LinkMates();
   return added;

@@ -3,7 +3,8 @@
 // second differences; bases section as peak table, probabilities, letters) and files of
 // earlier versions (samples interleaved A C G T and stored plainly; one 12-byte record per
 // base) by the version text of the header; 1- and 2-byte samples both. It refuses files that
-// are too short, lack the ".scf" magic, or whose sections lie outside the file. The writer
+// are too short, lack the ".scf" magic, whose sections lie outside the file or over its header,
+// or whose base calls are not IUPAC nucleotide codes or '-' (io_lib's unknown call). The writer
 // produces version 3.00 with 2-byte samples.
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "io/BinarySource.h"
 #include "io/ByteCursor.h"
+#include "io/SequenceLetters.h"
 #include "io/TraceFormats.h"
 
 namespace {
@@ -26,6 +28,11 @@ struct ScfHeader {
 std::unique_ptr<TSeq> Refuse(Services& services, const std::string& path, const std::string& why) {
   services.messages.Notify(path + "\r\n" + why);
   return nullptr;
+}
+
+std::unique_ptr<TSeq> Damaged(Services& services, const std::string& path,
+                              const std::string& what) {
+  return Refuse(services, path, "damaged SCF file: " + what);
 }
 
 // Files before version 3 interleave the channels and keep each base as one record.
@@ -76,23 +83,36 @@ std::unique_ptr<TSeq> ReadScf(std::string_view bytes, const std::string& path, S
   file.PeekBytesAt(36, 4, h.version);
   file.PeekU32BEAt(40, h.sampleSize);
   if (h.sampleSize != 1 && h.sampleSize != 2)
-    return Refuse(
-        services, path,
-        "is damaged: sample size " + std::to_string(h.sampleSize) + " at byte 40, expected 1 or 2");
+    return Damaged(services, path,
+                   "sample size " + std::to_string(h.sampleSize) + " at byte 40, expected 1 or 2");
   const bool interleaved = InterleavedLayout(h.version);
 
+  // Sections start after the header: one that overlaps it would read header bytes as data.
   const std::uint64_t sampleBytes = std::uint64_t{h.samples} * 4 * h.sampleSize;  // 64-bit
-  if (!file.FitsAt(h.samplesAt, sampleBytes))
-    return Refuse(services, path,
-                  "is damaged: " + std::to_string(h.samples) + " samples at byte " +
-                      std::to_string(h.samplesAt) + " need " + std::to_string(sampleBytes) +
-                      " bytes, the file has " + std::to_string(bytes.size()));
+  if ((sampleBytes > 0 && h.samplesAt < kHeaderSize) || !file.FitsAt(h.samplesAt, sampleBytes))
+    return Damaged(services, path,
+                   std::to_string(h.samples) + " samples at byte " + std::to_string(h.samplesAt) +
+                       " need " + std::to_string(sampleBytes) + " bytes after the " +
+                       std::to_string(kHeaderSize) + "-byte header, the file has " +
+                       std::to_string(bytes.size()));
   const std::uint64_t baseBytes = std::uint64_t{h.bases} * 12;
-  if (!file.FitsAt(h.basesAt, baseBytes))
-    return Refuse(services, path,
-                  "is damaged: " + std::to_string(h.bases) + " bases at byte " +
-                      std::to_string(h.basesAt) + " need " + std::to_string(baseBytes) +
-                      " bytes, the file has " + std::to_string(bytes.size()));
+  if ((baseBytes > 0 && h.basesAt < kHeaderSize) || !file.FitsAt(h.basesAt, baseBytes))
+    return Damaged(services, path,
+                   std::to_string(h.bases) + " bases at byte " + std::to_string(h.basesAt) +
+                       " need " + std::to_string(baseBytes) + " bytes after the " +
+                       std::to_string(kHeaderSize) + "-byte header, the file has " +
+                       std::to_string(bytes.size()));
+  ByteCursor basesSection;
+  file.SubAt(h.basesAt, baseBytes, basesSection);
+  // Base calls are checked before anything is built: samples read as letters show here.
+  for (std::uint64_t i = 0; i < h.bases; ++i) {
+    std::string_view letter;
+    basesSection.PeekBytesAt(interleaved ? 12 * i + 8 : 8 * std::uint64_t{h.bases} + i, 1, letter);
+    if (!IsNucleotideCode(letter[0]) && letter[0] != '-')
+      return Damaged(
+          services, path,
+          "base " + std::to_string(i + 1) + " is " + DescribeByte(letter[0]) + ", not a base call");
+  }
 
   auto seq = std::make_unique<TSeq>();
   std::vector<std::uint16_t>* channels[4] = {&seq->traceA.Mut(), &seq->traceC.Mut(),
@@ -115,8 +135,6 @@ std::unique_ptr<TSeq> ReadScf(std::string_view bytes, const std::string& path, S
     if (!interleaved) SumTwice(ch, h.sampleSize == 1 ? 0xFFu : 0xFFFFu);
   }
 
-  ByteCursor basesSection;
-  file.SubAt(h.basesAt, baseBytes, basesSection);
   seq->letters.resize(h.bases);
   seq->peakPos.resize(h.bases);
   for (std::uint64_t i = 0; i < h.bases; ++i) {

@@ -2,8 +2,9 @@
 // SDI files of SNP calls (tab-separated: chromosome, position, length, reference letters,
 // consensus letters, a skipped field, support, a real score). Substitutions (length 0, letters
 // of equal length) are used; insertions, deletions and lines that do not parse are passed
-// over. Each chromosome is a dataset with a reference row and one row per sample; rows hold
-// one letter per site, the sites listed in polySitePos.
+// over. Letters of a used line that are no sequence letters refuse the file: nothing is added. Each
+// chromosome is a dataset with a reference row and one row per sample; rows hold one letter per
+// site, the sites listed in polySitePos.
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
 #include "io/ResultFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -69,7 +71,10 @@ struct PendingRows {
 class SdiReader {
  public:
   SdiReader(const std::string& path, OpenWindow& window, Services& services)
-      : window_(window), services_(services), sample_(FileBaseNameOf(path)) {
+      : window_(window),
+        services_(services),
+        sample_(FileBaseNameOf(path)),
+        letters_(services.messages, path) {
     referenceKey_ = IndividKey(window.project, "reference", true);
     sampleKey_ = IndividKey(window.project, sample_, false);
   }
@@ -87,18 +92,25 @@ class SdiReader {
       if (!ParseSdiLine(raw, line) || line.length != 0 ||
           line.reference.size() != line.consensus.size())
         continue;
+      // Nothing joins the project before the whole file has passed.
+      if (!letters_.SoundIn(line.reference, lines.LineNumber(), raw) ||
+          !letters_.SoundIn(line.consensus, lines.LineNumber(), raw))
+        return;
       if (!pending_.sample || line.chromosome != pending_.chromosome) Begin(line.chromosome);
       Take(line);
     }
-    Flush();
+    if (pending_.sample) read_.push_back(std::move(pending_));
+    for (PendingRows& rows : read_) Flush(rows);
   }
 
  private:
   OpenWindow& window_;
   Services& services_;
   std::string sample_;
+  SequenceLetters letters_;
   int referenceKey_ = -1, sampleKey_ = -1;
   PendingRows pending_;
+  std::vector<PendingRows> read_;  // the chromosomes read, in file order
 
   std::unique_ptr<TSeq> NewRow(const std::string& name, int individKey) const {
     auto row = std::make_unique<TSeq>(name, "");
@@ -109,7 +121,8 @@ class SdiReader {
   }
 
   void Begin(std::string_view chromosome) {
-    Flush();
+    if (pending_.sample) read_.push_back(std::move(pending_));
+    pending_ = {};
     pending_.chromosome = std::string(chromosome);
     pending_.reference = NewRow("ref_" + pending_.chromosome, referenceKey_);
     pending_.sample = NewRow(sample_ + "_" + pending_.chromosome, sampleKey_);
@@ -146,18 +159,16 @@ class SdiReader {
     return project.DatasetAt(project.AddDataset(ds, false));
   }
 
-  void Flush() {
-    if (!pending_.sample) return;
-    if (TDataSeq* ds = DatasetFor(pending_.chromosome)) {
-      pending_.reference->SyncLength();
-      pending_.sample->SyncLength();
-      if (TSeq* existing = ds->SeqAt(ds->RowByName(pending_.reference->seqName)))
-        existing->readCount = AddSaturating(existing->readCount, pending_.reference->readCount);
+  void Flush(PendingRows& rows) {
+    if (TDataSeq* ds = DatasetFor(rows.chromosome)) {
+      rows.reference->SyncLength();
+      rows.sample->SyncLength();
+      if (TSeq* existing = ds->SeqAt(ds->RowByName(rows.reference->seqName)))
+        existing->readCount = AddSaturating(existing->readCount, rows.reference->readCount);
       else
-        (void)AddSnpRow(*ds, pending_.reference);
-      (void)AddSnpRow(*ds, pending_.sample);
+        (void)AddSnpRow(*ds, rows.reference);
+      (void)AddSnpRow(*ds, rows.sample);
     }
-    pending_ = {};
   }
 };
 

@@ -6,12 +6,15 @@
 // "A") shared out to the individual's two SNP rows.
 //
 // Fields are trimmed of blanks and double quotes; no quoted commas. Lines with too few fields,
-// a position that is no integer or one that falls before the reference are passed over.
+// a position that is no integer or one that falls before the reference are passed over. A
+// mutant or reference letter that is no sequence letter refuses the table; a genotype table
+// keeps unknown calls, so there such a character is read as N and counted.
 #include <algorithm>
 
 #include "io/ByteProgress.h"
 #include "io/ByteSource.h"
 #include "io/ResultFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -46,10 +49,20 @@ std::vector<std::string> TableFields(std::string_view line) {
   return fields;
 }
 
+// Where the k-th field (0-based) of a table line starts in the line, 1-based: the commas of
+// the trimmed line are those of the line, and the field is what is left of its piece.
+std::size_t FieldColumn(std::string_view line, std::size_t k, const std::string& field) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < k; ++i) start = line.find(',', start) + 1;
+  const std::size_t at = line.find(field, start);
+  return (at == std::string_view::npos ? start : at) + 1;
+}
+
 // Walks the lines of a table with the reader's progress bar and its status every 100 lines;
-// the header line, when there is one, is passed over.
+// the header line, when there is one, is passed over. False when onFields (fields, line number,
+// line) stopped the walk.
 template <typename OnFields>
-void ForEachTableLine(std::string_view text, bool hasHeaders, Services& services,
+bool ForEachTableLine(std::string_view text, bool hasHeaders, Services& services,
                       OnFields onFields) {
   ByteProgress bar(services.progress, text.size(), "Reading SNP file ...");
   LineReader lines(text);
@@ -63,33 +76,44 @@ void ForEachTableLine(std::string_view text, bool hasHeaders, Services& services
                                    false, false);
       bar.At(consumed);
     }
-    onFields(TableFields(line));
+    if (!onFields(TableFields(line), lines.LineNumber(), line)) return false;
   }
+  return true;
 }
 
-std::vector<snprec> ReadSnpEntries(std::string_view text, const SnpTableOptions& o,
-                                   Services& services) {
-  std::vector<snprec> entries;
+// The SNP entries; false after refusing the table over a mutant letter that is no sequence
+// letter.
+bool ReadSnpEntries(std::string_view text, const SnpTableOptions& o, Services& services,
+                    std::vector<snprec>& entries) {
   const int needed = std::max({o.colName, o.colPosition, o.colWildType, o.colSnp});
-  if (std::min({o.colName, o.colPosition, o.colWildType, o.colSnp}) < 1) return entries;
-  ForEachTableLine(text, o.hasHeaders, services, [&](const std::vector<std::string>& f) {
-    if (static_cast<int>(f.size()) < needed) return;
-    const std::optional<int> p = ParseInt(f[static_cast<std::size_t>(o.colPosition - 1)]);
-    if (!p) return;
-    const long long position = static_cast<long long>(*p) - o.positionOffset;
-    // A position before the reference's first letter has no letter to change.
-    if (position < 1 || position > INT32_MAX) return;
-    entries.push_back(
-        {static_cast<std::int32_t>(position), f[static_cast<std::size_t>(o.colWildType - 1)],
-         f[static_cast<std::size_t>(o.colSnp - 1)], f[static_cast<std::size_t>(o.colName - 1)]});
-  });
-  return entries;
+  if (std::min({o.colName, o.colPosition, o.colWildType, o.colSnp}) < 1) return true;
+  SequenceLetters letters(services.messages, o.snpPath);
+  const auto snp = static_cast<std::size_t>(o.colSnp - 1);
+  return ForEachTableLine(
+      text, o.hasHeaders, services,
+      [&](const std::vector<std::string>& f, int n, std::string_view line) {
+        if (static_cast<int>(f.size()) < needed) return true;
+        const std::optional<int> p = ParseInt(f[static_cast<std::size_t>(o.colPosition - 1)]);
+        if (!p) return true;
+        const long long position = static_cast<long long>(*p) - o.positionOffset;
+        // A position before the reference's first letter has no letter to change.
+        if (position < 1 || position > INT32_MAX) return true;
+        // Only the mutant's first character goes into a sequence.
+        if (!letters.Sound(std::string_view(f[snp]).substr(0, 1), n,
+                           FieldColumn(line, snp, f[snp])))
+          return false;
+        entries.push_back({static_cast<std::int32_t>(position),
+                           f[static_cast<std::size_t>(o.colWildType - 1)], f[snp],
+                           f[static_cast<std::size_t>(o.colName - 1)]});
+        return true;
+      });
 }
 
 // The reference letters first..last (numbered from 1 across all records of a FASTA or plain
-// file), reading no further than last.
+// file), reading no further than last. Empty after refusing the file over a kept character
+// that is no sequence letter.
 std::string ReferenceSpan(std::string_view text, std::int32_t first, std::int32_t last,
-                          Services& services) {
+                          const std::string& path, Services& services) {
   ByteProgress bar(services.progress, text.size(), "Reading reference file ...");
   std::string kept;
   std::int64_t n = 0;
@@ -102,6 +126,16 @@ std::string ReferenceSpan(std::string_view text, std::int32_t first, std::int32_
     }
     if (c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == kEndOfFileMark) continue;
     ++n;
+    if (n >= first && !IsSequenceLetter(c)) {
+      // Lines and columns are counted only here, for the message.
+      const std::size_t lineStart = text.rfind('\n', i) + 1;  // npos + 1 is 0
+      const auto line = static_cast<int>(std::count(
+                            text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), '\n')) +
+                        1;
+      (void)SequenceLetters(services.messages, path)
+          .Sound(text.substr(i, 1), line, i - lineStart + 1);
+      return {};
+    }
     if (n >= first) kept.push_back(c);
     if (n % 1000 == 0) {
       services.progress.ShowStatus("Reading reference sequence position " + std::to_string(n),
@@ -121,13 +155,14 @@ char Upper(char c) {
 void ReadSnpTable(std::string_view snpText, std::string_view referenceText,
                   const std::string& referenceName, const SnpTableOptions& options,
                   OpenWindow& window, Services& services) {
-  const std::vector<snprec> entries = ReadSnpEntries(snpText, options, services);
-  if (entries.empty()) return;
+  std::vector<snprec> entries;
+  if (!ReadSnpEntries(snpText, options, services, entries) || entries.empty()) return;
   const auto [lo, hi] =
       std::minmax_element(entries.begin(), entries.end(),
                           [](const snprec& a, const snprec& b) { return a.position < b.position; });
   const std::int32_t first = lo->position, last = hi->position;
-  const std::string span = ReferenceSpan(referenceText, first, last, services);
+  const std::string span =
+      ReferenceSpan(referenceText, first, last, options.referencePath, services);
   if (span.empty()) return;
   TDataSeq* ds = window.project.CurrentDataset();
   if (ds == nullptr) return;
@@ -174,27 +209,32 @@ void ReadSnpTable2(std::string_view text, const std::string& path, bool hasHeade
   TDataProj& project = window.project;
   auto ds = project.MakeDataset();
   ds->dsName = FileNameOnly(path);
-  ForEachTableLine(text, hasHeaders, services, [&](const std::vector<std::string>& f) {
-    if (f.size() < 2) return;
-    TIndivid individ;
-    individ.indName = f[0];
-    const int key = project.AddIndivid(individ);
-    std::unique_ptr<TSeq> rows[2];
-    for (int k = 0; k < 2; ++k) {
-      rows[k] = std::make_unique<TSeq>(f[0] + "_" + std::to_string(k + 1), "");
-      rows[k]->seqType = kSeqSnp;
-      rows[k]->individId = key;
-    }
-    for (std::size_t i = 1; i < f.size(); ++i) {
-      const std::string& g = f[i];
-      rows[0]->letters.push_back(g.empty() ? 'N' : g[0]);
-      rows[1]->letters.push_back(g.size() >= 3 ? g[2] : g.size() == 2 ? g[1] : 'N');
-    }
-    for (auto& row : rows) {
-      row->SyncLength();
-      (void)ds->AddSeq(row, true);
-    }
-  });
+  SequenceLetters letters(services.messages, path);
+  (void)ForEachTableLine(
+      text, hasHeaders, services, [&](const std::vector<std::string>& f, int, std::string_view) {
+        if (f.size() < 2) return true;
+        TIndivid individ;
+        individ.indName = f[0];
+        const int key = project.AddIndivid(individ);
+        std::unique_ptr<TSeq> rows[2];
+        for (int k = 0; k < 2; ++k) {
+          rows[k] = std::make_unique<TSeq>(f[0] + "_" + std::to_string(k + 1), "");
+          rows[k]->seqType = kSeqSnp;
+          rows[k]->individId = key;
+        }
+        for (std::size_t i = 1; i < f.size(); ++i) {
+          const std::string& g = f[i];
+          rows[0]->letters.push_back(g.empty() ? 'N' : g[0]);
+          rows[1]->letters.push_back(g.size() >= 3 ? g[2] : g.size() == 2 ? g[1] : 'N');
+        }
+        for (auto& row : rows) {
+          letters.Keep(row->letters);
+          row->SyncLength();
+          (void)ds->AddSeq(row, true);
+        }
+        return true;
+      });
+  letters.ReportReplaced();
   if (ds->Count() > 0) project.AddDataset(ds, false);
 }
 

@@ -3,13 +3,15 @@
 // in rows), the CSV export of one dataset and the list of dataset names.
 //
 // Table rows are the lines holding a comma, cut at every comma without trimming, so a
-// trailing comma gives an empty last field; other lines are skipped.
+// trailing comma gives an empty last field; other lines are skipped. A field of the multigenic
+// table holding what is no sequence letter refuses the file.
 #include <string>
 #include <vector>
 
 #include "io/Dispatcher.h"
 #include "io/IOUnit.h"
 #include "io/MultiLocusFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -46,6 +48,7 @@ bool OpenMultigenicCsv(const std::string& path, OpenWindow& window, Services& se
     return false;
   }
   if (window.gridLocked) return false;
+  SequenceLetters letters(services.messages, path);
   LineReader lines(src.Bytes());
   std::string_view line;
   std::vector<int> genes;  // dataset index of each gene column
@@ -72,6 +75,8 @@ bool OpenMultigenicCsv(const std::string& path, OpenWindow& window, Services& se
     const std::size_t last = std::min(fields.size() - 1, genes.size());
     for (std::size_t k = 1; k <= last; ++k) {
       if (fields[k].empty()) continue;
+      // A refused file is taken back whole by the open dispatcher.
+      if (!letters.SoundIn(fields[k], lines.LineNumber(), line)) return false;
       auto seq = std::make_unique<TSeq>(name, std::string(fields[k]));
       seq->individId = key;
       added = proj.DatasetAt(genes[k - 1])->AddSeq(seq, true) > 0 || added;

@@ -70,6 +70,10 @@ bool LooksLikeNucleotides(std::string_view line) {
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return TrimTrailingBlanks(s);
+}
+
+std::string_view TrimTrailingBlanks(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
@@ -91,13 +95,24 @@ std::string PathWithoutExtension(std::string_view path) {
   return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
 }
 
-std::optional<int> ParseInt(std::string_view text) {
+namespace {
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);
-  int value = 0;
+  T value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+}  // namespace
+
+std::optional<int> ParseInt(std::string_view text) {
+  return ParseWhole<int>(text);
+}
+
+std::optional<long long> ParseLong(std::string_view text) {
+  return ParseWhole<long long>(text);
 }
 
 std::vector<std::string_view> SplitWords(std::string_view s) {

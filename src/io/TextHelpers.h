@@ -27,8 +27,9 @@ void StripLineBreaks(std::string& s);
 // those letters outnumber all other characters more than four to one.
 [[nodiscard]] bool LooksLikeNucleotides(std::string_view line);
 
-// Blanks and tabs off both ends.
+// Blanks and tabs off both ends, or off the end only.
 [[nodiscard]] std::string_view TrimBlanks(std::string_view s);
+[[nodiscard]] std::string_view TrimTrailingBlanks(std::string_view s);
 [[nodiscard]] std::string UpperCase(std::string_view s);
 
 // The text after the last '\' or '/'.
@@ -39,6 +40,8 @@ void StripLineBreaks(std::string& s);
 // A whole decimal integer (optional sign); nullopt when any character is left over or the
 // text is empty. Values beyond the int range come back as nullopt too.
 [[nodiscard]] std::optional<int> ParseInt(std::string_view text);
+// The same in 64 bits, for coordinates that may lie beyond the int range.
+[[nodiscard]] std::optional<long long> ParseLong(std::string_view text);
 
 // The words of s between blanks and tabs; views into s.
 [[nodiscard]] std::vector<std::string_view> SplitWords(std::string_view s);

@@ -21,6 +21,7 @@
 #include "io/IOUnit.h"
 #include "io/LetterColumns.h"
 #include "io/MultiLocusFormats.h"
+#include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
 #include "io/XmfaPlacement.h"
 #include "model/DataProjUnit.h"
@@ -67,6 +68,7 @@ class XmfaReader {
   ReadContext& ctx_;
   Services& svc_;
   std::string fileName_;
+  SequenceLetters letters_{ctx_.services.messages, ctx_.fileName};
   std::vector<XmfaBlock> blocks_;
   std::optional<XmfaBlock> open_;
   std::unique_ptr<TSeq> entry_;
@@ -253,7 +255,9 @@ bool XmfaReader::Read(std::string_view text, TDataProj& target) {
       if (!open_) blockLine_ = lines.LineNumber();
       StartEntry(line);
     } else if (entry_) {
-      buffer_.append(line);
+      // Blanks after the letters are layout, not letters.
+      const std::string_view letters = TrimTrailingBlanks(line);
+      if (letters_.Sound(letters, lines.LineNumber(), 1)) buffer_.append(letters);
     }
   }
   FinishEntry();

@@ -150,9 +150,12 @@ TEST(OpenAce, RealAssemblyLinesReadsUpWithTheirConsensus) {
     }
     EXPECT_EQ(found, read.differences);
   }
-  // The DS lines name PHD files that are not there: one message for all 13.
-  ASSERT_EQ(svc.messages.errors.size(), 1u);
+  // The DS lines name PHD files that are not there: one message for all 13. The 80 masked
+  // bases phrap wrote as 'x' (counted with grep -o x) are read as N, told once.
+  ASSERT_EQ(svc.messages.errors.size(), 2u);
   EXPECT_NE(svc.messages.errors[0].find("13 PHD files"), std::string::npos);
+  EXPECT_EQ(svc.messages.errors[1],
+            Data("contig1.ace") + ": 80 characters that are not sequence letters were read as N");
 }
 
 // A contig of 4 letters and a read of 3 (line 6 places it): a start may lie as far as 4 + 3

@@ -55,3 +55,39 @@ TEST(Nodrix3CliReads, CoverageAndMapWorkOnAProject) {
   EXPECT_TRUE(
       Contains(TestFolder::Read(dir.File("mapped.fasta")), ">ref1_read_1\r\nACGTACGTACCCCCCCCCCC"));
 }
+
+TEST(Nodrix3CliReads, ReadsOutsideTheirReferenceOrPastTheLayoutLimitAreRefused) {
+  TestFolder dir("cli_layout");
+  const auto sam = [](const std::string& pos) {
+    return "r\t0\tchr\t" + pos + "\t60\t4M\t*\t0\t0\tACGT\t*\n";
+  };
+  const std::string outside =
+      dir.Write("outside.sam", "@SQ\tSN:chr\tLN:5000\n" + sam("100") + sam("1999999999"));
+  // Inside a 2000000000-letter reference: 3 rows x 2000000002 columns, past 2^32 letters.
+  const std::string huge = dir.Write(
+      "huge.sam", "@SQ\tSN:chr\tLN:2000000000\n" + sam("1") + sam("1") + sam("1999999999"));
+  struct Case {
+    std::string args;
+    int status;
+    std::string err, out;
+  };
+  const std::string lineThree = outside +
+                                ", line 3: position 1999999999 lies outside reference "
+                                "chr (length 5000)";
+  const std::vector<Case> cases = {
+      {"convert --from sam " + outside + " " + dir.File("a.fasta"), 1, lineThree, ""},
+      {"convert --force --from sam " + outside + " " + dir.File("b.fasta"), 1, lineThree, ""},
+      {"info --from sam " + huge, 1, huge + ": --force reads it all the same", ""},
+      {"info --force --from sam " + huge, 0, "",
+       "dataset 1: chr, 3 sequences, alignment length 2000000002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun r = Cli(c.args, dir);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+    EXPECT_TRUE(Contains(r.out, c.out)) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("a.fasta")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("b.fasta")));
+}

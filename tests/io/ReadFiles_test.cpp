@@ -3,6 +3,8 @@
 // dispatcher's codes for them.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
 #include "io/IoTestFiles.h"
@@ -69,13 +71,150 @@ TEST(OpenMaq, ReadsArePlacedOnTheDatasetOfTheirReference) {
   f[0] = "r1", f[1] = "chr1", f[2] = "5", f[14] = "ACGT";
   std::string text = Tabbed(f);
   f[0] = "r2", f[1] = "chr9", f[2] = "2", f[14] = "TT";
-  text += Tabbed(f);
-  f[0] = "r3", f[1] = "chr1", f[2] = "x";
   text += "\n" + Tabbed(f);
   ReadContext ctx(svc, "x.map");
   EXPECT_EQ(OpenMaq(MemorySource(text), ctx, proj, false), 2);
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"chr1", "GGGGACGTGG"}, {"r1", "----ACGT"}}));
   EXPECT_EQ(RowsOf(*proj.DatasetByName("chr9")), (Rows{{"r2", "-TT"}}));
+}
+
+TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
+  enum Format { kSam, kMaq, kEland };
+  const auto record = [](Format format, const std::string& pos) {
+    if (format == kSam) return "r\t0\tchr\t" + pos + "\t60\t4M\t*\t0\t0\tACGT\t*\n";
+    if (format == kEland) return ElandLine("1", "2", "ACGT", "chr", pos, "F", "Y");
+    std::vector<std::string> f(16, "0");
+    f[0] = "r", f[1] = "chr", f[2] = pos, f[14] = "ACGT";
+    return Tabbed(f);
+  };
+  const std::string far = "1999999999";
+  const std::string sq5000 = "@SQ\tSN:chr\tLN:5000\n", sq2g = "@SQ\tSN:chr\tLN:2000000000\n";
+  // Three 4-letter reads at 1, 1 and 1999999999: the last makes 3 rows x (1999999998 + 4)
+  // columns = 6000000006 letters, past 2^32 = 4294967296.
+  const std::string threeReads =
+      "3 rows x 2000000002 columns (6000000006 letters in all), more "
+      "than the limit of 4294967296 letters (4 GiB)";
+  struct Case {
+    const char* what;
+    Format format;
+    std::string text;
+    bool reference;  // the 10-letter reference "chr" was read first
+    std::deque<bool> answers;
+    int result;
+    std::string message;  // after "x, line "; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"sam past its @SQ length",
+       kSam,
+       sq5000 + record(kSam, "100") + record(kSam, far),
+       false,
+       {},
+       -1,
+       "3: position 1999999999 lies outside reference chr (length 5000)"},
+      {"maq past the reference read first",
+       kMaq,
+       record(kMaq, "11"),
+       true,
+       {},
+       -1,
+       "1: position 11 lies outside reference chr (length 10)"},
+      {"eland past the reference read first",
+       kEland,
+       record(kEland, far),
+       true,
+       {},
+       -1,
+       "1: position 1999999999 lies outside reference chr (length 10)"},
+      {"sam POS not a number",
+       kSam,
+       record(kSam, "12x"),
+       false,
+       {},
+       -1,
+       "1: POS 12x is not a whole number"},
+      {"sam POS negative", kSam, record(kSam, "-3"), false, {}, -1, "1: POS -3 is below 0"},
+      {"sam @SQ without a length",
+       kSam,
+       "@SQ\tSN:chr\tLN:\n" + record(kSam, "1"),
+       false,
+       {},
+       -1,
+       "1: @SQ LN is missing"},
+      {"maq position 0",
+       kMaq,
+       record(kMaq, "0"),
+       false,
+       {},
+       -1,
+       "1: position (field 3) 0 is below 1"},
+      {"eland position not a number",
+       kEland,
+       record(kEland, "7.5"),
+       false,
+       {},
+       -1,
+       "1: position (field 13) 7.5 is not a whole number"},
+      {"sam past the last column",
+       kSam,
+       record(kSam, "3000000000"),
+       false,
+       {},
+       -1,
+       "1: position 3000000000 lies beyond column 2147483647, the last a row can hold"},
+      {"maq huge layout, reference unknown",
+       kMaq,
+       record(kMaq, "1") + record(kMaq, "1") + record(kMaq, far),
+       false,
+       {},
+       -1,
+       "3: the reads lay out " + threeReads +
+           ", and the length of reference chr is not known to vouch for their positions (open "
+           "the reference sequences first)"},
+      {"sam huge layout inside its reference, declined",
+       kSam,
+       sq2g + record(kSam, "1") + record(kSam, "1") + record(kSam, far),
+       false,
+       {false},
+       -1,
+       "4: the reads lay out " + threeReads},
+      {"sam huge layout inside its reference, agreed",
+       kSam,
+       sq2g + record(kSam, "1") + record(kSam, "1") + record(kSam, far),
+       false,
+       {true},
+       3,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingServices svc;
+    svc.messages.answers = c.answers;
+    TDataProj proj(svc);
+    if (c.reference) AddReference(proj, "chr", "ACGTACGTAC");
+    const int before = proj.DatasetCount();
+    ReadContext ctx(svc, "x");
+    const MemorySource src(c.text);
+    const int result = c.format == kSam   ? OpenSam(src, ctx, proj, false)
+                       : c.format == kMaq ? OpenMaq(src, ctx, proj, false)
+                                          : OpenEland(src, ctx, proj, false);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(svc.messages.errors, c.message.empty()
+                                       ? std::vector<std::string>{}
+                                       : std::vector<std::string>{"x, line " + c.message});
+    EXPECT_EQ(svc.messages.RefusedCount(), c.result < 0 ? 1 : 0);
+    ASSERT_EQ(svc.messages.questions.size(), c.answers.size());
+    if (!c.answers.empty()) {  // the question names the size
+      EXPECT_TRUE(svc.messages.questions[0].starts_with(
+          "The reads lay out 3 rows x 2000000002 columns (6000000006 letters) by line 4 of x"));
+    }
+    // A refused file leaves nothing behind: no dataset, no read on the reference.
+    if (c.result < 0) {
+      ASSERT_EQ(proj.DatasetCount(), before);
+      if (c.reference) {
+        EXPECT_EQ(proj.DatasetAt(0)->Count(), 1);
+      }
+    }
+  }
 }
 
 TEST(OpenEland, PassedReadsArePlacedAndTurnedByStrand) {

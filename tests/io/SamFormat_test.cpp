@@ -120,12 +120,21 @@ TEST(OpenSam, UnplacedFailedAndHeaderLinesGiveNoReads) {
   const std::string text =
       "@SQ\tSN:chr\tLN:20\n" + Record("q", 0, "chr", 2, "4M", "ACGT", "@SQ@PG!!") +
       Record("u1", 4, "*", 0, "*", "ACGT") + Record("u2", 4, "chr", 0, "*", "ACGT") +
-      Record("u3", 0, "chr", 5, "4M", "*") + Record("qc", 0x200, "chr", 5, "4M", "ACGT") +
-      "bad\t0\tchr\tx\t60\t4M\t*\t0\t0\tACGT\t*\n";
+      Record("u3", 0, "chr", 5, "4M", "*") + Record("qc", 0x200, "chr", 5, "4M", "ACGT");
   EXPECT_EQ(ReadSam(text, proj, svc), 1);
   ASSERT_EQ(proj.DatasetCount(), 1);  // never a dataset named "*"
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"q", "-ACGT"}}));
   EXPECT_TRUE(svc.messages.errors.empty());
+
+  // '=' is the reference's letter (SAM specification, SEQ): read as N, and said once.
+  TDataProj same(svc);
+  EXPECT_EQ(ReadSam(Record("e", 0, "chr", 1, "4M", "A==T") + Record("f", 0, "chr", 2, "2M", "=G"),
+                    same, svc),
+            2);
+  EXPECT_EQ(RowsOf(*same.DatasetAt(0)), (Rows{{"e", "ANNT"}, {"f", "-NG"}}));
+  EXPECT_EQ(svc.messages.errors,
+            Lines("x.sam: 3 letters '=' (the reference's letter) were read as N: the reference's "
+                  "letters are not read with the file"));
 }
 
 TEST(OpenSam, ProperPairsAreLinkedByName) {
@@ -143,23 +152,24 @@ TEST(OpenSam, ProperPairsAreLinkedByName) {
   EXPECT_FALSE(ds.SeqAt(3)->mateFirst);  // not a proper pair
 }
 
+// Inserted letters are lower-case IUPAC codes (k, m, w), to tell them from the aligned ones.
 TEST(ExpandInsertions, InsertionsOpenTheWidestColumnOnceForEveryRowThatSpansIt) {
   RecordingServices svc;
   TDataProj proj(svc);
   AddReference(proj, "chr", "AAAACCCCGGGGTTTT");
   // a and b insert 2 letters after column 6; c inserts 3 there; d starts after the column;
   // e ends before it.
-  const std::string text = Record("a", 0, "chr", 3, "4M2I4M", "AACCxxCCGG") +
-                           Record("b", 0, "chr", 5, "2M2I2M", "CCyyCC") +
-                           Record("c", 0, "chr", 1, "6M3I2M", "AAAACCzzzCC") +
+  const std::string text = Record("a", 0, "chr", 3, "4M2I4M", "AACCkkCCGG") +
+                           Record("b", 0, "chr", 5, "2M2I2M", "CCmmCC") +
+                           Record("c", 0, "chr", 1, "6M3I2M", "AAAACCwwwCC") +
                            Record("d", 0, "chr", 9, "4M", "GGGG") +
                            Record("e", 0, "chr", 1, "4M", "AAAA");
   EXPECT_EQ(ReadSam(text, proj, svc), 5);
   const TDataSeq& ds = *proj.DatasetAt(0);
   EXPECT_EQ(Layout(*ds.SeqAt(1)), "AAAACC---CCGGGGTTTT");
-  EXPECT_EQ(Layout(*ds.SeqAt(2)), "  AACCxx-CCGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(3)), "    CCyy-CC");
-  EXPECT_EQ(Layout(*ds.SeqAt(4)), "AAAACCzzzCC");
+  EXPECT_EQ(Layout(*ds.SeqAt(2)), "  AACCkk-CCGG");
+  EXPECT_EQ(Layout(*ds.SeqAt(3)), "    CCmm-CC");
+  EXPECT_EQ(Layout(*ds.SeqAt(4)), "AAAACCwwwCC");
   EXPECT_EQ(Layout(*ds.SeqAt(5)), "           GGGG");
   EXPECT_EQ(Layout(*ds.SeqAt(6)), "AAAA");
   for (int r = 1; r <= ds.Count(); ++r) EXPECT_TRUE(ds.SeqAt(r)->insertions.empty());
@@ -174,17 +184,17 @@ TEST(ExpandInsertions, ARowsOwnInsertedLettersMoveItsLaterGapPoints) {
   AddReference(proj, "chr", "AAAACCCCGGGG");
   // a inserts after column 2 and spans column 8, where b inserts: a's gap for b must follow
   // a's letter of column 8, its 10th letter, not its 8th.
-  const std::string text = Record("a", 0, "chr", 1, "2M2I10M", "AAxxAACCCCGGGG") +
-                           Record("b", 0, "chr", 5, "4M1I4M", "CCCCyGGGG") +
-                           Record("c", 0, "chr", 1, "2I4M", "zzAAAA");
+  const std::string text = Record("a", 0, "chr", 1, "2M2I10M", "AAkkAACCCCGGGG") +
+                           Record("b", 0, "chr", 5, "4M1I4M", "CCCCmGGGG") +
+                           Record("c", 0, "chr", 1, "2I4M", "wwAAAA");
   EXPECT_EQ(ReadSam(text, proj, svc), 3);
   const TDataSeq& ds = *proj.DatasetAt(0);
   // c inserts 2 letters before column 1: every other row moves 2 columns on, and c's own
   // letters fill those two columns.
   EXPECT_EQ(Layout(*ds.SeqAt(1)), "  AA--AACCCC-GGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(2)), "  AAxxAACCCC-GGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(3)), "        CCCCyGGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(4)), "zzAA--AA");
+  EXPECT_EQ(Layout(*ds.SeqAt(2)), "  AAkkAACCCC-GGGG");
+  EXPECT_EQ(Layout(*ds.SeqAt(3)), "        CCCCmGGGG");
+  EXPECT_EQ(Layout(*ds.SeqAt(4)), "wwAA--AA");
 }
 
 TEST(OpenSam, RealFilesGiveTheirReadsPerReference) {

@@ -181,3 +181,56 @@ TEST(ReadScf, TruncatedAndCorruptedFilesNeverCrash) {
     (void)ReadScf(bad, "bad.scf", svc);
   }
 }
+
+TEST(ReadScf, DamagedHeadersAndBaseCallsRefuseTheWholeFile) {
+  if (!HaveProgram("makeSCF")) GTEST_SKIP() << "makeSCF (staden-io-lib-utils) not installed";
+  QTemporaryDir dir;
+  const std::string good = Slurp(MakeScf(dir, {"-3"}, "good.scf"));
+  ASSERT_GT(good.size(), 128u);
+  // Header fields (u32 BE): sample count at 4, bases count at 12, bases position at 24.
+  const ByteCursor header(good);
+  std::uint32_t samples = 0, bases = 0, basesAt = 0;
+  ASSERT_TRUE(header.PeekU32BEAt(4, samples) && header.PeekU32BEAt(12, bases) &&
+              header.PeekU32BEAt(24, basesAt));
+  ASSERT_GE(bases, 16u);
+  const auto withU32 = [&](std::size_t at, std::uint32_t v) {
+    std::string bad = good;
+    std::string field;
+    ByteWriter(field).U32BE(v);
+    bad.replace(at, 4, field);
+    return bad;
+  };
+  std::string nulBases = good;  // version 3: the letters follow 8 bytes of each base
+  nulBases.replace(basesAt + 8 * std::size_t{bases}, 16, std::string(16, '\0'));
+  const std::string size = std::to_string(good.size());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;  // the start of what follows "damaged SCF file: "
+    std::string end;
+  };
+  const std::vector<Case> cases = {
+      {"16 NUL base calls", nulBases, "base 1 is byte 0x00, not a base call", ""},
+      // The bases section moved onto the samples: second differences are no letters.
+      {"bases over the samples", withU32(24, 128), "base ", ", not a base call"},
+      {"bases over the header", withU32(24, 4),
+       std::to_string(bases) + " bases at byte 4 need " + std::to_string(12 * bases) +
+           " bytes after the 128-byte header, the file has " + size,
+       ""},
+      {"samples over the header", withU32(8, 0),
+       std::to_string(samples) + " samples at byte 0 need " + std::to_string(8 * samples) +
+           " bytes after the 128-byte header, the file has " + size,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingServices svc;
+    EXPECT_EQ(ReadScf(c.bytes, "bad.scf", svc), nullptr);
+    ASSERT_EQ(svc.messages.notices.size(), 1u);
+    EXPECT_TRUE(svc.messages.notices[0].starts_with("bad.scf\r\ndamaged SCF file: " + c.message))
+        << svc.messages.notices[0];
+    EXPECT_TRUE(svc.messages.notices[0].ends_with(c.end));
+  }
+  RecordingServices svc;
+  EXPECT_NE(ReadScf(good, "good.scf", svc), nullptr);
+}
