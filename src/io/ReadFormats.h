@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sequencing reads and mapping files: SAM (reads placed on their references, the reads of one
 // reference, coverage counts and reports), MAQ mapview, Illumina Eland export, the seed-and-check
-// mapper of raw Illumina reads and the FASTQ scaffold converter.
+// mapper of raw Illumina reads, the FASTQ reader and the FASTQ scaffold converter.
 //
 // Reads become rows placed by columnShift against their reference's coordinates, in the dataset
 // named after the reference. Every reader makes one pass over its source and keeps no line after
@@ -93,6 +93,16 @@ int OpenEland(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool ref
 // letters of proj by three 15-letter seeds and at most 5 differences, forward strand first.
 // Upper-cases the project's letters. Returns the placements made.
 int MapReads(const ByteSource& src, ReadContext& ctx, TDataProj& proj);
+
+// ---- FASTQ ----
+// Source-format code of the rows OpenFastq makes (the open code of FASTQ).
+constexpr int kSourceFastq = 34;
+// Open code 34: every record of a Sanger FASTQ file as a row of ds (named after the file), its
+// title after "@" the name, quality the Phred values (character code - 33). Nothing is
+// written. A malformed record (title, "+" line, quality length or characters) is reported with
+// its line and refuses the file: ds stays empty and false comes back. A file that ends inside
+// a record is reported cut short and keeps the whole records before it.
+bool OpenFastq(const ByteSource& src, ReadContext& ctx, TDataSeq& ds);
 
 // ---- FASTQ scaffolds ----
 struct FastqConversion {
