@@ -110,7 +110,12 @@ struct FastqConversion {
   long long records = 0;
   std::string fastaPath, qualityPath, namesPath;
 };
-// Writes path-without-extension + ".fa", ".qual" (decimal qualities, character code - 33, the
-// form the FASTA reader's quality companion reads) and "_names.txt". Records may span several
-// sequence and quality lines.
-FastqConversion ConvertFastq(const std::string& path, Services& services);
+// The three files a conversion to fastaPath writes: fastaPath itself, and its stem (the path
+// without extension) + ".qual" and + "_names.txt".
+FastqConversion FastqConversionFiles(const std::string& fastaPath);
+// Writes the files of FastqConversionFiles(fastaPath), replacing them: the letters, the
+// qualities as decimal values (character code - 33, the form the FASTA reader's quality
+// companion reads) and the names. Records may span several sequence and quality lines. Nothing
+// is written when an output would be the FASTQ file itself.
+FastqConversion ConvertFastq(const std::string& fastqPath, const std::string& fastaPath,
+                             Services& services);
