@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemorySource fasta(parts[0]), quality(parts[1]), gff(parts[2]);
   TDataSeq ds(svc.services);
   ReadContext ctx(svc.services, "fuzz.fas");
-  ctx.chooseFastaStart = [](int count, int) { return count / 2; };
   svc.settings.maxSeqPerDataset = 1000;
   OpenFasta(fasta, ctx, ds, {&quality, &gff, "fuzz.gff"});
   (void)FastaText(ds, true);

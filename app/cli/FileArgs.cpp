@@ -355,17 +355,18 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
                              " per dataset; raise it with --max-seq N");
     return false;
   }
-  if (r.cutShort && !args.keepPartial) {
-    cli.messages.ReportError(path + ": only part of the file could be read; --keep-partial " +
-                             "goes on with that part");
-    return false;
-  }
   // A list of dataset names makes datasets without sequences.
   if ((code == kCodeDatasetNames ? r.datasetsAdded : r.sequencesAdded) == 0) {
     std::string text =
         path + ": no sequences could be read as \"" + std::string(OpenFilterCaption(code)) + "\"";
     if (code == kCodeProjectFile) text += "; --rescue reads what is left of a damaged file";
     cli.messages.ReportError(text);
+    return false;
+  }
+  // A file cut so short that nothing of it is whole was refused above as holding nothing.
+  if (r.cutShort && !args.keepPartial) {
+    cli.messages.ReportError(path + ": only part of the file could be read; --keep-partial " +
+                             "goes on with that part");
     return false;
   }
   return true;

@@ -5,15 +5,22 @@
 // RT, CT and WA records are passed over, and so is anything that is not a record line.
 //
 // Letter and quality blocks end at the count their header gives, at an empty line or at the
-// next record line, so a damaged block never swallows the records after it.
+// next record line, so a damaged block never swallows the records after it. A file that ends
+// before what its AS and CO lines announce (contigs, reads, letters) is cut short: the contig
+// it ends in is left out whole. A read placed far outside its contig refuses the file, so a
+// wild AF offset never becomes a row of gaps billions long.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
 #include "common/NumberFormat.h"
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
+#include "io/IOUnit.h"
 #include "io/ResultFormats.h"
 #include "io/TextHelpers.h"
 #include "io/TraceFormats.h"
@@ -44,6 +51,20 @@ AceLine ClassifyAceLine(std::string_view raw) {
 
 bool IsComplemented(std::string_view word) {
   return word == "C" || word == "c";
+}
+
+// A whole decimal number of any size, as long as int64 holds it.
+std::optional<std::int64_t> ParseWideInt(std::string_view word) {
+  std::int64_t v = 0;
+  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return v;
+}
+
+bool IsWholeNumber(std::string_view word) {
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The letters of the PHD read laid out as the row's letters: a gap wherever the row has a pad,
@@ -80,10 +101,14 @@ class AceReader {
       : lines_(text), path_(path), ds_(ds), services_(services) {}
 
   void Run() {
+    firstRow_ = ds_.Count() + 1;
     std::string_view raw;
-    while (NextLine(raw)) {
+    while (!refused_ && NextLine(raw)) {
       const AceLine line = ClassifyAceLine(raw);
       switch (line.kind) {
+        case AceRecord::AS:
+          ReadCounts(line.text);
+          break;
         case AceRecord::CO:
           ReadContig(line.text);
           break;
@@ -100,10 +125,14 @@ class AceReader {
           ReadPhdTrace(line.text);
           break;
         default:
-          break;  // AS counts, BS, RT, CT, WA and stray QA lines
+          break;  // BS, RT, CT, WA and stray QA lines
       }
     }
-    FinishContig();
+    if (!refused_) EndOfFile();
+    if (refused_) {
+      while (ds_.Count() >= firstRow_) (void)ds_.ReleaseSeq(ds_.Count());
+      return;
+    }
     ReportMissing();
   }
 
@@ -117,6 +146,28 @@ class AceReader {
   int contigRow_ = -1;      // row of the consensus just read, -1 when none was added
   int contigFirstRow_ = 1;  // first row of the contig being read
   int lastReadRow_ = -1;    // row the last RD line filled
+  int firstRow_ = 1;        // first row this file added
+  bool refused_ = false;
+  // What the AS line announces, and what was read of it.
+  std::optional<std::int64_t> announcedContigs_, announcedReads_;
+  std::int64_t contigsRead_ = 0, readsRead_ = 0;
+  // The contig being read: what its CO line announces and what has come of it. cut is set
+  // when the file ends inside one of its records.
+  struct Contig {
+    bool open = false;
+    int line = 0;
+    std::string name;
+    std::optional<int> letters, reads;
+    int readsRead = 0;
+    bool cut = false;
+  };
+  Contig contig_;
+  struct Placement {
+    int row = 0;
+    int line = 0;
+    std::int64_t start = 1;
+  };
+  std::vector<Placement> placements_;  // the AF lines of the contig being read
   // Rows made by AF lines that no RD line has filled yet, by read name: a name placed twice
   // gets its two rows filled in turn.
   std::unordered_map<std::string, std::deque<int>> unfilled_;
@@ -131,6 +182,7 @@ class AceReader {
     }
     return lines_.Next(line);
   }
+  [[nodiscard]] bool AtEnd() const { return !pushedBack_ && lines_.AtEnd(); }
   void PushBack(std::string_view line) { pushedBack_ = std::string(line); }
 
   // A continuation line of letters or values: not empty and not a record line.
@@ -155,17 +207,34 @@ class AceReader {
     return seq;
   }
 
+  void ReadCounts(const std::string& record) {
+    const auto words = SplitWords(record);
+    if (words.size() > 0) announcedContigs_ = ParseWideInt(words[0]);
+    if (words.size() > 1) announcedReads_ = ParseWideInt(words[1]);
+  }
+
   void ReadContig(const std::string& record) {
-    FinishContig();
+    if (!FinishContig()) return;
+    contigRow_ = -1;
     const auto words = SplitWords(record);
     if (words.empty()) return;
+    contig_ = Contig{};
+    contig_.open = true;
+    contig_.line = lines_.LineNumber();
+    contig_.name = std::string(words[0]);
+    ++contigsRead_;
     auto seq = NewRow(words[0], words.size() > 1 ? words.back() : std::string_view{});
-    const std::optional<int> count = words.size() > 1 ? ParseInt(words[1]) : std::nullopt;
+    contig_.letters = words.size() > 1 ? ParseInt(words[1]) : std::nullopt;
+    contig_.reads = words.size() > 2 ? ParseInt(words[2]) : std::nullopt;
+    // "CO name bases reads segments U|C": a shorter last line of the file was cut.
+    if (words.size() < 5 && AtEnd()) contig_.cut = true;
+    const std::optional<int>& count = contig_.letters;
     std::string_view body;
     while ((!count || seq->Length() < *count) && NextBodyLine(body)) {
       seq->letters.append(body);
       if (!count) break;
     }
+    if (count && seq->Length() < *count && AtEnd()) contig_.cut = true;
     seq->SyncLength();
     contigFirstRow_ = ds_.Count() + 1;
     contigRow_ = ds_.AddSeq(seq, true);
@@ -189,23 +258,42 @@ class AceReader {
         skipPads();
       }
     }
+    if (next < contig->letters.size() && AtEnd()) contig_.cut = true;
   }
 
   void ReadPlacement(const std::string& record) {
     const auto words = SplitWords(record);
     if (words.empty()) return;
+    std::int64_t start = 1;
+    if (words.size() > 2 && IsWholeNumber(words[2])) {
+      const std::optional<std::int64_t> s = ParseWideInt(words[2]);
+      if (!s || *s < std::numeric_limits<std::int32_t>::min() ||
+          *s > std::numeric_limits<std::int32_t>::max())
+        return Refuse(lines_.LineNumber(), "AF places read " + std::string(words[0]) + " at " +
+                                               std::string(words[2]) + ", beyond any contig");
+      start = *s;
+    }
     auto seq = NewRow(words[0], words.size() > 1 ? words[1] : std::string_view{});
-    if (words.size() > 2)
-      if (const std::optional<int> start = ParseInt(words[2]))
-        seq->columnShift = static_cast<std::int32_t>(static_cast<std::int64_t>(*start) - 1);
     const int row = ds_.AddSeq(seq, true);
-    if (row > 0) unfilled_[std::string(words[0])].push_back(row);
+    if (row <= 0) return;
+    unfilled_[std::string(words[0])].push_back(row);
+    placements_.push_back({row, lines_.LineNumber(), start});
+  }
+
+  void Refuse(int line, const std::string& what) {
+    services_.messages.ReportError(path_ + ", line " + std::to_string(line) + ": " + what +
+                                   "; the file is not read");
+    refused_ = true;
   }
 
   void ReadReadLetters(const std::string& record) {
     const auto words = SplitWords(record);
     TSeq* seq = nullptr;
     lastReadRow_ = -1;
+    ++readsRead_;
+    ++contig_.readsRead;
+    const std::optional<int> count = words.size() > 1 ? ParseInt(words[1]) : std::nullopt;
+    std::size_t letters = 0;
     if (!words.empty()) {
       auto it = unfilled_.find(std::string(words[0]));
       if (it != unfilled_.end() && !it->second.empty()) {
@@ -226,9 +314,14 @@ class AceReader {
         PushBack(raw);
         break;
       }
+      // Past its count a read has no more letters: a line cut from "QA" is none of them.
+      if (count && letters >= static_cast<std::size_t>(std::max(0, *count))) continue;
       if (seq != nullptr) seq->letters.append(body);
+      letters += body.size();
     }
     if (seq != nullptr) seq->SyncLength();
+    if (AtEnd() && (count ? letters < static_cast<std::size_t>(std::max(0, *count)) : letters == 0))
+      contig_.cut = true;
   }
 
   static void ReadClipPoints(const std::string& record, TSeq& seq) {
@@ -288,15 +381,60 @@ class AceReader {
   }
 
   // Reads placed before the consensus (AF start 0 or below) would need negative shifts: the
-  // whole contig moves right by the overhang instead, so every row keeps its place in it.
-  void FinishContig() {
-    if (contigFirstRow_ > ds_.Count()) return;
-    std::int32_t least = 0;
-    for (int r = contigFirstRow_; r <= ds_.Count(); ++r)
-      least = std::min(least, ds_.SeqAt(r)->columnShift);
-    if (least < 0)
-      for (int r = contigFirstRow_; r <= ds_.Count(); ++r) ds_.SeqAt(r)->columnShift -= least;
+  // whole contig moves right by the overhang instead, so every row keeps its place in it. A
+  // read may lie beside its contig, never farther from it than the contig's length plus its
+  // own: beyond that the placement is wrong, and the file is refused. False then.
+  bool FinishContig() {
+    const TSeq* consensus = ds_.SeqAt(contigRow_);
+    const std::int64_t contigLength = consensus != nullptr ? consensus->Length() : 0;
+    std::int64_t least = 0;
+    for (const Placement& p : placements_) {
+      const TSeq* read = ds_.SeqAt(p.row);
+      const std::int64_t reach = contigLength + (read != nullptr ? read->Length() : 0);
+      if (p.start < -reach || p.start > reach) {
+        Refuse(p.line, "AF places read " + (read != nullptr ? read->seqName : std::string()) +
+                           " at " + std::to_string(p.start) + ", farther outside its contig (" +
+                           std::to_string(contigLength) + " letters) than the read is long");
+        return false;
+      }
+      least = std::min(least, p.start - 1);
+    }
+    for (const Placement& p : placements_)
+      if (p.start - 1 - least > std::numeric_limits<std::int32_t>::max()) {
+        Refuse(p.line, "AF places a read " + std::to_string(p.start - 1 - least) +
+                           " columns from the contig's first, more than a row can hold");
+        return false;
+      }
+    if (contigFirstRow_ <= ds_.Count() && ds_.SeqAt(contigFirstRow_) == consensus)
+      ds_.SeqAt(contigFirstRow_)->columnShift = static_cast<std::int32_t>(-least);
+    for (const Placement& p : placements_)
+      ds_.SeqAt(p.row)->columnShift = static_cast<std::int32_t>(p.start - 1 - least);
+    placements_.clear();
     contigFirstRow_ = ds_.Count() + 1;
+    contig_ = Contig{};
+    return true;
+  }
+
+  // The contig the file ends in is whole only when it holds what its CO line announced;
+  // otherwise it goes, and so does everything it added.
+  void EndOfFile() {
+    const Contig& c = contig_;
+    if (c.open && (c.cut || (c.reads && c.readsRead < *c.reads))) {
+      while (ds_.Count() >= contigFirstRow_) (void)ds_.ReleaseSeq(ds_.Count());
+      placements_.clear();
+      ReportCutShort(services_.messages, path_, lines_.LineNumber(),
+                     "contig " + c.name + " (from line " + std::to_string(c.line) +
+                         ") ends before what its CO line announces; it is left out");
+      return;
+    }
+    if (!FinishContig()) return;
+    if ((announcedContigs_ && contigsRead_ < *announcedContigs_) ||
+        (announcedReads_ && readsRead_ < *announcedReads_))
+      ReportCutShort(services_.messages, path_, lines_.LineNumber(),
+                     "the AS line announces " + std::to_string(announcedContigs_.value_or(0)) +
+                         " contigs and " + std::to_string(announcedReads_.value_or(0)) +
+                         " reads, the file ends after " + std::to_string(contigsRead_) + " and " +
+                         std::to_string(readsRead_));
   }
 
   void ReportMissing() const {

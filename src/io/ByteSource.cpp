@@ -34,6 +34,7 @@ bool FileSource::Open(const std::string& path) {
   bytes_.clear();
   view_ = {};
   released_ = 0;
+  if (path.empty()) return false;
   // Mapping spares a copy of the whole file; pipes and special files cannot be mapped.
   auto file = std::make_unique<QFile>(
       QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));

@@ -282,6 +282,15 @@ bool ReadFastaByName(Call& c) {
   return true;
 }
 
+// Programs such as seqboot write many data sets in one file: each is a dataset of its own.
+bool ReadPhylip(Call& c) {
+  FileSource src;
+  if (!ReadSource(c, src)) return true;
+  ReadContext ctx = c.Context();
+  if (!c.window.gridLocked) (void)OpenPhylipDataSets(src, ctx, c.Project());
+  return true;
+}
+
 bool ReadFastaEachSeq(Call& c) {
   FileSource src;
   if (!ReadSource(c, src)) return true;
@@ -425,7 +434,7 @@ constexpr std::array<Reader, kLastFormatCode + 1> kReaders = [] {
   r[kCodeFastaByDatasetName] = ReadFastaByName;
   r[kCodeFastaEachSeq] = ReadFastaEachSeq;
   r[kCodeGff] = ReadGff;
-  r[kCodePhylip] = DatasetReader<OpenPhylip>;
+  r[kCodePhylip] = ReadPhylip;
   r[kCodeBlastXml] = ReadBlastXmlFile;
   r[kCodeAce] = ReadAceFile;
   r[kCodeSnpTable] = ReadSnpTableFile;

@@ -8,6 +8,8 @@
 // Features: a feature starts at a line whose key begins within the first 21 columns, outside
 // an open quoted value, and runs to the next such line, so every feature's extent comes from
 // one pass over the lines whatever its key. Only gene and CDS features become regions.
+// A record without letters (a CONTIG record, which only says how other records join) is
+// named in a report and left out: an empty sequence would pass for data.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -197,6 +199,13 @@ class Record {
     }
   }
 
+  // The LOCUS name, or the name the sequence would take when the line has none.
+  [[nodiscard]] const std::string& Name() const {
+    return seq_->locusName.empty() ? seq_->seqName : seq_->locusName.get();
+  }
+  [[nodiscard]] bool HasLetters() const { return !seq_->letters.empty(); }
+  [[nodiscard]] bool Contig() const { return contig_; }
+
   // After "//": the finished sequence.
   std::unique_ptr<TSeq> Finish() {
     CloseSection();
@@ -218,6 +227,7 @@ class Record {
   std::string text_;
   Feature feature_;
   bool inFeature_ = false;
+  bool contig_ = false;
   std::vector<FeatureRegions> genes_, cds_;
 
   void StartSection(std::string_view line) {
@@ -239,6 +249,7 @@ class Record {
       section_ = Section::Origin;
     else
       section_ = Section::Other;
+    contig_ = contig_ || keyword == "CONTIG";
     text_ = std::string(TrimBlanks(rest));
   }
 
@@ -348,6 +359,7 @@ int OpenGenBank(const ByteSource& src, ReadContext& ctx, TDataSeq& ds) {
   std::vector<std::unique_ptr<TSeq>> read;
   std::unique_ptr<Record> record;
   bool strayText = false;  // text outside a record that no LOCUS line followed
+  bool anyRecord = false;  // a record was closed, with letters or not
   int cutLine = 0;
   LineReader lines(text);
   std::string_view line;
@@ -373,7 +385,12 @@ int OpenGenBank(const ByteSource& src, ReadContext& ctx, TDataSeq& ds) {
       continue;
     }
     if (line.starts_with("//")) {
-      read.push_back(record->Finish());
+      anyRecord = true;
+      if (record->HasLetters())
+        read.push_back(record->Finish());
+      else
+        ctx.ReportLine(cutLine, record->Name() + " has no sequence letters" +
+                                    (record->Contig() ? " (CONTIG record)" : ""));
       record.reset();
       if (bar) {
         bar->Step(true);
@@ -387,7 +404,7 @@ int OpenGenBank(const ByteSource& src, ReadContext& ctx, TDataSeq& ds) {
     record->Line(line);
   }
   if (record) ctx.ReportLine(cutLine, kCutRecord);
-  if ((read.empty() && !record) || strayText)
+  if ((!anyRecord && !record) || strayText)
     ctx.services.messages.Notify("Check file type! Errors occured while reading GenBank file \r\n" +
                                  ctx.fileName);
   int added = 0;

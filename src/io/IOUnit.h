@@ -87,8 +87,13 @@ int ApplyGff(const ByteSource& src, ReadContext& ctx, TDataSeq& ds, bool aligned
 std::string GffText(const TDataSeq& ds);
 bool SaveGff(const std::string& path, const TDataSeq& ds, Services& svc);
 
-// ---- PHYLIP (sequential and interleaved) ----
+// ---- PHYLIP (sequential and interleaved, one or several data sets) ----
+// The file's first data set; further ones are named in a report and left.
 bool OpenPhylip(const ByteSource& src, ReadContext& ctx, TDataSeq& ds);
+// Every data set becomes a dataset of proj, named after the file ("k_" + file name when the
+// file holds several); returns the number added. A data set the file's end cuts off is
+// reported as cut short and not added.
+int OpenPhylipDataSets(const ByteSource& src, ReadContext& ctx, TDataProj& proj);
 // The layout PHYLIP reads: each name in a 10-character field followed by its letters, every
 // row as long as the longest. Names that clash after cutting get "~k"; clashes (optional)
 // receives "name -> written name" for each.

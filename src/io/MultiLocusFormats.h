@@ -32,14 +32,17 @@ struct XmfaHeader {
 // content (the former datasets, individuals and groups go). Genome files named by
 // "#Sequence<k>File" header lines are looked for beside ctx.fileName first, then as written.
 // The three questions (ordering along the reference, concatenation, annotations) are asked at
-// most once each. False when the file held no block.
+// most once each. A block ends at a line that is '=' alone or followed by a blank and a
+// comment; in a file with such lines or '#' headers, a block the file ends in before its '='
+// line is reported as cut short and left out. False when the file held no whole block.
 bool OpenXmfa(const ByteSource& src, ReadContext& ctx, TDataProj& target);
 // The file at path into the window's project (left alone when the file is absent or the
 // grid locked). True when the project was replaced.
 bool OpenXmfaFile(const std::string& path, OpenWindow& window, Services& services);
 
 // Every dataset as one block; withCoordinates appends ":chr<c>" (for chromosome > 0),
-// ":start-end" and " +" to the names, datasets 100000 apart.
+// ":start-end" and " +" to the names, datasets 100000 apart. A name is written as it reads
+// back: line breaks become blanks, blanks at its ends go.
 std::string XmfaText(const TDataProj& project, bool withCoordinates);
 // Asks whether to add the coordinates, then writes XmfaText.
 bool SaveXmfa(const std::string& path, const TDataProj& project, Services& services);

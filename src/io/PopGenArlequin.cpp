@@ -9,6 +9,7 @@
 #include "common/NumberFormat.h"
 #include "io/IOUnit.h"
 #include "io/PopGenFormats.h"
+#include "io/PopGenSupport.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 
@@ -25,15 +26,15 @@ std::string Quoted(const std::string& s) {
 }
 
 // Lines of a sample's sequences; the next sequence of the same individual follows its mate
-// on a line of its own and is not written again.
+// on a line of its own and is not written again. names: the written name of every row.
 void AppendSampleData(std::string& out, const TDataSeq& ds, const std::vector<int>& rows,
-                      bool mates) {
+                      const std::vector<std::string>& names, bool mates) {
   std::vector<bool> written(static_cast<std::size_t>(ds.Count()) + 1, false);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int r = rows[i];
     if (written[static_cast<std::size_t>(r)]) continue;
     const TSeq& s = *ds.SeqAt(r);
-    AppendLine(out, "     " + s.seqName + " 1 " + s.letters);
+    AppendLine(out, "     " + names[static_cast<std::size_t>(r)] + " 1 " + s.letters);
     written[static_cast<std::size_t>(r)] = true;
     if (!mates || s.individId < 1) continue;
     for (std::size_t j = i + 1; j < rows.size(); ++j) {
@@ -80,6 +81,7 @@ void AppendMatrix(std::string& out, int n, const std::function<double(int, int)>
 }
 
 void AppendMantel(std::string& out, TDataProj& project, TDataSeq& ds,
+                  const std::vector<std::string>& names,
                   const std::vector<std::string>& attributes) {
   const int n = ds.Count();
   AppendLine(out, "[[Mantel]]");
@@ -88,7 +90,7 @@ void AppendMantel(std::string& out, TDataProj& project, TDataSeq& ds,
   AppendLine(out, "YMatrix=\"Custom\"");
   std::string labels;
   AppendLine(labels, "YMatrixLabels ={");
-  for (int r = 1; r <= n; ++r) AppendLine(labels, Quoted(ds.NameAt(r)));
+  for (int r = 1; r <= n; ++r) AppendLine(labels, Quoted(names[static_cast<std::size_t>(r)]));
   AppendLine(labels, "}");
   out += labels;
   // Every sequence, outgroups too, carries its letters in the table the distances come from.
@@ -121,9 +123,15 @@ void AppendMantel(std::string& out, TDataProj& project, TDataSeq& ds,
 
 }  // namespace
 
-std::string ArlequinText(TDataProj& project, int datasetIndex) {
+std::string ArlequinText(TDataProj& project, int datasetIndex, int* renamedNames) {
   if (datasetIndex < 0 || datasetIndex >= project.DatasetCount()) return {};
   TDataSeq& ds = *project.DatasetAt(datasetIndex);
+  // Arlequin splits a sample line at whitespace: a name is one word there and, the same, in
+  // the Mantel labels that name the rows.
+  OneWordNames oneWord;
+  std::vector<std::string> names(1);
+  for (int r = 1; r <= ds.Count(); ++r) names.push_back(oneWord(ds.SeqAt(r)->seqName));
+  if (renamedNames != nullptr) *renamedNames = oneWord.Changed();
   std::vector<Sample> samples;
   // The outgroup group is always there: groups means one of the user's own.
   const bool grouped = project.GroupCount() > 1;
@@ -163,11 +171,11 @@ std::string ArlequinText(TDataProj& project, int datasetIndex) {
     AppendLine(out, "     SampleName=" + Quoted(s.name));
     AppendLine(out, "     SampleSize= " + std::to_string(s.rows.size()));
     AppendLine(out, "     SampleData= {");
-    AppendSampleData(out, ds, s.rows, mates);
+    AppendSampleData(out, ds, s.rows, names, mates);
     AppendLine(out, "     }");
   }
   const std::vector<std::string> attributes = NumericAttributes(project);
-  if (!attributes.empty()) AppendMantel(out, project, ds, attributes);
+  if (!attributes.empty()) AppendMantel(out, project, ds, names, attributes);
 
   std::vector<int> parents;
   bool orphans = false;
@@ -196,6 +204,9 @@ std::string ArlequinText(TDataProj& project, int datasetIndex) {
 
 bool SaveArlequin(const std::string& path, TDataProj& project, int datasetIndex,
                   Services& services) {
-  const std::string text = ArlequinText(project, datasetIndex);
-  return !text.empty() && SaveTextFile(path, text, services);
+  int renamed = 0;
+  const std::string text = ArlequinText(project, datasetIndex, &renamed);
+  if (text.empty() || !SaveTextFile(path, text, services)) return false;
+  if (renamed > 0) services.messages.Notify(OneWordNotice(renamed, "Arlequin"));
+  return true;
 }

@@ -20,12 +20,16 @@ struct OpenWindow;
 // ---- readers ----
 // Hudson's ms output (or scrm's, whose command line starts with "scrm"): groups and
 // individuals from "-I", one dataset "Run_" + r per run holding one SNP sequence per
-// haplotype with the run's sites as polySitePos. True when a run was read.
+// haplotype with the run's sites as polySitePos. Rows and individuals come from the haplotype
+// lines read, never from the command line's sample size; a run the file ends inside is
+// reported as cut short and left out, a damaged one is reported and left out. True when a
+// run was read.
 bool OpenMsOutput(const std::string& path, OpenWindow& window, Services& services);
 
 // fastPHASE's genotype output with the positions of its input file: phases the dataset named
 // like the output file when the window's project has one, else adds a new dataset of the
-// haplotypes. True when something was phased or read.
+// haplotypes. Genotypes without "END GENOTYPES" are reported as cut short and only whole
+// individuals are used. True when something was phased or read.
 bool OpenFastPhaseOutput(const std::string& outPath, const std::string& inpPath, OpenWindow& window,
                          Services& services);
 
@@ -72,7 +76,9 @@ bool SaveIm(const std::string& path, const TDataProj& project, Services& service
 
 // Arlequin project of one dataset (0-based index): samples by group with mate lines, the
 // Mantel block when individuals carry numeric attributes, the Structure block of parent groups.
-[[nodiscard]] std::string ArlequinText(TDataProj& project, int datasetIndex);
+// Sequence names are written as one word; renamedNames (optional) receives how many changed.
+[[nodiscard]] std::string ArlequinText(TDataProj& project, int datasetIndex,
+                                       int* renamedNames = nullptr);
 bool SaveArlequin(const std::string& path, TDataProj& project, int datasetIndex,
                   Services& services);
 
@@ -81,6 +87,7 @@ bool SaveArlequin(const std::string& path, TDataProj& project, int datasetIndex,
 struct StructureFiles {
   std::vector<PairFile> files;  // data, .spj, extraparams
   std::string notice;
+  int renamedNames = 0;  // labels written as one word that were not one before
 };
 [[nodiscard]] StructureFiles StructureText(const std::string& path, const TDataProj& project,
                                            std::uint32_t rngSeed);

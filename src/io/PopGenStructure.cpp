@@ -95,6 +95,7 @@ StructureFiles StructureText(const std::string& path, const TDataProj& project,
     if (positions.empty() || positions.back() != m.position) positions.push_back(m.position);
 
   std::string data;
+  OneWordNames oneWord;  // the label column ends at the first whitespace
   double individuals = 0;
   int maxPloidy = 0;
   for (int r = 1; r <= ds->Count(); ++r) {
@@ -105,7 +106,7 @@ StructureFiles StructureText(const std::string& path, const TDataProj& project,
     const int ploidy = i >= 0 ? std::max(1, ds->CountOfIndivid(s.individId)) : 1;
     individuals += 1.0 / ploidy;
     maxPloidy = std::max(maxPloidy, ploidy);
-    data += name + " ";
+    data += oneWord(name) + " ";
     if (popData) {
       const int g = resolved->GroupIndexByKey(resolved->GroupOfSeq(*ds, s.seqId));
       data += std::to_string(g + 1) + " ";
@@ -135,6 +136,7 @@ StructureFiles StructureText(const std::string& path, const TDataProj& project,
     AppendLine(spj, line);
   std::string extra;
   for (const char* block : kExtraParams) AppendLine(extra, block);
+  result.renamedNames = oneWord.Changed();
   result.files = {{path, std::move(data)},
                   {PathWithoutExtension(path) + ".spj", std::move(spj)},
                   {folder + "extraparams", std::move(extra)}};
@@ -155,5 +157,7 @@ bool SaveStructure(const std::string& path, const TDataProj& project, Services& 
   bool ok = !s.files.empty();
   for (const PairFile& f : s.files) ok = SaveTextFile(f.path, f.text, services) && ok;
   services.messages.Notify(s.notice);
+  if (ok && s.renamedNames > 0)
+    services.messages.Notify(OneWordNotice(s.renamedNames, "Structure"));
   return ok;
 }

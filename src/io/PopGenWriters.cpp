@@ -48,6 +48,21 @@ char LetterAtPosition(const TDataSeq& ds, int row, int position) {
   return index >= 0 && index < s->Length() ? s->letters[static_cast<std::size_t>(index)] : '-';
 }
 
+std::string OneWordNames::operator()(const std::string& name) {
+  std::string out = name.empty() ? "_" : name;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) c = '_';
+  if (out != name) changed_.insert(name);
+  return out;
+}
+
+std::string OneWordNotice(int changed, const std::string& program) {
+  if (changed == 0) return {};
+  return std::to_string(changed) + (changed == 1 ? " name holds" : " names hold") +
+         " blanks, tabs or other control characters, which " + program +
+         " reads as separators: they were written with '_' in their place.";
+}
+
 std::string MsStyleText(TDataSeq& ds, bool withHeader, int seed) {
   const tmutholder* t = WholeSampleTable(ds);
   if (t == nullptr) return {};

@@ -19,8 +19,10 @@ class TSeq;
 // ---- ACE ----
 // Fills ds (named after the file) with each contig's consensus and its reads. PHD files named
 // in DS lines are looked for in the folder of path. A contig whose reads start before its
-// consensus is moved right as a whole, so no row has a negative shift. False when no row was
-// read.
+// consensus is moved right as a whole, so no row has a negative shift. A file that ends before
+// what its AS and CO lines announce is reported as cut short and the contig it ends in is
+// left out; a read placed farther outside its contig than the contig and the read are long
+// refuses the whole file (message with the AF line). False when no row was read.
 bool ReadAce(std::string_view text, const std::string& path, TDataSeq& ds, Services& services);
 // Open code 25: the index of the dataset added to the window's project, -1 when nothing was
 // read (a missing file after the notice "Can not open file").

@@ -151,11 +151,19 @@ void ReadSnpTable(std::string_view snpText, std::string_view referenceText,
 }
 
 void OpenSnpTable(const SnpTableOptions& options, OpenWindow& window, Services& services) {
-  // Either file may be missing: without SNPs or reference letters nothing is added.
   FileSource snp, reference;
-  const bool haveSnps = snp.Open(options.snpPath);
-  const bool haveReference = reference.Open(options.referencePath);
-  if (!haveSnps || !haveReference) return;
+  if (!snp.Open(options.snpPath)) {
+    services.messages.ReportError(options.snpPath + ": cannot open the file");
+    return;
+  }
+  // The SNP positions mean nothing without the reference letters they refer to.
+  if (!reference.Open(options.referencePath)) {
+    services.messages.ReportError(
+        options.snpPath + ": a SNP table is read against its reference sequence file, and " +
+        (options.referencePath.empty() ? "none was given"
+                                       : options.referencePath + " cannot be opened"));
+    return;
+  }
   ReadSnpTable(snp.Bytes(), reference.Bytes(), FileNameOnly(options.referencePath), options, window,
                services);
 }

@@ -55,10 +55,12 @@ bool OpenMultigenicCsv(const std::string& path, OpenWindow& window, Services& se
     if (line.find(',') == std::string_view::npos) continue;
     const std::vector<std::string_view> fields = SplitAtCommas(line);
     if (header) {
+      // Added under their own names: naming a new dataset afterwards would search the
+      // "~k" suffixes of a repeated name from 1 each time, quadratic in the columns.
       for (std::size_t k = 1; k < fields.size(); ++k) {
-        proj.NewDataset();
-        proj.RenameDataset(proj.CurrentIndex(), std::string(fields[k]));
-        genes.push_back(proj.CurrentIndex());
+        std::unique_ptr<TDataSeq> ds = proj.MakeDataset();
+        ds->dsName = std::string(fields[k]);
+        genes.push_back(proj.AddDataset(ds, false));
       }
       header = false;
       continue;

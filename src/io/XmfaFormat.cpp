@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Extended multi-FASTA alignments (XMFA, as progressiveMauve writes them) and plain
-// multi-FASTA: one dataset per block, blocks ended by a line holding '='.
+// multi-FASTA: one dataset per block, blocks ended by a '=' line.
 //
 // Lines beginning with '#' are headers; only "#Sequence<k>File<sep><path>" is read, naming the
-// FASTA file of genome k. A line holding '=' ends the block (so ">x=y" does too); a line
-// holding '>' starts an entry, any other line adds letters to it. An entry ends at the next
-// '>' or '=' line: letters between a block's end and the next entry belong to no entry.
+// FASTA file of genome k. A block ends at a line that is '=' alone or followed by a blank and
+// a comment, as progressiveMauve writes it, so a name or a FASTA header holding '=' ("len=10")
+// is never taken for one. A line holding '>' starts an entry, any other line adds letters to
+// it. An entry ends at the next '>' or '=' line: letters between a block's end and the next
+// entry belong to no entry. In a file that is XMFA (it has headers or block ends) every
+// block is due its '=' line: a block the file ends in without one is cut short and left out.
 //
 // Annotations are carried from genome k's own FASTA file (with its GFF companion) to the
 // entries of genome k; an entry on the minus strand holds the reverse complement of its
@@ -32,6 +35,11 @@ constexpr int kStatusEvery = 500;
 
 Answer Ask(Services& svc, const std::string& question) {
   return svc.messages.AskYesNo(question) ? Answer::Yes : Answer::No;
+}
+
+bool IsBlockEnd(std::string_view line) {
+  const std::string_view t = TrimBlanks(line);
+  return t.starts_with('=') && (t.size() == 1 || t[1] == ' ' || t[1] == '\t');
 }
 
 int NumberOr(std::string_view text, int fallback) {
@@ -63,6 +71,8 @@ class XmfaReader {
   std::optional<XmfaBlock> open_;
   std::unique_ptr<TSeq> entry_;
   std::string buffer_;
+  int blockLine_ = 0;  // line of the open block's first entry
+  bool xmfa_ = false;  // headers or block ends seen: every block needs its '=' line
   Answer order_ = Answer::NotAsked;
   Answer concatenate_ = Answer::NotAsked;
   Answer annotate_ = Answer::NotAsked;
@@ -141,7 +151,8 @@ void XmfaReader::StartEntry(std::string_view line) {
   FinishEntry();
   if (!open_) open_.emplace(XmfaBlock{std::make_unique<TDataSeq>(svc_)});
   entry_ = std::make_unique<TSeq>();
-  entry_->seqName = TrimmedSeparators(line.substr(line.find('>') + 1));
+  // Blanks only: '=' and ';' are as much a name's as any other character.
+  entry_->seqName = std::string(TrimBlanks(line.substr(line.find('>') + 1)));
   buffer_.clear();
 }
 
@@ -232,17 +243,30 @@ bool XmfaReader::Read(std::string_view text, TDataProj& target) {
           false, true);
       if (svc_.progress.cancelRequested()) return false;
     }
-    if (line.starts_with('#'))
+    if (line.starts_with('#')) {
+      xmfa_ = true;
       Header(line);
-    else if (line.find('=') != std::string_view::npos)
+    } else if (IsBlockEnd(line)) {
+      xmfa_ = true;
       CloseBlock();
-    else if (line.find('>') != std::string_view::npos)
+    } else if (line.find('>') != std::string_view::npos) {
+      if (!open_) blockLine_ = lines.LineNumber();
       StartEntry(line);
-    else if (entry_)
+    } else if (entry_) {
       buffer_.append(line);
+    }
   }
   FinishEntry();
-  if (open_ && open_->ds->Count() > 0) CloseBlock();
+  if (open_ && open_->ds->Count() > 0) {
+    if (xmfa_) {
+      ctx_.ReportCutShort(lines.LineNumber(), "block " + std::to_string(blocks_.size() + 1) +
+                                                  " (from line " + std::to_string(blockLine_) +
+                                                  ") has no closing '=' line; it is left out");
+      open_.reset();
+    } else {
+      CloseBlock();
+    }
+  }
   if (blocks_.empty()) {
     ctx_.Report("no alignment block (no line holding '>') was found");
     return false;
@@ -294,11 +318,28 @@ bool OpenXmfaFile(const std::string& path, OpenWindow& window, Services& service
   return !window.gridLocked && OpenXmfa(src, ctx, window.project);
 }
 
+namespace {
+
+// A name as a line of its own reads it back: no line breaks (they would start lines that may
+// end the block), no end-of-file marks (readers drop them), no blanks at its ends (the reader
+// trims them).
+std::string OneLineName(std::string_view name) {
+  std::string out;
+  for (const char c : name)
+    if (c == '\r' || c == '\n')
+      out += ' ';
+    else if (c != kEndOfFileMark)
+      out += c;
+  return std::string(TrimBlanks(out));
+}
+
+}  // namespace
+
 std::string XmfaText(const TDataProj& project, bool withCoordinates) {
   std::string out;
   for (int i = 1; i <= project.DatasetCount(); ++i) {
     const TDataSeq& ds = *project.DatasetAt(i - 1);
-    AppendLine(out, "# dataset" + std::to_string(i) + " " + ds.dsName);
+    AppendLine(out, "# dataset" + std::to_string(i) + " " + OneLineName(ds.dsName));
     const long long start = (i - 1) * 100000LL + 1;
     const long long end = start + ds.AlignmentLength(true);
     std::string suffix;
@@ -308,7 +349,7 @@ std::string XmfaText(const TDataProj& project, bool withCoordinates) {
     }
     for (int r = 1; r <= ds.Count(); ++r) {
       const TSeq& s = *ds.SeqAt(r);
-      AppendLine(out, ">" + s.seqName + suffix);
+      AppendLine(out, ">" + OneLineName(s.seqName) + suffix);
       out.append(static_cast<std::size_t>(std::max(0, s.columnShift)), '-');
       AppendLine(out, s.letters);
     }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "IoTestFiles.h"
+#include "TextFormatSupport.h"
 #include "io/FormatTables.h"
 #include "io/ResultFormats.h"
 #include "model/DataProjUnit.h"
@@ -152,4 +153,38 @@ TEST(OpenAce, RealAssemblyLinesReadsUpWithTheirConsensus) {
   // The DS lines name PHD files that are not there: one message for all 13.
   ASSERT_EQ(svc.messages.errors.size(), 1u);
   EXPECT_NE(svc.messages.errors[0].find("13 PHD files"), std::string::npos);
+}
+
+// A contig of 4 letters and a read of 3 (line 6 places it): a start may lie as far as 4 + 3
+// columns on either side; beyond, or beyond what a number can hold, the file is refused.
+TEST(OpenAce, AReadPlacedFarOutsideItsContigRefusesTheFile) {
+  struct Case {
+    const char* start;
+    int contigShift, readShift;  // -1: refused
+  };
+  TestFolder dir("ace_offsets");
+  for (const Case& c : {Case{"7", 0, 6}, Case{"-7", 8, 0}, Case{"8", -1, -1}, Case{"-8", -1, -1},
+                        Case{"-2147483648", -1, -1}, Case{"2147483647", -1, -1},
+                        Case{"99999999999", -1, -1}, Case{"-99999999999999999999", -1, -1}}) {
+    SCOPED_TRACE(c.start);
+    RecordingServices svc;
+    TDataProj proj(svc);
+    OpenWindow window(proj);
+    const std::string path =
+        dir.Write("o.ace", std::string("AS 1 1\n\nCO c 4 1 1 U\nACGT\n\nAF r U ") + c.start +
+                               "\n\nRD r 3 0 0\nACG\n\nQA 1 3 1 3\n");
+    const int index = OpenAce(path, window, svc);
+    if (c.contigShift < 0) {
+      EXPECT_EQ(index, -1);
+      EXPECT_EQ(proj.DatasetCount(), 0);
+      ASSERT_EQ(svc.messages.errors.size(), 1u);
+      EXPECT_TRUE(svc.messages.errors[0].starts_with(path + ", line 6: "))
+          << svc.messages.errors[0];
+      continue;
+    }
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"c", std::string(c.contigShift, '-') + "ACGT"},
+                                                {"r", std::string(c.readShift, '-') + "ACG"}}));
+    EXPECT_TRUE(svc.messages.errors.empty());
+  }
 }

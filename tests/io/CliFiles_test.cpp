@@ -149,3 +149,33 @@ TEST(Nodrix3CliFiles, ConvertWritesGenBankAsTheSaveDialogDoes) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(TestFolder::Read(dir.File("read.fasta")).ends_with("AAG-CCA-G\r\n"));
 }
+
+// What a file announces but does not hold makes the file fail: a GenBank file of CONTIG records
+// only (no letters), and a PHYLIP file whose last data set is cut; several data sets read whole
+// give one dataset each.
+TEST(Nodrix3CliFiles, FilesWithoutTheirLettersFailAndDataSetsAreDatasets) {
+  TestFolder dir("cli_letterless");
+  std::string cut = TestFolder::Read(std::string(NODRIX_TEST_DATA) + "/seqboot_3reps.phy");
+  cut.erase(cut.find_last_of('\n', cut.size() - 2) + 1);
+  struct Case {
+    std::string args;
+    int status;
+    std::string out, err;
+  };
+  const std::string data = std::string(NODRIX_TEST_DATA) + "/";
+  const Case cases[] = {
+      {"info " + data + "NT_019265.gb", 1, "",
+       "NT_019265.gb, line 1: NT_019265 has no sequence letters (CONTIG record)"},
+      {"info " + data + "seqboot_3reps.phy", 0, "  datasets: 3\n", ""},
+      {"info " + dir.Write("cut.phy", cut), 1, "",
+       "cut.phy is cut short at line 17: the data set of line 13 (5 sequences of 42 letters)"},
+      {"info --keep-partial " + dir.File("cut.phy"), 0, "  datasets: 2\n", "is cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun r = Cli(c.args, dir);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.out, c.out)) << r.out;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+  }
+}

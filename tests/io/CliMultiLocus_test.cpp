@@ -17,15 +17,17 @@ std::string Data(const std::string& name) {
 
 TEST(Nodrix3Cli, ConvertReachesTheMultiLocusAndTableFormats) {
   TestFolder dir("cli_multilocus");
-  // The Mauve sample's first block: 240 columns, so its rows end at 1 + 240.
-  CliRun r = Cli(
-      "convert --from xmfa --coordinates " + Data("simple_short.xmfa") + " " + dir.File("o.xmfa"),
-      dir);
+  // The Mauve sample's first block: 240 columns, so its rows end at 1 + 240. Its second block
+  // has no closing '=': the file is cut short there.
+  CliRun r = Cli("convert --from xmfa --keep-partial --coordinates " + Data("simple_short.xmfa") +
+                     " " + dir.File("o.xmfa"),
+                 dir);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string xmfa = TestFolder::Read(dir.File("o.xmfa"));
   EXPECT_EQ(xmfa.substr(0, 65),
             "# dataset1 1_simple_short.xmfa\r\n>1:0-0 + a.fa:1-241 +\r\n----------");
-  EXPECT_NE(xmfa.find(">3:9429-9476 - c.fa:100001-100047 +\r\n"), std::string::npos);
+  EXPECT_NE(xmfa.find(">3:9476-10076 - c.fa:1-241 +\r\n"), std::string::npos);
+  EXPECT_EQ(xmfa.find("9429"), std::string::npos);
 
   // Fields 2..3 of lines 1..2; the reader's own FASTA file is not written.
   const std::string tab = dir.Write("t.tab", "x\tA\tC\tq\ny\tG\tT\tq\nz\tT\tT\tq\n");

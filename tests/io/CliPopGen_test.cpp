@@ -31,3 +31,20 @@ TEST(Nodrix3Cli, ConvertReadsScrmOutputAndWritesPopGenFormats) {
   EXPECT_NE(TestFolder::Read(dir.File("h.hka")).find("\r\n2\r\nGroup_1 Group_2\r\nRun_1 1 "),
             std::string::npos);
 }
+
+// scrm_I2.ms without the last line of its second run: one run is whole, the other is cut.
+TEST(Nodrix3Cli, ACutFileFailsUnlessKeepPartialIsGiven) {
+  TestFolder dir("cli_cut");
+  std::string text = TestFolder::Read(std::string(NODRIX_TEST_DATA) + "/ms/scrm_I2.ms");
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  const std::string path = dir.Write("cut.ms", text);
+  CliRun r = Cli("info " + path, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(path + " is cut short at line "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--keep-partial"), std::string::npos) << r.err;
+  r = Cli("info --keep-partial " + path, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(path + " is cut short at line "), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Run_1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run_2"), std::string::npos) << r.out;
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "IoTestFiles.h"
 #include "TextFormatSupport.h"
 #include "io/FormatDetect.h"
@@ -306,4 +309,98 @@ TEST(DispatchFile, AFileOverTheSeqLimitIsReadWholeOrNotAtAll) {
   EXPECT_EQ(RaiseSeqLimitQuestion(40000, 30000),
             "The file holds 40000 sequences, more than Max seq per dataset (30000). Raise the "
             "limit to 40000 until the program ends?");
+}
+
+// A file cut anywhere keeps its whole records only (ms replicates, fastPHASE individuals, XMFA
+// blocks, ACE contigs) and says it was cut short, unless nothing more was due (from completeAt
+// on, or right after an XMFA block, as no count announces blocks) or too little is left to
+// tell what it is (below quietBelow). Records read by eye.
+TEST(DispatchFile, ACutFileKeepsItsWholeRecordsAndSaysSo) {
+  struct Case {
+    const char* name;
+    int code;
+    std::string text;
+    std::vector<Rows> records;
+    std::size_t quietBelow;  // "ms 3 2", "BEGIN GENOTYPES", the first '>', "AS 2"
+    std::size_t completeAt;  // past the last haplotype, END GENOTYPES, '=', r3's letters
+    std::set<std::size_t> betweenRecords = {};  // cuts that leave nothing due
+  };
+  const std::string ms =
+      "ms 3 2 -t 1\n7 8 9\n\n//\nsegsites: 2\npositions: 0.1 0.5\n01\n10\n11\n\n//\n"
+      "segsites: 1\npositions: 0.3\n1\n0\n0\n";
+  const std::string fastPhase =
+      "fastPHASE output\nBEGIN GENOTYPES\n# id 1\nA T\nC T\n# id 2\nA A\nG A\nEND GENOTYPES\n";
+  const std::string xmfa =
+      "#FormatVersion Mauve1\n> 1:1-4 + a.fa\nAC-T\n> 2:1-4 + b.fa\nACGT\n=\n"
+      "> 1:5-8 + a.fa\nGGCC\n> 2:5-7 + b.fa\nGG-C\n=\n";
+  // r2 starts in column 2; r3 one column before c2, which moves right by one.
+  const std::string ace =
+      "AS 2 3\n\nCO c1 4 2 1 U\nAC*G\n\nBQ\n10 20 30\n\nAF r1 U 1\nAF r2 C 2\nBS 1 4 r1\n\n"
+      "RD r1 4 0 0\nAC*G\n\nQA 1 4 1 4\n\nRD r2 3 0 0\nC*G\n\nQA 1 3 1 3\n\n"
+      "CO c2 3 1 1 U\nTTA\n\nBQ\n5 6 7\n\nAF r3 U 0\nBS 1 3 r3\n\nRD r3 2 0 0\nGT\n\nQA 1 2 1 2\n";
+  const std::vector<Case> cases{
+      {"x.ms",
+       kCodeMsOutput,
+       ms,
+       {{{"Seq_1", "01"}, {"Seq_2", "10"}, {"Seq_3", "11"}},
+        {{"Seq_1", "1"}, {"Seq_2", "0"}, {"Seq_3", "0"}}},
+       6,
+       ms.size() - 1},
+      {"loc.out",
+       kCodeFastPhase,
+       fastPhase,
+       {{{"id 1", "AT"}, {"id 1~1", "CT"}}, {{"id 2", "AA"}, {"id 2~1", "GA"}}},
+       fastPhase.find("BEGIN GENOTYPES") + 15,
+       fastPhase.size() - 1},
+      {"x.xmfa",
+       kCodeMultiFasta,
+       xmfa,
+       {{{"1:1-4 + a.fa", "AC-T"}, {"2:1-4 + b.fa", "ACGT"}},
+        {{"1:5-8 + a.fa", "GGCC"}, {"2:5-7 + b.fa", "GG-C"}}},
+       xmfa.find('>') + 1,
+       xmfa.size() - 1,
+       {xmfa.find("=\n") + 1, xmfa.find("=\n") + 2}},
+      {"x.ace",
+       kCodeAce,
+       ace,
+       {{{"c1", "AC*G"}, {"r1", "AC*G"}, {"r2", "-C*G"}}, {{"c2", "-TTA"}, {"r3", "GT"}}},
+       4,
+       ace.find("GT\n\nQA 1 2") + 2},
+  };
+  TestFolder dir("dispatch_cut");
+  dir.Write("loc.inp", "2\n2\nP 3 7\n");
+  for (const Case& c : cases) {
+    Rows whole;
+    for (const Rows& record : c.records) whole.insert(whole.end(), record.begin(), record.end());
+    for (std::size_t size = 0; size <= c.text.size(); ++size) {
+      SCOPED_TRACE(std::string(c.name) + " cut to " + std::to_string(size) + " bytes");
+      RecordingServices svc;
+      TDataProj proj(svc);
+      OpenWindow window(proj);
+      const std::string path = dir.Write(c.name, c.text.substr(0, size));
+      const OpenResult r = DispatchFile(path, c.code, {}, &window, svc);
+      Rows rows, records;
+      for (int d = 0; d < proj.DatasetCount(); ++d) {
+        const Rows more = RowsOf(*proj.DatasetAt(d));
+        rows.insert(rows.end(), more.begin(), more.end());
+      }
+      for (std::size_t k = 0; k < c.records.size() && records.size() < rows.size(); ++k)
+        records.insert(records.end(), c.records[k].begin(), c.records[k].end());
+      EXPECT_EQ(rows, records);
+      if (size >= c.completeAt || c.betweenRecords.contains(size)) {
+        EXPECT_FALSE(r.cutShort);
+        if (size >= c.completeAt) {
+          EXPECT_EQ(rows, whole);
+        }
+        EXPECT_TRUE(svc.messages.errors.empty()) << svc.messages.errors.front();
+      } else if (size >= c.quietBelow) {
+        ASSERT_TRUE(r.cutShort);
+        EXPECT_TRUE(std::ranges::any_of(svc.messages.errors, [&](const std::string& e) {
+          return e.starts_with(path + " is cut short at line ");
+        }));
+      } else {
+        EXPECT_TRUE(rows.empty());
+      }
+    }
+  }
 }

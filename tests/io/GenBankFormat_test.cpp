@@ -164,6 +164,32 @@ TEST(OpenGenBank, CutRecordsAndFilesWithoutLocusAreReported) {
                                       "file \r\nx.gb"}));
 }
 
+// CONTIG records say how other records join and hold no letters (NCBI's CON division): each
+// is named and left out, and a file of nothing else reads nothing.
+TEST(OpenGenBank, RecordsWithoutLettersAreNamedAndLeftOut) {
+  const std::string contig = ReadTestFile("NT_019265.gb");
+  struct Case {
+    std::string file, text;
+    int count;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"NT_019265.gb", contig, 0,
+       "NT_019265.gb, line 1: NT_019265 has no sequence letters (CONTIG record)"},
+      {"DS830848.gb", ReadTestFile("DS830848.gb"), 0,
+       "DS830848.gb, line 1: DS830848 has no sequence letters (CONTIG record)"},
+      {"mix.gb", Record("A1", "") + contig, 1,
+       "mix.gb, line 7: NT_019265 has no sequence letters (CONTIG record)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RecordingServices svc;
+    EXPECT_EQ(ReadGenBank(c.text, svc, c.file)->Count(), c.count);
+    EXPECT_EQ(svc.messages.errors, Lines(c.error));
+    EXPECT_TRUE(svc.messages.notices.empty());
+  }
+}
+
 TEST(OpenGenBank, SeveralRecordsDriveTheProgressBarAndACancelAddsNothing) {
   std::string text;
   for (int i = 0; i < 3; ++i) text += Record("R" + std::to_string(i), std::string(40, '\n'));

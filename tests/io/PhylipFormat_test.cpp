@@ -47,13 +47,46 @@ TEST(OpenPhylip, BadFirstLineReadsNothingAndNamesTheLine) {
   }
 }
 
-TEST(OpenPhylip, MissingSequencesAndShortLettersAreReported) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadPhylip("3 6\na ACGTAC\nb ACG\n", svc), (Rows{{"a", "ACGTAC"}, {"b", "ACG"}}));
-  EXPECT_EQ(
-      svc.messages.errors,
-      (std::vector<std::string>{"x.phy, line 3: sequence b has 3 letters, the first line says 6",
-                                "x.phy: the first line announces 3 sequences, the file holds 2"}));
+// A data set the file's end cuts off (a sequence short of the count line's length, or fewer
+// sequences than it announces) is kept in no part; one damaged before the end is kept and the
+// damage told.
+TEST(OpenPhylip, CutDataSetsAreDroppedDamagedOnesKept) {
+  const std::string cut = "x.phy is cut short at line ";
+  struct Case {
+    const char* text;
+    Rows rows;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"3 6\na ACGTAC\nb ACG\n",
+       {},
+       {cut + "3: the data set of line 1 (3 sequences of 6 letters) is unfinished; nothing of it "
+              "was kept"}},
+      {"2 8\na ACGTAAAA\nb TTGG\n",
+       {},
+       {cut + "3: the data set of line 1 (2 sequences of 8 letters) is unfinished; nothing of it "
+              "was kept"}},
+      {"2 8 I\na ACGT\nb TTGG\n\nAAAA\n",
+       {},
+       {cut + "5: the data set of line 1 (2 sequences of 8 letters) is unfinished; nothing of it "
+              "was kept"}},
+      // The first data set is whole; the second ends inside its last sequence.
+      {"1 4\na ACGT\n2 4\nb ACGT\nc AC\n",
+       {{"a", "ACGT"}},
+       {cut + "5: the data set of line 3 (2 sequences of 4 letters) is unfinished; nothing of it "
+              "was kept"}},
+      // a is short but b, at the end, is whole: damaged, not cut.
+      {"2 6\na ACG\nb ACGTAC\n",
+       {{"a", "ACG"}, {"b", "ACGTAC"}},
+       {"x.phy, line 2: sequence a has 3 letters, line 1 says 6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordingServices svc;
+    EXPECT_EQ(ReadPhylip(c.text, svc), c.rows);
+    EXPECT_EQ(svc.messages.errors, c.errors);
+    EXPECT_EQ(svc.messages.CutShortCount(), c.errors.front().starts_with(cut) ? 1 : 0);
+  }
 }
 
 // Names glued to their letters in PHYLIP's 10-character field, and names holding a blank:
@@ -67,6 +100,86 @@ TEST(OpenPhylip, StrictNameFieldIsTakenWhenOnlyItFitsTheLength) {
   // Where blank-ended names fit, they stay: a 12-character name is not cut.
   EXPECT_EQ(ReadPhylip("1 4\nLongNameOf12 ACGT\n", svc), (Rows{{"LongNameOf12", "ACGT"}}));
   EXPECT_EQ(MessageCount(svc), 0u);
+}
+
+namespace {
+// Every dataset the project reader adds: its name and rows.
+std::vector<std::pair<std::string, Rows>> ReadPhylipDataSets(const std::string& text,
+                                                             RecordingServices& svc) {
+  TDataProj proj(svc);
+  ReadContext ctx(svc, "dir/x.phy");
+  const int added = OpenPhylipDataSets(MemorySource(text), ctx, proj);
+  std::vector<std::pair<std::string, Rows>> out;
+  for (int d = 0; d < proj.DatasetCount(); ++d)
+    out.emplace_back(proj.DatasetAt(d)->dsName, RowsOf(*proj.DatasetAt(d)));
+  EXPECT_EQ(added, static_cast<int>(out.size()));
+  return out;
+}
+}  // namespace
+
+// Each count line starts a data set of its own, strict or relaxed, sequential or interleaved,
+// whatever the data set before it was.
+TEST(OpenPhylipDataSets, EachCountLineStartsADatasetOfItsOwn) {
+  RecordingServices svc;
+  const std::string text =
+      "2 4\nHomo sapieACGT\nPan paniscACGA\n"          // strict, sequential
+      "2 6\nHomo sapieACGT\nPan paniscTTGG\nAA\nCC\n"  // strict, interleaved
+      " 2 3\na AC\nG\nb TTA\n";                        // relaxed, sequential
+  EXPECT_EQ(ReadPhylipDataSets(text, svc),
+            (std::vector<std::pair<std::string, Rows>>{
+                {"1_x.phy", {{"Homo sapie", "ACGT"}, {"Pan panisc", "ACGA"}}},
+                {"2_x.phy", {{"Homo sapie", "ACGTAA"}, {"Pan panisc", "TTGGCC"}}},
+                {"3_x.phy", {{"a", "ACG"}, {"b", "TTA"}}}}));
+  EXPECT_EQ(MessageCount(svc), 0u);
+  // One data set keeps the file's name.
+  EXPECT_EQ(ReadPhylipDataSets("1 2\na AC\n", svc),
+            (std::vector<std::pair<std::string, Rows>>{{"x.phy", {{"a", "AC"}}}}));
+}
+
+// Files of PHYLIP's own programs: the example "infile" with names glued to their letters, and
+// seqboot's replicates, several data sets in one file (letters as they stand in the files).
+TEST(OpenPhylipDataSets, PhylipsOwnFilesReadWholeOrCutShort) {
+  struct Case {
+    const char* file;
+    std::size_t dropLines;  // taken off the end: a file cut short
+    std::size_t datasets;
+    std::size_t rows, length;
+    std::string secondName, lastName;
+    std::string firstRow;  // first letters of the first dataset's first row
+    std::string lastRow;   // first letters of the last dataset's last row
+  };
+  const Case cases[] = {
+      {"phylip_example_infile.phy", 0, 1, 5, 42, "Salmo gair", "Gorilla",
+       "AAGCTNGGGCATTTCAGGGTGAGCCCGGGCAATACAGGGTAT", "AAACCCTTGCCGGTACGCTTAAACCATTGCCGGTACGCTTAA"},
+      {"seqboot_3reps.phy", 0, 3, 5, 42, "Salmo gair", "Gorilla",
+       "AAGCCTNGGGTTTTTCAGGGGTTGGGCCCGAAATTCCAGTTT", "AAAACCCTCCCCGACCCCTTACATTGCCCCCGTGGGCCTTAA"},
+      {"seqboot_3reps.phy", 1, 2, 5, 42, "Salmo gair", "Gorilla", "AAGCCTNGGG",
+       "AAACTTCCCGGGTTTACGAA"},
+      {"seqboot_dna_2reps.phy", 0, 2, 7, 232, "Mouse", "Human", "CCAAAAACCCCTTGTCCCCC",
+       "CCCACTTCCCAAAAAAACAC"},
+      {"seqboot_dna_2reps.phy", 2, 1, 7, 232, "Mouse", "Human", "CCAAAAACCCCTTGTCCCCC",
+       "CCCCAAACCCTCCACCATCC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " less " + std::to_string(c.dropLines) + " lines");
+    std::string text = ReadTestFile(c.file);
+    ASSERT_FALSE(text.empty());
+    for (std::size_t k = 0; k < c.dropLines; ++k)
+      text.erase(text.find_last_of('\n', text.size() - 2) + 1);
+    RecordingServices svc;
+    const auto sets = ReadPhylipDataSets(text, svc);
+    ASSERT_EQ(sets.size(), c.datasets);
+    for (const auto& [name, rows] : sets) {
+      ASSERT_EQ(rows.size(), c.rows) << name;
+      EXPECT_EQ(rows[1].first, c.secondName);
+      EXPECT_EQ(rows.back().first, c.lastName);
+      for (const auto& row : rows) EXPECT_EQ(row.second.size(), c.length) << row.first;
+    }
+    EXPECT_TRUE(sets.front().second.front().second.starts_with(c.firstRow));
+    EXPECT_TRUE(sets.back().second.back().second.starts_with(c.lastRow));
+    EXPECT_EQ(svc.messages.CutShortCount(), c.dropLines > 0 ? 1 : 0);
+    EXPECT_EQ(svc.messages.errors.size(), svc.messages.CutShortCount());
+  }
 }
 
 // The layouts worked out by hand from PHYLIP's documentation: a 10-character name field

@@ -132,3 +132,36 @@ TEST(OpenFastPhaseOutput, PhasesTheDatasetOfTheSameNameOrAddsANewOne) {
   EXPECT_EQ(made.SeqAt(2)->letters, "CTA");
   EXPECT_EQ(made.SeqAt(2)->polySitePos, (std::vector<std::int32_t>{2, 4, 5}));
 }
+
+// The command line's counts are claims: rows, individuals, sites and replicates come from the
+// lines the file holds, and a file shorter than its claims is cut short.
+TEST(OpenMsOutput, CountsOfTheCommandLineAreNeverTakenOnTrust) {
+  struct Case {
+    const char* text;
+    int datasets, individs;
+    bool cutShort;
+  };
+  for (const Case& c : {
+           Case{"ms 1000 1 -t 1\n//\nsegsites: 1\npositions: 0.5\n1\n0\n", 0, 0, true},
+           Case{"ms 2 1\n//\nsegsites: 2147483647\npositions: 0.5\n1\n0\n", 0, 0, false},
+           Case{"ms 2 1\n//\nsegsites: 2147483647\npositions: 0.5 0.7\n", 0, 0, true},
+           Case{"ms 2 2147483647\n//\nsegsites: 1\npositions: 0.5\n1\n0\n", 1, 2, true},
+           // Empty haplotypes of runs without sites: 5000 each cannot come from 40 bytes.
+           Case{"ms 5000 2\n//\nsegsites: 0\n\n//\nsegsites: 0\n", 0, 0, false},
+           Case{"ms 2 2 -I 2 2147483647 2147483647\n//\nsegsites: 0\n//\nsegsites: 0\n", 2, 2,
+                false},
+       }) {
+    SCOPED_TRACE(c.text);
+    RecordingServices svc;
+    TestFolder dir("ms_counts");
+    TDataProj proj(svc);
+    OpenWindow window(proj);
+    const OpenResult r = DispatchFile(dir.Write("a.ms", c.text), kCodeMsOutput, {}, &window, svc);
+    EXPECT_EQ(proj.DatasetCount(), c.datasets);
+    EXPECT_EQ(proj.IndividCount(), c.individs);
+    EXPECT_EQ(r.cutShort, c.cutShort);
+    if (c.datasets == 0) {
+      EXPECT_FALSE(svc.messages.errors.empty());
+    }
+  }
+}

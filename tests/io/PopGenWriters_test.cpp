@@ -4,11 +4,14 @@
 // statistics they carry are worked out in tests/data/golden/popgen/README.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "IoTestFiles.h"
 #include "io/PopGenFormats.h"
 #include "io/SaveCommand.h"
+#include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
@@ -255,4 +258,47 @@ TEST(PopGenWriters, ArlequinWithoutGroupsAndRefusals) {
   EXPECT_EQ(BayeScanText(proj, svc), "[loci]=1\r\n\r\n[populations]=0\r\n\r\n");
   EXPECT_EQ(svc.messages.notices.back(),
             "Populations [groupings] have to be assigned to output data for BayeScan");
+}
+
+// Arlequin splits a sample line into name, count and letters, Structure a data line into label,
+// population and one code per site, both at whitespace: names holding blanks or tabs are
+// written as one word, and each export says once how many it changed.
+TEST(PopGenWriters, NamesWithBlanksAndTabsAreWrittenAsOneWord) {
+  RecordingServices svc;
+  TDataProj proj(svc);
+  AddRows(proj, "L", {"a b:ACGT:P 1", "c\td:ACGA:P 1", "e\t f:TCGA:Q", "g:TCGT:Q"});
+  struct Case {
+    int entry;
+    const char* file;
+    const char* program;
+    std::size_t fields;  // Arlequin: name, 1, letters; Structure: label, population, 2 sites
+  };
+  TestFolder dir("one_word_names");
+  for (const Case& c : {Case{12, "n.arp", "Arlequin", 3}, Case{15, "n.txt", "Structure", 4}}) {
+    SCOPED_TRACE(c.program);
+    svc.messages.notices.clear();
+    ASSERT_TRUE(RunSaveCommand(proj, c.entry, dir.File(c.file), svc).ok);
+    std::istringstream text(TestFolder::Read(dir.File(c.file)));
+    std::vector<std::string> names;
+    bool inSample = c.entry == 15;  // Structure's data file holds sample lines only
+    for (std::string line; std::getline(text, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find("SampleData= {") != std::string::npos || TrimBlanks(line) == "}") {
+        inSample = TrimBlanks(line) != "}";
+        continue;
+      }
+      if (!inSample) continue;
+      std::istringstream words(line);
+      std::vector<std::string> fields;
+      for (std::string w; words >> w;) fields.push_back(w);
+      EXPECT_EQ(fields.size(), c.fields) << line;
+      names.push_back(fields.front());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a_b", "c_d", "e__f", "g"}));
+    EXPECT_EQ(std::count(svc.messages.notices.begin(), svc.messages.notices.end(),
+                         "3 names hold blanks, tabs or other control characters, which " +
+                             std::string(c.program) +
+                             " reads as separators: they were written with '_' in their place."),
+              1);
+  }
 }

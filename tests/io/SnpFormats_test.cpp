@@ -61,6 +61,16 @@ TEST(OpenSnpTable, SnpsAppliedToTheReferenceSegmentTheySpan) {
   ASSERT_EQ(proj2.DatasetAt(0)->Count(), 3);
   EXPECT_EQ(proj2.DatasetAt(0)->NameAt(1), "ref.fa[1-51]");
   EXPECT_EQ(proj2.DatasetAt(0)->SeqAt(2)->letters[0], 'g');
+
+  // Without its reference the table reads nothing, and says why.
+  RecordingServices svc3;
+  TDataProj proj3(svc3);
+  OpenWindow window3(proj3);
+  options.snpTable.referencePath.clear();
+  EXPECT_FALSE(DispatchFile(snpPath, kCodeSnpTable, options, &window3, svc3).ReadSomething());
+  EXPECT_EQ(svc3.messages.errors,
+            Lines(snpPath + ": a SNP table is read against its reference sequence file, and none "
+                            "was given"));
 }
 
 TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividual) {

@@ -58,6 +58,25 @@ TEST(OpenMultigenicCsv, GenesBecomeDatasetsAndRowsIndividuals) {
   EXPECT_EQ(svc.messages.notices.back(), "Error: File not found: " + dir.File("gone.csv"));
 }
 
+// Each repeated name takes the first free "~k" suffix, as a dataset added by hand would; every
+// column's letters go to its own dataset.
+TEST(OpenMultigenicCsv, RepeatedAndEmptyGeneNamesAreMadeUnique) {
+  RecordingServices svc;
+  TestFolder dir("multigenic_names");
+  const std::string path = dir.Write("names.csv", ",,,~2,,gene,gene\ni1,A,C,G,T,AA,CC\n");
+  TDataProj proj(svc);
+  OpenWindow window(proj);
+  EXPECT_EQ(DispatchFile(path, kCodeMultigenicCsv, {}, &window, svc).sequencesAdded, 6);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"", "A"}, {"~1", "C"}, {"~2", "G"}, {"~3", "T"}, {"gene", "AA"}, {"gene~1", "CC"}};
+  ASSERT_EQ(proj.DatasetCount(), static_cast<int>(expected.size()));
+  for (int d = 0; d < proj.DatasetCount(); ++d) {
+    EXPECT_EQ(proj.DatasetAt(d)->dsName, expected[static_cast<std::size_t>(d)].first);
+    EXPECT_EQ(RowsOf(*proj.DatasetAt(d)),
+              (Rows{{"i1", expected[static_cast<std::size_t>(d)].second}}));
+  }
+}
+
 TEST(CsvText, PolymorphicPositionsThenOneLetterPerCell) {
   RecordingServices svc;
   TDataSeq ds(svc);

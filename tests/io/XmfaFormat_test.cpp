@@ -101,8 +101,9 @@ TEST(ColumnOfLetter, SkipsTheGapsBeforeTheLetter) {
   EXPECT_EQ(ColumnOfLetter(s, 5), 8);  // past the last letter: every gap counted
 }
 
-// Plain multi-FASTA, blocks ended by '=' (">x=y" included) and the real Mauve sample, whose
-// genome files are not there: no question is asked.
+// Plain multi-FASTA, blocks ended by '=' (alone or with a comment) and the real Mauve sample,
+// whose genome files are not there: no question is asked. Its last block has no closing '=':
+// the file was cut short there.
 TEST(OpenXmfa, BlocksBecomeNumberedDatasetsThatReplaceTheProject) {
   RecordingServices svc;
   TestFolder dir("xmfa_blocks");
@@ -116,8 +117,8 @@ TEST(OpenXmfa, BlocksBecomeNumberedDatasetsThatReplaceTheProject) {
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"a", "ACGT"}, {"b", "ACGA"}, {"c 1:2", "AC"}}));
 
   const std::string f =
-      dir.Write("f.xmfa", ">1:1-2 + p\nAC\n>2:5-6 - q\nGT\n=\n>u\nA\n>x=y\n>v\nC\n");
-  EXPECT_TRUE(OpenDataFile(f, kCodeMultiFasta, false, &window, svc));
+      dir.Write("f.xmfa", ">1:1-2 + p\nAC\n>2:5-6 - q\nGT\n=\n>u\nA\n= score 9\n>v\nC\n=\n");
+  EXPECT_FALSE(DispatchFile(f, kCodeMultiFasta, {}, &window, svc).cutShort);
   ASSERT_EQ(Names(proj), (std::vector<std::string>{"1_f.xmfa", "2_f.xmfa", "3_f.xmfa"}));
   EXPECT_EQ(proj.DatasetAt(0)->dsNumber, 0);
   EXPECT_EQ(proj.DatasetAt(1)->dsNumber, 1);
@@ -126,17 +127,53 @@ TEST(OpenXmfa, BlocksBecomeNumberedDatasetsThatReplaceTheProject) {
   EXPECT_EQ(proj.DatasetAt(0)->SeqAt(2)->genomeNumber, 2);
   EXPECT_EQ(proj.DatasetAt(1)->SeqAt(1)->genomeNumber, 0);
 
-  ASSERT_TRUE(OpenDataFile(std::string(NODRIX_TEST_DATA) + "/simple_short.xmfa", kCodeMultiFasta,
-                           false, &window, svc));
+  EXPECT_TRUE(DispatchFile(std::string(NODRIX_TEST_DATA) + "/simple_short.xmfa", kCodeMultiFasta,
+                           {}, &window, svc)
+                  .cutShort);
   EXPECT_TRUE(svc.messages.questions.empty());
-  ASSERT_EQ(Names(proj), (std::vector<std::string>{"1_simple_short.xmfa", "2_simple_short.xmfa"}));
+  ASSERT_EQ(Names(proj), (std::vector<std::string>{"1_simple_short.xmfa"}));
   const TDataSeq& first = *proj.DatasetAt(0);
   ASSERT_EQ(first.Count(), 3);
   EXPECT_EQ(first.SeqAt(1)->letters, std::string(240, '-'));  // "1:0-0": gaps only
   EXPECT_EQ(first.SeqAt(3)->genomeNumber, 3);
   EXPECT_EQ(first.SeqAt(3)->seqName, "3:9476-10076 - c.fa");
-  ASSERT_EQ(proj.DatasetAt(1)->Count(), 2);  // the last block has no closing '='
-  EXPECT_EQ(proj.DatasetAt(1)->SeqAt(2)->Length(), 46);
+}
+
+// '=' ends a block only as a line of its own: names holding it are names, whether a FASTA
+// header's "len=10" or any name the writer puts on its line, which it writes as it reads back.
+TEST(OpenXmfa, NamesHoldingEqualsSignsAreNamesAndRoundTrip) {
+  RecordingServices svc;
+  TDataProj proj(svc);
+  ReadContext ctx(svc, "m.fas");
+  ASSERT_TRUE(OpenXmfa(MemorySource(">s1 len=10\nACGT\n>s2 len=10\nACGA\n"), ctx, proj));
+  ASSERT_EQ(proj.DatasetCount(), 1);
+  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"s1 len=10", "ACGT"}, {"s2 len=10", "ACGA"}}));
+
+  struct Case {
+    const char* name;
+    const char* readBack;
+  };
+  const Case cases[] = {{"a=b", "a=b"},     {"=a", "=a"},       {"x=", "x="},
+                        {"=", "="},         {";k=1;", ";k=1;"}, {"two\nlines", "two lines"},
+                        {"=\r\n=", "=  ="}, {" pad ", "pad"}};
+  TDataProj written(svc);
+  written.NewDataset();
+  for (const Case& c : cases) {
+    auto seq = std::make_unique<TSeq>(c.name, "AC");
+    (void)written.CurrentDataset()->AddSeq(seq, false);
+  }
+  written.RenameDataset(0, "set\n=");
+  for (const bool coordinates : {false, true}) {
+    SCOPED_TRACE(coordinates);
+    TDataProj back(svc);
+    const std::string text = XmfaText(written, coordinates);
+    ASSERT_TRUE(OpenXmfa(MemorySource(text), ctx, back));
+    ASSERT_EQ(back.DatasetCount(), 1);
+    const TDataSeq& ds = *back.DatasetAt(0);
+    ASSERT_EQ(ds.Count(), static_cast<int>(std::size(cases)));
+    for (int r = 1; r <= ds.Count(); ++r)
+      EXPECT_EQ(ds.NameAt(r), std::string(cases[r - 1].readBack) + (coordinates ? ":1-3 +" : ""));
+  }
 }
 
 TEST(OpenXmfa, AFileWithoutBlocksLeavesTheWindowAlone) {
