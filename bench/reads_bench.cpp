@@ -14,6 +14,7 @@
 
 #include "BenchServices.h"
 #include "io/ReadFormats.h"
+#include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 
 namespace {
@@ -182,7 +183,7 @@ static void BM_ConvertFastq(benchmark::State& state) {
   const std::string& path = FastqFile();
   for (auto _ : state) {
     BenchServices svc;
-    benchmark::DoNotOptimize(ConvertFastq(path, svc.services));
+    benchmark::DoNotOptimize(ConvertFastq(path, PathWithoutExtension(path) + ".fa", svc.services));
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<std::int64_t>(std::filesystem::file_size(path)));

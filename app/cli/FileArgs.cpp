@@ -299,7 +299,8 @@ std::string ReadFormatsNote() {
     text += std::string(f.name) + (&f == &ReadFormatNames().back() ? "" : ", ");
   text +=
       ", or a format code. Without --from the format is detected from the content; a .phy "
-      "or .phylip file whose content says nothing else is read as PHYLIP.\n";
+      "or .phylip file whose content says nothing else is read as PHYLIP, and a .fq or "
+      ".fastq file that begins with \"@\" as FASTQ.\n";
   return text;
 }
 
@@ -355,11 +356,7 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
   // --rescue is the answer to the rescue reader's question, whatever --no says.
   if (args.rescue) cli.messages.answers["Warning: Rescue mode."] = true;
   const std::size_t declinedBefore = cli.messages.declined.size();
-  OpenResult r = DispatchFile(path, code, options, &window, cli.services);
-  // The converter opens nothing: what it wrote is read back as FASTA with its qualities.
-  if (code == kCodeFastq && r.handled)
-    r = DispatchFile(PathWithoutExtension(path) + ".fa", kCodeFastaGffQual, options, &window,
-                     cli.services);
+  const OpenResult r = DispatchFile(path, code, options, &window, cli.services);
   if (!r.handled) return false;  // the dispatcher said why
   if (r.refused) {
     for (std::size_t k = declinedBefore; k < cli.messages.declined.size(); ++k)

@@ -67,7 +67,12 @@ int RunInfo(const std::vector<std::string>& args) {
 
 int RunConvert(const std::vector<std::string>& args) {
   CliCommand cmd("convert", "IN OUT",
-                 "Reads IN and writes OUT through the desktop program's save command.");
+                 "Reads IN and writes OUT through the desktop program's save command. Only OUT "
+                 "is written, with, for FASTA, its companions beside it (.qual, .gff, .pos) when "
+                 "the data carry base qualities, regions or site positions; nothing is written "
+                 "beside IN. A FASTQ file (--from fastq, or a .fq or .fastq file beginning with "
+                 "\"@\") is read in memory: its reads go to OUT and, for FASTA, their qualities "
+                 "to OUT's .qual.");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
   cmd.Add("dataset", "Formats of one dataset write dataset N (default 1).", "N");

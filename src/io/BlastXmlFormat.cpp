@@ -4,16 +4,14 @@
 // high-scoring pair placed at the query position it aligns to.
 //
 // The file is read one "Iteration" element at a time from a stream, so memory holds one
-// iteration and, in all mode, the datasets read since the last split file; results of any
-// size are saved in parts of kBlastSplitEvery iterations beside the BLAST file.
+// iteration beside the datasets read; reading writes no file. A file cut short keeps the
+// whole queries before the cut.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "io/BinarySource.h"
 #include "io/ByteProgress.h"
 #include "io/IOUnit.h"
-#include "io/ProjectFile.h"
 #include "io/ResultFormats.h"
 #include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
@@ -28,9 +26,6 @@ constexpr const char* kNameModeQuestion =
 constexpr const char* kQueryFileQuestion =
     "Would you like to include full length query sequences?\r\n(Need to input these query "
     "seqs from a fasta file.)";
-constexpr const char* kSplitNotice =
-    "Due to large size of input file it was split into several files.\r\nThe following files "
-    "containing parts of the input file have been saved separately:\r\n";
 
 bool EqualsIgnoringCase(char a, char b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
@@ -39,32 +34,43 @@ bool EqualsIgnoringCase(char a, char b) {
 
 // Hands out the text of each element whose lower-case start and end tags are given, reading
 // the stream in blocks. Only text not yet handed out is kept, and a search never looks at the
-// same bytes twice.
+// same bytes twice. Lines are counted as bytes are dropped, for the messages.
 class ElementScanner {
  public:
   explicit ElementScanner(std::istream& in) : in_(in) {}
 
   // Moves past the first occurrence of tag; false at the end of the stream.
   bool SkipPast(std::string_view tag) {
-    const std::size_t at = Find(tag, pos_, false);
+    const std::size_t at = Find({tag}, pos_, false).first;
     if (at == std::string::npos) return false;
     pos_ = at + tag.size();
     return true;
   }
 
-  // The next element from its start tag to its end tag; false when no whole one is left.
-  bool Next(std::string_view startTag, std::string_view endTag, std::string& element) {
-    const std::size_t start = Find(startTag, pos_, false);
-    if (start == std::string::npos) return false;
+  enum class Found { Element, Closing, CutInside, Nothing };
+  // The next element from its start tag to its end tag, unless closingTag (the end of the
+  // enclosing element) comes first. CutInside: the stream ends inside an element, whose start
+  // line is startLine.
+  Found Next(std::string_view startTag, std::string_view endTag, std::string_view closingTag,
+             std::string& element, int& startLine) {
+    const auto [start, which] = Find({startTag, closingTag}, pos_, false);
+    if (start == std::string::npos) return Found::Nothing;
     pos_ = start;  // from here on the element's text is kept while its end is looked for
-    const std::size_t end = Find(endTag, pos_ + startTag.size(), true);
-    if (end == std::string::npos) return false;
+    startLine = LineAt(pos_);
+    if (which == 1) {
+      pos_ += closingTag.size();
+      return Found::Closing;
+    }
+    const std::size_t end = Find({endTag}, pos_ + startTag.size(), true).first;
+    if (end == std::string::npos) return Found::CutInside;
     element.assign(buffer_, pos_, end + endTag.size() - pos_);
     pos_ = end + endTag.size();
-    return true;
+    return Found::Element;
   }
 
   [[nodiscard]] std::uint64_t Consumed() const { return dropped_ + pos_; }
+  // At the end of the stream: the file's last line (a final line break ends it).
+  [[nodiscard]] int LastLine() { return LineAt(buffer_.size()) - (endsInBreak_ ? 1 : 0); }
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
@@ -72,27 +78,53 @@ class ElementScanner {
   std::string buffer_;
   std::size_t pos_ = 0;        // first byte not handed out yet
   std::uint64_t dropped_ = 0;  // bytes dropped from the front of buffer_
+  std::size_t countedTo_ = 0;  // line breaks are counted in the stream up to here,
+  int breaks_ = 0;             // and there are this many
+  bool endsInBreak_ = false;   // the last byte read is a line break
 
-  // Position of tag (case-insensitive) at or after from, reading more as needed; npos at the
-  // end of the stream. Unless keep is set, the bytes passed over are dropped as it goes.
-  std::size_t Find(std::string_view tag, std::size_t from, bool keep) {
+  // Lines are only ever asked for further on, so each byte is counted once.
+  void CountTo(std::size_t at) {
+    if (at <= countedTo_) return;
+    breaks_ +=
+        static_cast<int>(std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                                    buffer_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    countedTo_ = at;
+  }
+  int LineAt(std::size_t at) {
+    CountTo(at);
+    return breaks_ + 1 -
+           static_cast<int>(std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(at),
+                                       buffer_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                                       '\n'));
+  }
+
+  // Position of the first of tags (case-insensitive, all beginning with "<") at or after from,
+  // and which one it is, reading more as needed; npos at the end of the stream. Unless keep is
+  // set, the bytes passed over are dropped as it goes.
+  std::pair<std::size_t, std::size_t> Find(std::initializer_list<std::string_view> tags,
+                                           std::size_t from, bool keep) {
+    std::size_t longest = 0;
+    for (const std::string_view tag : tags) longest = std::max(longest, tag.size());
     std::size_t at = from;
     for (;;) {
-      while (at + tag.size() <= buffer_.size()) {
-        at = buffer_.find(tag[0], at);
-        if (at == std::string::npos || at + tag.size() > buffer_.size()) break;
-        if (std::equal(tag.begin(), tag.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(at),
-                       EqualsIgnoringCase))
-          return at;
+      while ((at = buffer_.find('<', at)) != std::string::npos) {
+        std::size_t which = 0;
+        for (const std::string_view tag : tags) {
+          if (at + tag.size() <= buffer_.size() &&
+              std::equal(tag.begin(), tag.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(at),
+                         EqualsIgnoringCase))
+            return {at, which};
+          ++which;
+        }
+        // A tag cut by the end of what is held is looked at again once more is read.
+        if (at + longest > buffer_.size()) break;
         ++at;
       }
-      // Not in what is held: only the tail a tag could still start in is looked at again.
-      const std::size_t tail = buffer_.size() >= tag.size() ? buffer_.size() - tag.size() + 1 : 0;
-      at = std::max(from, std::min(tail, buffer_.size()));
+      at = std::max(from, buffer_.size() >= longest ? buffer_.size() - longest + 1 : 0);
       if (!keep) pos_ = std::max(pos_, at);
       at -= Compact();
       from = at;
-      if (!Fill()) return std::string::npos;
+      if (!Fill()) return {std::string::npos, 0};
     }
   }
 
@@ -100,6 +132,8 @@ class ElementScanner {
   std::size_t Compact() {
     const std::size_t shift = pos_;
     if (shift == 0) return 0;
+    CountTo(shift);
+    countedTo_ -= shift;
     buffer_.erase(0, shift);
     dropped_ += shift;
     pos_ = 0;
@@ -111,7 +145,9 @@ class ElementScanner {
     buffer_.resize(old + kBlock);
     in_.read(buffer_.data() + old, static_cast<std::streamsize>(kBlock));
     buffer_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
-    return buffer_.size() > old;
+    if (buffer_.size() == old) return false;
+    endsInBreak_ = buffer_.back() == '\n';
+    return true;
   }
 };
 
@@ -180,23 +216,43 @@ class BlastXmlRun {
   void Read(std::istream& in, std::uint64_t size) {
     ElementScanner scanner(in);
     ByteProgress bar(services_.progress, size, "Reading XML file ...");
-    if (!scanner.SkipPast("<blastoutput_iterations>")) return;
+    const ReadContext ctx(services_, path_);
+    if (!scanner.SkipPast("<blastoutput")) {
+      ctx.Report("holds no BlastOutput element: it is not BLAST XML output");
+      return;
+    }
+    if (!scanner.SkipPast("<blastoutput_iterations>")) {
+      ctx.ReportCutShort(scanner.LastLine(), "it ends before <BlastOutput_iterations>");
+      return;
+    }
     std::string text;
     BlastIter iter;
-    while (scanner.Next("<iteration>", "</iteration>", text)) {
-      ++iterations_;
-      bar.At(scanner.Consumed());
-      if (ReadBlastIteration(text, iter)) Process(iter);
-      if (!nameMode_ && iterations_ % kBlastSplitEvery == 0) SplitOff();
+    for (;;) {
+      int line = 0;
+      const auto found =
+          scanner.Next("<iteration>", "</iteration>", "</blastoutput_iterations>", text, line);
+      if (found == ElementScanner::Found::Element) {
+        bar.At(scanner.Consumed());
+        if (ReadBlastIteration(text, iter)) Process(iter, line);
+        continue;
+      }
+      if (found == ElementScanner::Found::CutInside)
+        ctx.ReportCutShort(scanner.LastLine(), "the query that begins at line " +
+                                                   std::to_string(line) +
+                                                   " has no </Iteration>; it is left out");
+      else if (found == ElementScanner::Found::Nothing)
+        ctx.ReportCutShort(scanner.LastLine(), "it ends before </BlastOutput_iterations>");
+      else if (!scanner.SkipPast("</blastoutput>"))
+        ctx.ReportCutShort(scanner.LastLine(), "it ends before </BlastOutput>");
+      break;
     }
+    if (badHsps_ > 1)
+      ctx.Report(std::to_string(badHsps_) +
+                 " HSPs with coordinates outside their query or hit were left out");
   }
 
   void Finish() {
     if (!nameMode_) MoveBatchInto(window_.project);
-    if (splitFiles_.empty()) return;
-    std::string notice = kSplitNotice;
-    for (const std::string& f : splitFiles_) notice += f + "\r\n";
-    services_.messages.Notify(notice);
   }
 
  private:
@@ -206,9 +262,8 @@ class BlastXmlRun {
   Services& services_;
   bool nameMode_ = false;
   std::unique_ptr<TDataSeq> queries_;  // the full-length queries, when read
-  std::unique_ptr<TDataProj> batch_;   // all mode: the datasets since the last split
-  int iterations_ = 0;
-  std::vector<std::string> splitFiles_;
+  std::unique_ptr<TDataProj> batch_;   // all mode: the datasets read
+  int badHsps_ = 0;
   SequenceLetters letters_{services_.messages, path_};
 
   void MoveBatchInto(TDataProj& target) {
@@ -219,14 +274,32 @@ class BlastXmlRun {
     }
   }
 
-  // Only the datasets read from this file go to the split file and leave the window; those
-  // the window held before stay.
-  void SplitOff() {
-    if (batch_->DatasetCount() > 0) {
-      const std::string file = WithoutExtension(path_) + std::to_string(iterations_) + ".df";
-      if (WriteProject(file, *batch_, GridFileSettings{})) splitFiles_.push_back(file);
-    }
-    batch_ = std::make_unique<TDataProj>(services_);
+  // A row is placed at its query coordinates: one outside the query would make a row of as
+  // many columns as the number says. Hit coordinates are held to the hit likewise.
+  bool HspFits(const BlastIter& iter, const BlastHit& hit, const BlastHitHsp& hsp, int iterLine) {
+    const auto outside = [](int from, int to, int length) {
+      return from < 1 || to < 1 || from > length || to > length;
+    };
+    std::string what;
+    if (outside(hsp.queryFrom, hsp.queryTo, iter.queryLength))
+      what = "Hsp_query-from " + std::to_string(hsp.queryFrom) + " to " +
+             std::to_string(hsp.queryTo) + " lies outside query " + iter.queryName +
+             " (Iteration_query-len " + std::to_string(iter.queryLength) + ")";
+    else if (outside(hsp.hitFrom, hsp.hitTo, hit.length))
+      what = "Hsp_hit-from " + std::to_string(hsp.hitFrom) + " to " + std::to_string(hsp.hitTo) +
+             " lies outside hit " + hit.id + " (Hit_len " + std::to_string(hit.length) + ")";
+    if (what.empty()) return true;
+    if (badHsps_++ == 0)
+      ReadContext(services_, path_)
+          .ReportLine(iterLine + hsp.line - 1, what + "; the HSP is left out");
+    return false;
+  }
+
+  void DropMisplacedHsps(BlastIter& iter, int iterLine) {
+    for (BlastHit& hit : iter.hits)
+      std::erase_if(hit.hsps,
+                    [&](const BlastHitHsp& hsp) { return !HspFits(iter, hit, hsp, iterLine); });
+    std::erase_if(iter.hits, [](const BlastHit& hit) { return hit.hsps.empty(); });
   }
 
   TDataSeq* DatasetFor(const std::string& queryName) {
@@ -237,7 +310,8 @@ class BlastXmlRun {
     return batch_->DatasetAt(index);
   }
 
-  void Process(BlastIter& iter) {
+  void Process(BlastIter& iter, int iterLine) {
+    DropMisplacedHsps(iter, iterLine);
     if (iter.hits.empty()) return;
     if (queries_) iter.queryRow = std::max(0, queries_->RowByName(iter.queryName));
     TDataSeq* ds = DatasetFor(iter.queryName);
@@ -251,8 +325,8 @@ class BlastXmlRun {
       int number = 0;
       for (BlastHitHsp& hsp : hit.hsps) {
         ++number;
-        const std::string at = "iteration " + std::to_string(iterations_) + ", hit " + hit.id +
-                               ", HSP " + std::to_string(number) + ", ";
+        const std::string at = "line " + std::to_string(iterLine + hsp.line - 1) + ", hit " +
+                               hit.id + ", HSP " + std::to_string(number) + ", ";
         if (!letters_.SoundAt(hsp.querySeq, at + "Hsp_qseq") ||
             !letters_.SoundAt(hsp.hitSeq, at + "Hsp_hseq"))
           return;

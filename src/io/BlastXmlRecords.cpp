@@ -172,7 +172,8 @@ bool ReadBlastIteration(std::string_view text, BlastIter& iter) {
     if (field == Field::Hit) {
       iter.hits.emplace_back();
     } else if (field == Field::Hsp) {
-      if (!iter.hits.empty()) iter.hits.back().hsps.emplace_back();
+      if (!iter.hits.empty())
+        iter.hits.back().hsps.emplace_back().line = static_cast<int>(xml.lineNumber());
     } else if (field != Field::None) {
       // Text is single-byte throughout the program: characters beyond Latin-1 become '?'.
       const QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);

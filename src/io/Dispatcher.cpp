@@ -20,6 +20,7 @@
 #include "io/FormatTables.h"
 #include "io/IOUnit.h"
 #include "io/PopGenFormats.h"
+#include "io/ReadFormats.h"
 #include "io/ReadsDispatch.h"
 #include "io/ResultFormats.h"
 #include "io/TextHelpers.h"
@@ -448,7 +449,7 @@ constexpr std::array<Reader, kLastFormatCode + 1> kReaders = [] {
   r[kCodeMaq] = ReadsReader<kCodeMaq>;
   r[kCodeEland] = ReadsReader<kCodeEland>;
   r[kCodeMapIllumina] = ReadsReader<kCodeMapIllumina>;
-  r[kCodeFastq] = ReadsReader<kCodeFastq>;
+  r[kCodeFastq] = DatasetReader<OpenFastq>;
   return r;
 }();
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ConvertFastq: FASTQ scaffold files (records of several sequence and quality lines) to a FASTA
-// file, a quality file and a list of names.
+// file, a quality file and a list of names, where the user chose to write them.
 //
 // A record begins with a line starting "@", unless the quality of the record being read is
 // still shorter than its letters: quality characters include "@" and "+". The names lose that
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "common/StagedFile.h"
@@ -45,8 +46,8 @@ void Put(std::ofstream& out, std::string_view text) {
 
 class FastqWriter {
  public:
-  explicit FastqWriter(const std::string& base)
-      : fasta_(base + ".fa"), quality_(base + ".qual"), names_(base + "_names.txt") {}
+  explicit FastqWriter(const FastqConversion& files)
+      : fasta_(files.fastaPath), quality_(files.qualityPath), names_(files.namesPath) {}
   bool IsOpen() const { return fasta_.IsOpen() && quality_.IsOpen() && names_.IsOpen(); }
   void Write(std::string_view name, std::string_view letters, std::string_view quality) {
     Put(names_.Stream(), name);
@@ -72,25 +73,44 @@ class FastqWriter {
         std::string_view(buffer_.data(), static_cast<std::size_t>(end - buffer_.data())));
   }
   bool Commit() { return fasta_.Commit() && quality_.Commit() && names_.Commit(); }
-  std::string Path(int k) const { return (k == 0 ? fasta_ : k == 1 ? quality_ : names_).Target(); }
 
  private:
   StagedFile fasta_, quality_, names_;
   std::string buffer_;
 };
 
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
 }  // namespace
 
-FastqConversion ConvertFastq(const std::string& path, Services& services) {
-  FastqConversion result;
+FastqConversion FastqConversionFiles(const std::string& fastaPath) {
+  FastqConversion files;
+  const std::string stem = PathWithoutExtension(fastaPath);
+  files.fastaPath = fastaPath;
+  files.qualityPath = stem + ".qual";
+  files.namesPath = stem + "_names.txt";
+  return files;
+}
+
+FastqConversion ConvertFastq(const std::string& fastqPath, const std::string& fastaPath,
+                             Services& services) {
+  FastqConversion result = FastqConversionFiles(fastaPath);
   FileSource src;
-  if (!src.Open(path)) return result;
-  FastqWriter out(PathWithoutExtension(path));
-  result.fastaPath = out.Path(0);
-  result.qualityPath = out.Path(1);
-  result.namesPath = out.Path(2);
+  if (!src.Open(fastqPath)) {
+    services.messages.ReportError(fastqPath + ": cannot open the file");
+    return result;
+  }
+  for (const std::string* out : {&result.fastaPath, &result.qualityPath, &result.namesPath})
+    if (SameFile(*out, fastqPath)) {
+      services.messages.ReportError(*out + " is the FASTQ file itself; nothing was written");
+      return result;
+    }
+  FastqWriter out(result);
   if (!out.IsOpen()) {
-    services.messages.ReportError(path + ": cannot write the converted files beside it");
+    services.messages.ReportError(result.fastaPath + ": cannot write the converted files");
     return result;
   }
   ProgressScope bar(services.progress, 1000, "Reading fastQ file...");
@@ -129,6 +149,6 @@ FastqConversion ConvertFastq(const std::string& path, Services& services) {
   flush();
   result.ok = out.Commit();
   if (!result.ok)
-    services.messages.ReportError(path + ": the converted files could not be written");
+    services.messages.ReportError(result.fastaPath + ": the converted files could not be written");
   return result;
 }

@@ -9,7 +9,8 @@
 //
 // Beyond the classic tests: PIR's ">P1;" header is tested before FASTA's '>'; a Clustal header
 // may be another aligner's (MUSCLE, Kalign); '#' comment lines before a PHD record are passed
-// over; PHYLIP is recognised by its count line followed by a named row, else by its extension.
+// over; PHYLIP is recognised by its count line followed by a named row, else by its extension;
+// FASTQ by its extension and a first line beginning with "@".
 #include "io/FormatDetect.h"
 
 #include <algorithm>
@@ -141,6 +142,11 @@ bool IsPhylipName(std::string_view path) {
   return ext == ".phy" || ext == ".phylip";
 }
 
+bool IsFastqName(std::string_view path) {
+  const std::string ext = LowerExtension(path);
+  return ext == ".fq" || ext == ".fastq";
+}
+
 int DetectFormatBytes(std::string_view prefix, std::string_view path) {
   if (prefix.size() > kDetectPrefixBytes) prefix = prefix.substr(0, kDetectPrefixBytes);
 
@@ -157,6 +163,8 @@ int DetectFormatBytes(std::string_view prefix, std::string_view path) {
   const LineFacts facts = ScanLines(prefix);
   const std::string& first = facts.firstLine;
   const std::string firstUpper = UpperCase(first);
+  // A read title may hold "ms" or "BLAST": the name decides before the first-line tests.
+  if (IsFastqName(path) && !first.empty() && first.front() == '@') return kCodeFastq;
   // A FASTA header can hold any text; none of the first-line word tests may claim it.
   const bool fastaHeader = !first.empty() && first.front() == '>';
 

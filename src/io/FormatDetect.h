@@ -30,6 +30,8 @@ constexpr std::size_t kTextCheckBytes = 1024;
 
 // ".phy" or ".phylip", any case: read as PHYLIP when the content does not say otherwise.
 [[nodiscard]] bool IsPhylipName(std::string_view path);
+// ".fq" or ".fastq", any case: read as FASTQ when the first line begins with "@".
+[[nodiscard]] bool IsFastqName(std::string_view path);
 
 // Reads the bounded prefix of the file and detects its format. When the file cannot be
 // opened the I/O message goes to messages.Notify and 0 comes back.

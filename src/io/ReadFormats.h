@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sequencing reads and mapping files: SAM (reads placed on their references, the reads of one
 // reference, coverage counts and reports), MAQ mapview, Illumina Eland export, the seed-and-check
-// mapper of raw Illumina reads and the FASTQ scaffold converter.
+// mapper of raw Illumina reads, the FASTQ reader and the FASTQ scaffold converter.
 //
 // Reads become rows placed by columnShift against their reference's coordinates, in the dataset
 // named after the reference. Every reader makes one pass over its source and keeps no line after
@@ -99,13 +99,28 @@ int OpenEland(const ByteSource& src, ReadContext& ctx, TDataProj& proj, bool ref
 // read holds a letter that is no sequence letter.
 int MapReads(const ByteSource& src, ReadContext& ctx, TDataProj& proj);
 
+// ---- FASTQ ----
+// Source-format code of the rows OpenFastq makes (the open code of FASTQ).
+constexpr int kSourceFastq = 34;
+// Open code 34: every record of a Sanger FASTQ file as a row of ds (named after the file), its
+// title after "@" the name, quality the Phred values (character code - 33). Nothing is
+// written. A malformed record (title, "+" line, quality length or characters) is reported with
+// its line and refuses the file: ds stays empty and false comes back. A file that ends inside
+// a record is reported cut short and keeps the whole records before it.
+bool OpenFastq(const ByteSource& src, ReadContext& ctx, TDataSeq& ds);
+
 // ---- FASTQ scaffolds ----
 struct FastqConversion {
   bool ok = false;  // the three files were written
   long long records = 0;
   std::string fastaPath, qualityPath, namesPath;
 };
-// Writes path-without-extension + ".fa", ".qual" (decimal qualities, character code - 33, the
-// form the FASTA reader's quality companion reads) and "_names.txt". Records may span several
-// sequence and quality lines.
-FastqConversion ConvertFastq(const std::string& path, Services& services);
+// The three files a conversion to fastaPath writes: fastaPath itself, and its stem (the path
+// without extension) + ".qual" and + "_names.txt".
+FastqConversion FastqConversionFiles(const std::string& fastaPath);
+// Writes the files of FastqConversionFiles(fastaPath), replacing them: the letters, the
+// qualities as decimal values (character code - 33, the form the FASTA reader's quality
+// companion reads) and the names. Records may span several sequence and quality lines. Nothing
+// is written when an output would be the FASTQ file itself.
+FastqConversion ConvertFastq(const std::string& fastqPath, const std::string& fastaPath,
+                             Services& services);

@@ -109,9 +109,6 @@ bool DispatchReadsFile(int formatCode, const std::string& path, const OpenOption
       return ReadEland(path, options, window, services);
     case kCodeMapIllumina:
       return RunMapper(path, options, window, services);
-    case kCodeFastq:
-      (void)ConvertFastq(path, services);
-      return true;
     default:
       return false;
   }

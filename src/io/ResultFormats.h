@@ -30,6 +30,7 @@ int OpenAce(const std::string& path, OpenWindow& window, Services& services);
 
 // ---- BLAST XML ----
 struct BlastHitHsp {
+  int line = 0;  // of its "Hsp" start tag, counted from 1 at the start of the iteration's text
   int queryFrom = 0, queryTo = 0, hitFrom = 0, hitTo = 0;
   int queryFrame = 0, hitFrame = 0;
   int identity = 0, positive = 0;
@@ -52,13 +53,15 @@ struct BlastIter {
 // well-formed XML or names no query.
 bool ReadBlastIteration(std::string_view text, BlastIter& iter);
 
-// Iterations after which, in all mode, the rows read so far are saved to a file of their own.
-constexpr int kBlastSplitEvery = 1000;
-// Open code 20. Reads the file one iteration at a time; questions and the query file chooser
-// as the open dialog asks them (options.chooseOpenFile). False when the file cannot be opened.
+// Open code 20. Reads the file one iteration at a time into the window, writing no file;
+// questions and the query file chooser as the open dialog asks them (options.chooseOpenFile).
+// An HSP whose coordinates lie outside its query or hit (by Iteration_query-len and Hit_len)
+// is left out with a message naming its line. A file that ends inside a query, or before its
+// closing tags, is reported cut short; the whole queries before the cut are kept. False when
+// the file cannot be opened.
 bool OpenBlastXml(const std::string& path, OpenWindow& window, const OpenOptions& options,
                   Services& services);
-// The same on a stream of size bytes (the progress bar's measure); path names the split files.
+// The same on a stream of size bytes (the progress bar's measure); path names it in messages.
 bool ReadBlastXml(std::istream& in, std::uint64_t size, const std::string& path, OpenWindow& window,
                   const OpenOptions& options, Services& services);
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "IoTestFiles.h"
+#include "io/Dispatcher.h"
 #include "io/FormatTables.h"
 #include "io/IOUnit.h"
 #include "io/ProjectFile.h"
@@ -19,18 +21,24 @@ std::string Data(const std::string& name) {
   return std::string(NODRIX_TEST_DATA) + "/" + name;
 }
 
-std::string Hsp(int queryFrom, int queryTo, const std::string& qseq, const std::string& hseq) {
+std::string Hsp(int queryFrom, int queryTo, const std::string& qseq, const std::string& hseq,
+                int hitFrom = 1, int hitTo = 0) {
   return "<Hsp><Hsp_query-from>" + std::to_string(queryFrom) + "</Hsp_query-from><Hsp_query-to>" +
-         std::to_string(queryTo) + "</Hsp_query-to><Hsp_hit-from>1</Hsp_hit-from><Hsp_hit-to>" +
-         std::to_string(hseq.size()) + "</Hsp_hit-to><Hsp_query-frame>1</Hsp_query-frame>" +
-         "<Hsp_qseq>" + qseq + "</Hsp_qseq><Hsp_hseq>" + hseq + "</Hsp_hseq></Hsp>\n";
+         std::to_string(queryTo) + "</Hsp_query-to><Hsp_hit-from>" + std::to_string(hitFrom) +
+         "</Hsp_hit-from><Hsp_hit-to>" +
+         std::to_string(hitTo > 0 ? hitTo : static_cast<int>(hseq.size())) +
+         "</Hsp_hit-to><Hsp_query-frame>1</Hsp_query-frame>" + "<Hsp_qseq>" + qseq +
+         "</Hsp_qseq><Hsp_hseq>" + hseq + "</Hsp_hseq></Hsp>\n";
 }
 
-std::string Iteration(const std::string& query, const std::string& hitId, const std::string& hsps) {
+// Lines 4 to 8 of a BlastFile of one iteration; the HSPs begin on line 9, one a line.
+std::string Iteration(const std::string& query, int queryLength, const std::string& hitId,
+                      int hitLength, const std::string& hsps) {
   return "<Iteration>\n<Iteration_iter-num>1</Iteration_iter-num>\n<Iteration_query-def>" + query +
-         "</Iteration_query-def>\n<Iteration_hits>\n<Hit><Hit_num>1</Hit_num><Hit_id>" + hitId +
+         "</Iteration_query-def><Iteration_query-len>" + std::to_string(queryLength) +
+         "</Iteration_query-len>\n<Iteration_hits>\n<Hit><Hit_num>1</Hit_num><Hit_id>" + hitId +
          "</Hit_id><Hit_def>def of " + hitId + "</Hit_def><Hit_accession>AC_" + hitId +
-         "</Hit_accession><Hit_hsps>\n" + hsps +
+         "</Hit_accession><Hit_len>" + std::to_string(hitLength) + "</Hit_len><Hit_hsps>\n" + hsps +
          "</Hit_hsps></Hit>\n</Iteration_hits>\n</Iteration>\n";
 }
 
@@ -210,7 +218,7 @@ TEST(OpenBlastXml, ReversedHspsAndTheQueryRowBuiltFromOverlappingHsps) {
       Hsp(1, 50, query.substr(0, 50), std::string(50, 'C')) +
       Hsp(150, 250, query.substr(149), std::string(101, 'G'));
   TestFolder dir("blast_hsps");
-  const std::string path = dir.Write("r.xml", BlastFile(Iteration("q", "id", hsps)));
+  const std::string path = dir.Write("r.xml", BlastFile(Iteration("q", 250, "id", 200, hsps)));
   RecordingServices svc;
   TDataProj proj(svc);
   OpenWindow window(proj);
@@ -230,11 +238,13 @@ TEST(OpenBlastXml, ReversedHspsAndTheQueryRowBuiltFromOverlappingHsps) {
   EXPECT_EQ(q.letters, query.substr(0, 50) + std::string(50, '-') + query.substr(100));
 }
 
-TEST(OpenBlastXml, AllModeSavesEveryThousandIterationsAndKeepsTheWindowsOwnDatasets) {
-  TestFolder dir("blast_split");
+// More queries than the old split size: all of them are read into the window, beside the
+// window's own dataset, and nothing is written.
+TEST(OpenBlastXml, AllModeReadsEveryQueryIntoTheWindowAndWritesNoFile) {
+  TestFolder dir("blast_many");
   std::string iterations;
-  for (int i = 1; i <= 2500; ++i)
-    iterations += Iteration("q" + std::to_string(i), "h", Hsp(1, 4, "ACGT", "ACGA"));
+  for (int i = 1; i <= 1001; ++i)
+    iterations += Iteration("q" + std::to_string(i), 4, "h", 4, Hsp(1, 4, "ACGT", "ACGA"));
   const std::string path = dir.Write("big.xml", BlastFile(iterations));
   RecordingServices svc;
   TDataProj proj(svc);
@@ -245,22 +255,105 @@ TEST(OpenBlastXml, AllModeSavesEveryThousandIterationsAndKeepsTheWindowsOwnDatas
   proj.AddDataset(mine, false);
   OpenWindow window(proj);
   ASSERT_TRUE(OpenBlastXml(path, window, {}, svc));
-  const std::string first = dir.File("big1000.df"), second = dir.File("big2000.df");
-  EXPECT_EQ(svc.messages.notices,
-            std::vector<std::string>{
-                "Due to large size of input file it was split into several files.\r\nThe "
-                "following files containing parts of the input file have been saved "
-                "separately:\r\n" +
-                first + "\r\n" + second + "\r\n"});
-  ASSERT_EQ(proj.DatasetCount(), 501);
+  EXPECT_TRUE(svc.messages.notices.empty());
+  EXPECT_TRUE(svc.messages.errors.empty());
+  ASSERT_EQ(proj.DatasetCount(), 1002);
   EXPECT_EQ(proj.DatasetAt(0)->dsName, "mine");
-  EXPECT_EQ(proj.DatasetAt(1)->dsName, "q2001");
-  EXPECT_EQ(proj.DatasetAt(500)->dsName, "q2500");
-  RecordingServices svc2;
-  TDataProj part(svc2);
-  ASSERT_EQ(ReadProject(second, part, 0), 0);
-  ASSERT_EQ(part.DatasetCount(), 1000);
-  EXPECT_EQ(part.DatasetAt(0)->dsName, "q1001");
-  EXPECT_EQ(part.DatasetAt(0)->NameAt(2), "h");
-  EXPECT_EQ(part.IndexByName("mine"), -1);
+  EXPECT_EQ(proj.DatasetAt(1)->dsName, "q1");
+  EXPECT_EQ(proj.DatasetAt(1001)->dsName, "q1001");
+  EXPECT_EQ(proj.DatasetAt(1001)->NameAt(2), "h");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    ++files;
+  EXPECT_EQ(files, 1);
+}
+
+// blastn_hits.xml cut after its first `lines` lines (and `tail`): the queries whose
+// </Iteration> is in what is left are kept (query_three has no hit and gives no dataset).
+// Line numbers from the file: <BlastOutput_iterations> 21, the queries 22-115, 116-162 and
+// 163-182, </BlastOutput_iterations> 183, </BlastOutput> 184, an empty line 185.
+TEST(OpenBlastXml, FileCutShortKeepsTheWholeQueriesBeforeTheCut) {
+  std::ifstream in(Data("blastn_hits.xml"));
+  std::vector<std::string> fileLines;
+  for (std::string line; std::getline(in, line);) fileLines.push_back(line);
+  ASSERT_EQ(fileLines.size(), 185u);  // the last one empty
+  struct Case {
+    int lines;
+    const char* tail;
+    int lastLine;
+    int datasets;
+    const char* what;  // empty: not cut short
+  };
+  const Case cases[] = {
+      {20, "", 20, 0, "it ends before <BlastOutput_iterations>"},
+      {30, "", 30, 0, "the query that begins at line 22 has no </Iteration>; it is left out"},
+      {114, "</Itera", 115, 0,
+       "the query that begins at line 22 has no </Iteration>; it is left out"},
+      {115, "", 115, 1, "it ends before </BlastOutput_iterations>"},
+      {124, "", 124, 1, "the query that begins at line 116 has no </Iteration>; it is left out"},
+      {183, "", 183, 2, "it ends before </BlastOutput>"},
+      {185, "", 185, 2, ""},
+  };
+  TestFolder dir("blast_cut");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string text;
+    for (int k = 0; k < c.lines; ++k) text += fileLines[static_cast<std::size_t>(k)] + "\n";
+    const std::string path = dir.Write("cut.xml", text + c.tail);
+    RecordingServices svc;
+    TDataProj proj(svc);
+    OpenWindow window(proj);
+    const OpenResult r = DispatchFile(path, kCodeBlastXml, {}, &window, svc);
+    EXPECT_TRUE(r.handled);
+    EXPECT_EQ(r.cutShort, *c.what != '\0');
+    EXPECT_EQ(proj.DatasetCount(), c.datasets);
+    if (c.datasets > 0) {
+      EXPECT_EQ(proj.DatasetAt(0)->Count(), 4);
+    }
+    const std::vector<std::string> expected =
+        *c.what == '\0' ? std::vector<std::string>{}
+                        : std::vector<std::string>{path + " is cut short at line " +
+                                                   std::to_string(c.lastLine) + ": " + c.what};
+    EXPECT_EQ(svc.messages.errors, expected);
+  }
+}
+
+// The second of three HSPs has a coordinate outside its query (40 letters) or hit (30
+// letters): it is left out with the line of its <Hsp> (line 10) and never placed.
+TEST(OpenBlastXml, HspOutsideItsQueryOrHitIsLeftOutWithItsLine) {
+  struct Case {
+    int queryFrom, queryTo, hitFrom, hitTo;
+    const char* what;
+  };
+  const Case cases[] = {
+      {2147483647, 2147483647, 1, 8,
+       "Hsp_query-from 2147483647 to 2147483647 lies outside query q (Iteration_query-len 40)"},
+      {-5, 2, 1, 8, "Hsp_query-from -5 to 2 lies outside query q (Iteration_query-len 40)"},
+      {0, 7, 1, 8, "Hsp_query-from 0 to 7 lies outside query q (Iteration_query-len 40)"},
+      {41, 34, 1, 8, "Hsp_query-from 41 to 34 lies outside query q (Iteration_query-len 40)"},
+      {10, 17, 25, 32, "Hsp_hit-from 25 to 32 lies outside hit h (Hit_len 30)"},
+      {10, 17, 8, 31, "Hsp_hit-from 8 to 31 lies outside hit h (Hit_len 30)"},
+  };
+  TestFolder dir("blast_coords");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string hsps =
+        Hsp(1, 8, "ACGTACGT", "ACGTACGA") +
+        Hsp(c.queryFrom, c.queryTo, "ACGTACGT", "TTTTTTTT", c.hitFrom, c.hitTo) +
+        Hsp(20, 27, "ACGTACGT", "ACGTACGC", 11, 18);
+    const std::string path = dir.Write("c.xml", BlastFile(Iteration("q", 40, "h", 30, hsps)));
+    RecordingServices svc;
+    TDataProj proj(svc);
+    OpenWindow window(proj);
+    ASSERT_TRUE(OpenBlastXml(path, window, {}, svc));
+    EXPECT_EQ(svc.messages.errors,
+              std::vector<std::string>{path + ", line 10: " + c.what + "; the HSP is left out"});
+    ASSERT_EQ(proj.DatasetCount(), 1);
+    const TDataSeq& ds = *proj.DatasetAt(0);
+    ASSERT_EQ(ds.Count(), 3);
+    EXPECT_EQ(ds.SeqAt(2)->letters, "ACGTACGA");
+    EXPECT_EQ(ds.SeqAt(3)->letters, "ACGTACGC");
+    EXPECT_EQ(ds.SeqAt(3)->columnShift, 19);
+    EXPECT_EQ(ds.AlignmentLength(true), 27);
+  }
 }

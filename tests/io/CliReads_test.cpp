@@ -2,6 +2,7 @@
 // nodrix3-cli with mapping files: info and convert through --from, coverage and map.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "CliRun.h"
@@ -26,13 +27,32 @@ TEST(Nodrix3CliReads, InfoAndConvertReachTheReadReaders) {
   r = Cli("info --from eland " + eland, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "dataset 1: ctg, 1 sequences, alignment length 6"));
-  // FASTQ: converted beside the input, then read as FASTA with its qualities.
-  const std::string fq = dir.Write("s.fq", "@scaffold1\nACGT\n+\nIIII\n@scaffold2\nGG\n+\n!!\n");
+  // FASTQ: read in memory; OUT and its quality companion are written, nothing beside IN.
+  std::filesystem::create_directories(dir.File("in"));
+  const std::string fq = dir.Write("in/s.fq", "@scaffold1\nACGT\n+\nIIII\n@scaffold2\nGG\n+\n!!\n");
   r = Cli("convert --from fastq " + fq + " " + dir.File("out.fasta"), dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(TestFolder::Read(dir.File("out.fasta")), ">scaffold1\r\nACGT\r\n>scaffold2\r\nGG\r\n");
-  EXPECT_EQ(TestFolder::Read(dir.File("s.qual")),
+  EXPECT_EQ(TestFolder::Read(dir.File("out.qual")),
             ">scaffold1\r\n40 40 40 40 \r\n>scaffold2\r\n0 0 \r\n");
+  r = Cli("info " + fq, dir);  // detected by its name and "@"
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "dataset 1: s.fq, 2 sequences"));
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.File("in")))
+    ++files;
+  EXPECT_EQ(files, 1);
+  // The usual rules of every output: OUT exists, or is IN itself.
+  r = Cli("convert --from fastq " + fq + " " + dir.File("out.fasta"), dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "exists; --force overwrites it"));
+  // A quality line short of its read is refused with its line; nothing is written.
+  const std::string bad = dir.Write("in/bad.fq", "@r1\nACGT\n+\nIII\n@r2\nGG\n+\nII\n");
+  r = Cli("convert --from fastq " + bad + " " + dir.File("bad.fasta"), dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, bad + ", line 5: the quality of read r1 (line 1) has 6 characters"))
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("bad.fasta")));
 }
 
 TEST(Nodrix3CliReads, CoverageAndMapWorkOnAProject) {

@@ -35,7 +35,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 // Expected codes worked out from each file's first bytes and the ordered tests by hand:
-// FASTQ, SAM, XMFA and GFF have no content test, so they are unrecognised (0); the PHYLIP
+// example.fastq is FASTQ by its extension and first line "@EAS54_6_R1_2_1_413_324"; SAM, XMFA
+// and GFF have no content test, so they are unrecognised (0); the PHYLIP
 // files begin with their count line; the PIR file begins ">DL;" (it used to count as FASTA,
 // with its description line read as letters); fake.ab1 is text with no magic.
 TEST(DetectFormat, EverySampleFileGetsTheCodeItsFirstBytesCallFor) {
@@ -62,7 +63,7 @@ TEST(DetectFormat, EverySampleFileGetsTheCodeItsFirstBytesCallFor) {
       {"elderberry.nu", kCodeFastaGffQual},
       {"example.fasta", kCodeFastaGffQual},
       {"example.qual", kCodeFastaGffQual},
-      {"example.fastq", 0},
+      {"example.fastq", kCodeFastq},
       {"ex1.sam", 0},
       {"sam1.sam", 0},
       {"simple_short.xmfa", 0},

@@ -306,8 +306,11 @@ TEST(MapReads, SeedsStartAtOneAndAtOneAndTwoThirdsAndMustFitTheRead) {
   }
 }
 
+// The three files go where the FASTA file is chosen (a folder of their own here), never beside
+// the FASTQ file.
 TEST(ConvertFastq, ScaffoldRecordsBecomeFastaDecimalQualitiesAndNames) {
   TestFolder dir("fastq");
+  std::filesystem::create_directories(dir.File("out"));
   // Record 1 spans two letter lines and two quality lines; its second quality line begins with
   // "@" while quality is still owed, and its qualities 29 (">") would end a FASTA record if
   // written as characters.
@@ -316,23 +319,32 @@ TEST(ConvertFastq, ScaffoldRecordsBecomeFastaDecimalQualitiesAndNames) {
                                      "@scaffold2\r\nNNNN\r\n+\r\n!!!I\r\n\n"
                                      "@scaffold3\nACG\n+scaffold3\n#$%\n");
   RecordingServices svc;
-  const FastqConversion out = ConvertFastq(path, svc);
+  const FastqConversion out = ConvertFastq(path, dir.File("out/conv.fasta"), svc);
   ASSERT_TRUE(out.ok);
   EXPECT_EQ(out.records, 3);
-  EXPECT_EQ(TestFolder::Read(dir.File("scaf.fa")),
+  EXPECT_EQ(out.qualityPath, dir.File("out/conv.qual"));
+  EXPECT_EQ(out.namesPath, dir.File("out/conv_names.txt"));
+  for (const char* beside : {"scaf.fa", "scaf.qual", "scaf_names.txt"})
+    EXPECT_FALSE(std::filesystem::exists(dir.File(beside))) << beside;
+  EXPECT_EQ(TestFolder::Read(dir.File("out/conv.fasta")),
             ">scaffold1 len=12\r\nACGTACGTACGT\r\n>scaffold2\r\nNNNN\r\n>scaffold3\r\nACG\r\n");
-  EXPECT_EQ(TestFolder::Read(dir.File("scaf.qual")),
+  EXPECT_EQ(TestFolder::Read(dir.File("out/conv.qual")),
             ">scaffold1 len=12\r\n29 29 29 29 29 29 31 31 31 31 31 31 \r\n"
             ">scaffold2\r\n0 0 0 40 \r\n>scaffold3\r\n2 3 4 \r\n");
-  EXPECT_EQ(TestFolder::Read(dir.File("scaf_names.txt")),
+  EXPECT_EQ(TestFolder::Read(dir.File("out/conv_names.txt")),
             "scaffold1 len=12\r\nscaffold2\r\nscaffold3\r\n");
   // The FASTA reader takes the quality file as its companion.
   TDataSeq ds(svc);
-  ReadContext ctx(svc, dir.File("scaf.fa"));
+  ReadContext ctx(svc, dir.File("out/conv.fasta"));
   ASSERT_TRUE(OpenFastaFile(ctx, ds));
   EXPECT_EQ(ds.SeqAt(1)->quality,
             (std::vector<std::uint8_t>{29, 29, 29, 29, 29, 29, 31, 31, 31, 31, 31, 31}));
   EXPECT_EQ(ds.SeqAt(2)->quality, (std::vector<std::uint8_t>{0, 0, 0, 40}));
+  // An output that is the FASTQ file itself: nothing is written.
+  const FastqConversion self = ConvertFastq(path, path, svc);
+  EXPECT_FALSE(self.ok);
+  EXPECT_EQ(svc.messages.errors.back(), path + " is the FASTQ file itself; nothing was written");
+  EXPECT_EQ(TestFolder::Read(dir.File("scaf.fq")).substr(0, 17), "@scaffold1 len=12");
 }
 
 TEST(OpenDataFileReads, SamWithAReferenceFileKeepsToItsReferences) {

@@ -20,7 +20,8 @@ const std::string kPad(1100, 'x');
 std::string BlastWithHitLetters(const std::string& hseq) {
   return "<?xml version=\"1.0\"?>\n<BlastOutput>\n<BlastOutput_iterations>\n<Iteration>\n"
          "<Iteration_iter-num>1</Iteration_iter-num>\n<Iteration_query-def>q1"
-         "</Iteration_query-def>\n<Iteration_hits>\n<Hit><Hit_num>1</Hit_num><Hit_id>h1</Hit_id>"
+         "</Iteration_query-def><Iteration_query-len>4</Iteration_query-len>\n<Iteration_hits>\n"
+         "<Hit><Hit_num>1</Hit_num><Hit_id>h1</Hit_id><Hit_len>4</Hit_len>"
          "<Hit_def>d</Hit_def><Hit_accession>A1</Hit_accession><Hit_hsps>\n<Hsp>"
          "<Hsp_query-from>1</Hsp_query-from><Hsp_query-to>4</Hsp_query-to><Hsp_hit-from>1"
          "</Hsp_hit-from><Hsp_hit-to>4</Hsp_hit-to><Hsp_query-frame>1</Hsp_query-frame>"
@@ -76,7 +77,7 @@ TEST(SequenceLetters, EveryReaderRefusesOrCountsWhatIsNoSequenceLetter) {
        "byte 0x02"},
       {"multigenic csv", kCodeMultigenicCsv, ",g1\nind1,AC%T\n", "line 2, column 8", "'%'"},
       {"blast xml", kCodeBlastXml, BlastWithHitLetters("AC#T"),
-       "iteration 1, hit h1, HSP 1, Hsp_hseq, letter 3", "'#'"},
+       "line 9, hit h1, HSP 1, Hsp_hseq, letter 3", "'#'"},
       // The mutant (field 5) is the only letter taken: "1,acc,3,A," is 10 characters.
       {"snp table", kCodeSnpTable, "1,acc,3,A,9\n", "line 1, column 11", "'9'"},
       {"sdi", kCodeSdi, kPad + "\nchr1\t10\t0\tA\t\x7F\t.\t5\t1.0\n", "line 2, column 13",

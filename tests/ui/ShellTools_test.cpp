@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -66,4 +67,38 @@ TEST(TMainFormTools, ProcFastqPEAsksFirstAndReportsWhereItStopped) {
   EXPECT_EQ(out.readAll(),
             QByteArray("@a/1\r\nAC\r\n+a/1\r\nIJ\r\n@a/2\r\nGTT\r\n+a/2\r\nKJI\r\n"));
   EXPECT_TRUE(f.form->Messages() != nullptr);
+}
+
+TEST(TMainFormTools, ConvertFastqWritesWhereChosenAndAsksBeforeReplacing) {
+  ShellFixture f;
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+  const QString input = dir.filePath("reads.fq");
+  Write(input, "@s1\nACGT\n+\nIIII\n");
+  const QString fasta = dir.filePath("out/conv.fa");
+  const std::string list = fasta.toStdString() + "\r\n" +
+                           dir.filePath("out/conv.qual").toStdString() + "\r\n" +
+                           dir.filePath("out/conv_names.txt").toStdString() + "\r\n";
+  const auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  f.form->RunConvertFastq(input, fasta);
+  EXPECT_TRUE(f.dialogs.questions.empty());
+  EXPECT_EQ(f.dialogs.notices, std::vector<std::string>{"Converted 1 records of " +
+                                                        input.toStdString() + " into\r\n" + list});
+  EXPECT_EQ(read(fasta), QByteArray(">s1\r\nACGT\r\n"));
+  EXPECT_EQ(read(dir.filePath("out/conv_names.txt")), QByteArray("s1\r\n"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"reads.fq"});
+
+  Write(input, "@s2\nGG\n+\nII\n");
+  f.dialogs.answers = {false};
+  f.form->RunConvertFastq(input, fasta);
+  EXPECT_EQ(f.dialogs.questions,
+            std::vector<std::string>{"The conversion writes three files:\r\n" + list +
+                                     "Some of them exist already. Replace them?"});
+  EXPECT_EQ(read(fasta), QByteArray(">s1\r\nACGT\r\n"));
+  f.dialogs.answers = {true};
+  f.form->RunConvertFastq(input, fasta);
+  EXPECT_EQ(read(dir.filePath("out/conv.qual")), QByteArray(">s2\r\n40 40 \r\n"));
 }

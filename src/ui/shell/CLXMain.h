@@ -158,6 +158,8 @@ class TMainForm : public QMainWindow, public IMessages, public IProgress {
   // the file and number prompts.
   void RunFragmentFasta(const QString& path, const FragmentOptions& options);
   void RunProcFastqPE(const QString& path);
+  // FASTQ scaffolds to fastaPath, its .qual and its _names.txt; asks before replacing any.
+  void RunConvertFastq(const QString& fastqPath, const QString& fastaPath);
   void RunProgram1Click();
   // "Open files from folder...": every file of `folder` matching `mask` into one new editor
   // window "Files from " + folder; ends with the notice "Opened n files".
@@ -200,6 +202,7 @@ class TMainForm : public QMainWindow, public IMessages, public IProgress {
   void GeneticCode1Click();
   void FragmentFasta1Click();
   void ProcFastqPE1Click();
+  void ConvertFastq1Click();
   void About1Click();
   void HideMessagesClick();
 

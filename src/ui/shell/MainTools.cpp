@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools menu: entries whose work is done by the core.
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenuBar>
 
@@ -9,6 +11,7 @@
 #include "common/NumberFormat.h"
 #include "editor/FastqPairs.h"
 #include "editor/FragmentFasta.h"
+#include "io/ReadFormats.h"
 #include "ui/coalescent/CoalSimDialog.h"
 #include "ui/shell/BusyGuard.h"
 #include "ui/shell/CLXMain.h"
@@ -37,6 +40,8 @@ void TMainForm::CreateToolsMenu() {
           &TMainForm::FragmentFasta1Click);
   connect(AddAction(misc, "ProcFastqPE", "ProcFastqPE1"), &QAction::triggered, this,
           &TMainForm::ProcFastqPE1Click);
+  connect(AddAction(misc, "Convert fastQ scaffolds to Fasta + Qual", "ConvertFastq1"),
+          &QAction::triggered, this, &TMainForm::ConvertFastq1Click);
 }
 
 void TMainForm::RunProgram1Click() {
@@ -112,4 +117,41 @@ void TMainForm::RunProcFastqPE(const QString& path) {
                 ", which does not continue a four-line FASTQ record; " +
                 std::to_string(outcome.records.records) + " records were converted");
   Notify("Converted file was saved to " + outcome.outputPath);
+}
+
+void TMainForm::ConvertFastq1Click() {
+  if (RefuseIfBusy()) return;
+  const QString fastq = QFileDialog::getOpenFileName(this, "Open fastQ file", {},
+                                                     "FASTQ files (*.fq *.fastq);;All files (*)");
+  if (fastq.isEmpty()) return;
+  const QFileInfo in(fastq);
+  // The three files are asked about together, so the dialog does not ask about one of them.
+  const QString fasta =
+      QFileDialog::getSaveFileName(this, "Save Fasta file (with .qual and _names.txt beside it)",
+                                   in.dir().filePath(in.completeBaseName() + ".fa"),
+                                   "Fasta files (*.fa *.fasta *.fas);;All files (*)", nullptr,
+                                   QFileDialog::DontConfirmOverwrite);
+  if (fasta.isEmpty()) return;
+  RunConvertFastq(fastq, fasta);
+}
+
+void TMainForm::RunConvertFastq(const QString& fastqPath, const QString& fastaPath) {
+  if (RefuseIfBusy()) return;
+  const FastqConversion files = FastqConversionFiles(fastaPath.toStdString());
+  const std::string list =
+      files.fastaPath + "\r\n" + files.qualityPath + "\r\n" + files.namesPath + "\r\n";
+  bool exists = false;
+  for (const std::string* file : {&files.fastaPath, &files.qualityPath, &files.namesPath})
+    exists = exists || QFileInfo::exists(QString::fromStdString(*file));
+  if (exists && !AskYesNo("The conversion writes three files:\r\n" + list +
+                          "Some of them exist already. Replace them?"))
+    return;
+  FastqConversion outcome;
+  {
+    BusyGuard busy(*this);
+    outcome = ConvertFastq(fastqPath.toStdString(), fastaPath.toStdString(), GetServices());
+  }
+  if (outcome.ok)
+    Notify("Converted " + std::to_string(outcome.records) + " records of " +
+           fastqPath.toStdString() + " into\r\n" + list);
 }
