@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::string BlockOf(ScanFixture& f,
                     std::string (*block)(const TDataSeq&, const samptype&, const tmutholder&)) {
   EXPECT_TRUE(f.Scan(Options(0)));
-  return block(*f.ds, AllOf(f.ds->Count()), f.Table());
+  return block(*f.ds, Everyone(f.ds->Count()), f.Table());
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ TEST(CompositionBlocks, GCChangingMutationsByLetterClass) {
 TEST(CompositionBlocks, BaseCompositionWithErrorsForNoBases) {
   ScanFixture f({"ACGTACGT", "NN-N"});
   for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
-  const std::string text = BaseCompositionBlock(*f.ds, AllOf(2));
+  const std::string text = BaseCompositionBlock(*f.ds, Everyone(2));
   EXPECT_TRUE(Has(text,
                   "s1             2 (0.250)       2 (0.250)       2 (0.250)       2 (0.250)"
                   "       4 (0.500)  \r\n"))
@@ -104,7 +101,7 @@ TEST(CompositionBlocks, LettersAreReadAtTheMutationsColumn) {
 TEST(CompositionBlocks, NucleotidePairsExpectedCountsAndErrors) {
   ScanFixture f({"ACGTACGT", "NNNN"});
   for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
-  const std::string text = NucleotidePairsBlock(*f.ds, AllOf(2), 8);
+  const std::string text = NucleotidePairsBlock(*f.ds, Everyone(2), 8);
   // Length 8: columns of 3.
   EXPECT_TRUE(Has(text, "Sequence   AA AG AT AC GA GG GT GC TA TG TT TC CA CG CT CC  G-test \r\n"))
       << text;
@@ -122,7 +119,7 @@ TEST(CompositionBlocks, NucleotidePairsGTest) {
   // E(XY) = 16 / 361 x 18 = 0.80 -> 1. G = 2 x 3 ln(3/2), the other pairs add 2 x 1 ln 1 = 0.
   ScanFixture f({"AAGACTCCGCATGGTTAAA", "ACGT"});
   for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
-  const std::string text = NucleotidePairsBlock(*f.ds, AllOf(2), 19);
+  const std::string text = NucleotidePairsBlock(*f.ds, Everyone(2), 19);
   EXPECT_TRUE(Has(text, " Expected   2  1  1  1  1  1  1  1  1  1  1  1  1  1  1  1    2.43\r\n"))
       << text;
 }

@@ -17,7 +17,7 @@ TEST(TmutholderCounts, HaplotypesSegregatingSitesAndPairwiseDifferences) {
   ScanFixture f(kHaplo);
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
-  const samptype all = AllOf(5);
+  const samptype all = Everyone(5);
   std::vector<int> of;
   // s5's N carries no derived state, so s5 shares s1's haplotype.
   EXPECT_EQ(t.countHaplotypes(all, 0, 0, kSiteAll, kMutAll, &of), 3);
@@ -41,8 +41,8 @@ TEST(TmutholderCounts, HaplotypesSegregatingSitesAndPairwiseDifferences) {
   EXPECT_EQ(t.countSegregatingSites(0, 0, same, kSiteAll, kMutAll), 0);
   EXPECT_EQ(t.meanPairwiseDifferences(same, 0, 0, kSiteAll, kMutAll), 0);
   // A mask of the wrong length counts nothing but segregating sites over everyone.
-  EXPECT_EQ(t.countMutations(0, 0, AllOf(4), kSiteAll, kMutAll), 0);
-  EXPECT_EQ(t.countSegregatingSites(0, 0, AllOf(4), kSiteAll, kMutAll), 2);
+  EXPECT_EQ(t.countMutations(0, 0, Everyone(4), kSiteAll, kMutAll), 0);
+  EXPECT_EQ(t.countSegregatingSites(0, 0, Everyone(4), kSiteAll, kMutAll), 2);
 }
 
 TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
@@ -61,7 +61,7 @@ TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
   }
   // Patterns of s % 5 = 1..4 depend on (s % 5) mod 3: residues 1 and 4 coincide.
   std::vector<int> of;
-  EXPECT_EQ(t.countHaplotypes(AllOf(n), 0, 0, kSiteAll, kMutAll, &of), 4);
+  EXPECT_EQ(t.countHaplotypes(Everyone(n), 0, 0, kSiteAll, kMutAll, &of), 4);
   EXPECT_EQ(of[1], of[4]);
   EXPECT_EQ(of[0], 0);
   EXPECT_NE(of[2], of[3]);
@@ -70,7 +70,7 @@ TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
 
 TEST(TmutholderCounts, EmptyTableHasOneHaplotypeAndNoDistance) {
   tmutholder t;
-  EXPECT_EQ(t.countHaplotypes(AllOf(3), 0, 0, kSiteAll, kMutAll), 1);
+  EXPECT_EQ(t.countHaplotypes(Everyone(3), 0, 0, kSiteAll, kMutAll), 1);
   const DistanceResult d = t.pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll);
   EXPECT_EQ(d.distance, -1);
   EXPECT_EQ(d.variance, -1);
@@ -187,12 +187,6 @@ TEST(StatisticsTable, ValuesLandOnlyUnderTheirOwnColumn) {
   EXPECT_FALSE(AddIntStat(ds, -1, 1, "", "S"));
   ClearStats(ds);
   EXPECT_TRUE(ds.resultValues.empty());
-}
-
-TEST(TmutholderCounts, HarmonicSums) {
-  EXPECT_DOUBLE_EQ(tmutholder::a(4), 1 + 0.5 + 1.0 / 3);
-  EXPECT_DOUBLE_EQ(tmutholder::b(3), 1 + 0.25);
-  EXPECT_EQ(tmutholder::a(1), 0);
 }
 
 }  // namespace

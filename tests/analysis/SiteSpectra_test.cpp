@@ -11,12 +11,9 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"
 #include "io/IoTestFiles.h"
+#include "support/TestText.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Rows of n sequences, column c carried (letter T) by the first carriers[c] rows.
 std::vector<std::string> Carriers(int n, const std::vector<int>& carriers) {

@@ -7,6 +7,7 @@
 
 #include "support/RecordingServices.h"
 #include "trees/NJAnalysis.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ DistanceMatrix FourLeaves() {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < i; ++j) m.Set(i, j, {1, 0});
   return m;
-}
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   const std::string tree = "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);";
   EXPECT_EQ(run.trees, (std::vector<NamedTree>{
                            {"locus1", tree}, {"locus1_north", tree}, {"locus1_south", tree}}));
-  EXPECT_EQ(Slurp(dir / "genes.tree"), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");
+  EXPECT_EQ(ReadWhole(dir / "genes.tree"), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");
   EXPECT_NE(run.report.find("Neighbor-joining tree:\r\n" + tree), std::string::npos);
   std::filesystem::remove_all(dir);
 }

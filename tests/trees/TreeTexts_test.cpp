@@ -7,6 +7,7 @@
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 #include "trees/TreeTexts.h"
+#include "support/TestText.h"
 
 TEST(ExtractTree, TakesTheTextFromTheFirstBracketToTheFirstSemicolon) {
   EXPECT_EQ(ExtractTree("name ((A,B),C); rest (D,E);"), "((A,B),C);");
@@ -41,19 +42,8 @@ TEST(SplitTreeFile, OneRowPerSemicolonSplitAtTheFirstBracket) {
   EXPECT_TRUE(SplitTreeFile(" \r\n").empty());
 }
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
-
 TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFile) {
-  const std::string text = ReadFile(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
+  const std::string text = ReadWhole(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
   ASSERT_FALSE(text.empty());
   RecordingMessages messages;
   const std::vector<NamedTree> trees = ReadTreeFile(text, &messages);
@@ -115,7 +105,7 @@ TEST(ReadPag, DamagedListsAreRefusedWithTheLine) {
 }
 
 TEST(ReadTreeFile, EveryTruncationOfTheNexusSampleAndAParentListReadsWithoutCrashing) {
-  const std::string nexus = ReadFile(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
+  const std::string nexus = ReadWhole(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A:0.1,B:0.2):0.1,C:0.3);"));
   const std::string pag = tree.WritePag();

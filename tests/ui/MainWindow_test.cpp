@@ -73,10 +73,10 @@ TEST(TMainFormMenus, CommandsWithoutTheirWindowsArePresentButDisabled) {
     ASSERT_NE(f.Action(name), nullptr) << name;
     EXPECT_FALSE(f.Action(name)->isEnabled()) << name;
   }
-  for (const char* name : {"Close1", "Exit1", "MaxSeqPerDataset1", "GeneticCode1", "FragmentFasta1",
-                           "ProcFastqPE1", "RunProgram1", "Cascade1", "Tile1", "MinimizeAll1",
-                           "WindowClose1", "About1", "RestrictionEnzymes1",
-                           "CoalescentSimulations1"}) {
+  for (const char* name :
+       {"Close1", "Exit1", "MaxSeqPerDataset1", "GeneticCode1", "FragmentFasta1", "ProcFastqPE1",
+        "RunProgram1", "Cascade1", "Tile1", "MinimizeAll1", "WindowClose1", "About1",
+        "RestrictionEnzymes1", "CoalescentSimulations1"}) {
     ASSERT_NE(f.Action(name), nullptr) << name;
     EXPECT_TRUE(f.Action(name)->isEnabled()) << name;
   }
