@@ -19,8 +19,8 @@ struct ConcatFixture : CommandFixture {
   std::unique_ptr<TDataProj> Join(std::vector<std::string> individuals,
                                   std::vector<std::string> datasets, bool exclude = false,
                                   bool revComp = false) {
-    return ConcatenateDatasets(project, {std::move(individuals), std::move(datasets), revComp,
-                                         exclude});
+    return ConcatenateDatasets(project,
+                               {std::move(individuals), std::move(datasets), revComp, exclude});
   }
 };
 

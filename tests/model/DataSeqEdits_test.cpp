@@ -14,8 +14,7 @@
 using ::testing::ElementsAre;
 
 TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACG", 2);
   AddRow(ds, "b", "ACGTA");
   TSeq& c = AddRow(ds, "c", "AC");
@@ -25,7 +24,7 @@ TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
   EXPECT_THAT(RowShifts(ds), ElementsAre(0, 0, 0));
   EXPECT_THAT(c.quality, ElementsAre(20, 30, 0, 0, 0));
 
-  TDataSeq gaps(svc);
+  TDataSeq gaps(ds.svc);
   AddRow(gaps, "a", "AC", 1);
   AddRow(gaps, "b", "ACGTA");
   AddRow(gaps, "c", "", 0);
@@ -34,8 +33,7 @@ TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
 }
 
 TEST(TDataSeqRemoveSharedGapColumns, RemovesColumnsWithoutAnyLetter) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "A-C");
   AddRow(ds, "b", "A-G");
   EXPECT_EQ(ds.RemoveSharedGapColumns(), 1);
@@ -43,8 +41,7 @@ TEST(TDataSeqRemoveSharedGapColumns, RemovesColumnsWithoutAnyLetter) {
 }
 
 TEST(TDataSeqRemoveSharedGapColumns, KeepsRegionsQualityAndColumnsOfTheRest) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   // Columns:  1 2 3 4 5 6 7
   // a         A - - C - - T
   // b           - G       (shift 1; column 4 onwards not covered)
@@ -67,8 +64,7 @@ TEST(TDataSeqRemoveSharedGapColumns, KeepsRegionsQualityAndColumnsOfTheRest) {
 }
 
 TEST(TDataSeqRemoveSharedGapColumns, CodingRegionKeepsItsFrameWhenItsFirstLettersGo) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "--ATGAAA");
   a.regions.push_back(MakeRegion(1, 8, kRegCds, 2));  // letter 3 has position 1
   AddRow(ds, "b", "--ATGAAA");
@@ -80,8 +76,7 @@ TEST(TDataSeqRemoveSharedGapColumns, CodingRegionKeepsItsFrameWhenItsFirstLetter
 }
 
 TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "AXCYY");
   AddRow(ds, "b", "A-C");
   AddRow(ds, "c", "A-Cg");
@@ -92,8 +87,7 @@ TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
 }
 
 TEST(TDataSeqCutToCommonEnd, EmptyRowsDoNotCutEveryRowToNothing) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGT--");
   AddRow(ds, "b", "ACG");
   AddRow(ds, "c", "");
@@ -103,8 +97,7 @@ TEST(TDataSeqCutToCommonEnd, EmptyRowsDoNotCutEveryRowToNothing) {
 }
 
 TEST(TDataSeqCutToCommonEnd, CodonAwareCutEndsAfterAWholeCodon) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   // The shortest row ends at column 8; letter 8 of the CDS (codon position 1 at letter 1)
   // has codon position 2, so two more columns go and the alignment ends after codon 2.
   TSeq& a = AddRow(ds, "a", "ATGAAACCGG");
@@ -115,8 +108,7 @@ TEST(TDataSeqCutToCommonEnd, CodonAwareCutEndsAfterAWholeCodon) {
 }
 
 TEST(TDataSeqCutToCommonStart, DropsLettersBeforeTheLatestStart) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGTAC");
   AddRow(ds, "b", "GTA", 2);
   AddRow(ds, "c", "CGTACGG", 1);
@@ -147,8 +139,7 @@ TEST(ConsensusLetter, SharesAmbiguityWeightAmongBases) {
 }
 
 TEST(TDataSeqConsensus, PlainConsensusWeighsEachColumn) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "AAC", 1);
   AddRow(ds, "b", "AGC", 1);
   AddRow(ds, "c", "C", 4);
@@ -167,8 +158,7 @@ TEST(TDataSeqConsensus, PlainConsensusWeighsEachColumn) {
 }
 
 TEST(TDataSeqConsensus, ByQualityStitchesTheBestRowOfEachRunToTheEnd) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "AAAAA");
   a.quality = {10, 10, 40, 40, 40};
   TSeq& b = AddRow(ds, "b", "CCCCC");
@@ -180,8 +170,7 @@ TEST(TDataSeqConsensus, ByQualityStitchesTheBestRowOfEachRunToTheEnd) {
 }
 
 TEST(TDataSeqBootstrap, ByCodonFinishesOnAlignmentsOfTwoColumns) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "AT");
   a.regions.push_back(MakeRegion(1, 2, kRegCds, 1));
   TSeq& b = AddRow(ds, "b", "GC");
@@ -199,8 +188,7 @@ TEST(TDataSeqBootstrap, ByCodonFinishesOnAlignmentsOfTwoColumns) {
 }
 
 TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsAndMarksThem) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "ATGCCCTTT");
   a.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
   TSeq& b = AddRow(ds, "b", "ATACCGTTA");
@@ -223,8 +211,7 @@ TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsAndMarksThem) {
 }
 
 TEST(TDataSeqBootstrap, SingleColumnsComeFromTheOriginalColumns) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGTA");
   AddRow(ds, "b", "CGTAC", 0).enabled = false;  // keeps its own letters
   AddRow(ds, "c", "GT", 3);
@@ -242,8 +229,7 @@ TEST(TDataSeqBootstrap, SingleColumnsComeFromTheOriginalColumns) {
 }
 
 TEST(TDataSeqMergeOverlappingReads, JoinsReadsOfOneIndividual) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "r1", "ACGT", 0, 1);
   AddRow(ds, "r2", "gTTT", 2, 1);  // overlap GT/gT agrees ignoring case
   AddRow(ds, "r3", "AC", 0, 2);
@@ -262,8 +248,7 @@ TEST(TDataSeqMergeOverlappingReads, JoinsReadsOfOneIndividual) {
 }
 
 TEST(TDataSeqRestoreOrf, GapColumnsThatRemoveStopsGoIntoEveryRow) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   // Codons ATG CC- TAA GGG: one stop. Two gaps after the single gap give ATG CC- --T AAG GG.
   TSeq& a = AddRow(ds, "a", "ATGCC-TAAGGG");
   a.regions.push_back(MakeRegion(1, 12, kRegCds, 1));
@@ -277,8 +262,7 @@ TEST(TDataSeqRestoreOrf, GapColumnsThatRemoveStopsGoIntoEveryRow) {
 }
 
 TEST(TDataSeqMaskStops, StopCodonsBecomeNnn) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "ATGTAAGGGTGA", 0, 5);
   a.regions.push_back(MakeRegion(1, 12, kRegCds, 1));
   AddRow(ds, "b", "ATGTAAGGGTGA");

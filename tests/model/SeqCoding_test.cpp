@@ -3,20 +3,11 @@
 // joining parts split by N runs. Codons translated by hand with the standard table.
 #include <gtest/gtest.h>
 
+#include "model/DatasetBuilders.h"
 #include "model/GenCodUnit.h"
 #include "model/tsequnit.h"
 
 namespace {
-
-TRegion Reg(int start, int end, int kind = kRegCds, int codonPos = 1, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
 
 std::pair<int, int> Span(const TRegion& r) {
   return {r.regStart, r.regEnd};
@@ -27,7 +18,7 @@ std::pair<int, int> Span(const TRegion& r) {
 TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPosition) {
   const TGenCode code;
   TSeq s("s", "ATGTAAATGTGA");
-  s.AddRegion(Reg(1, 12, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 12, kRegCds, 1));
   std::string where;
   EXPECT_EQ(s.CountStops(0, code, false, where), 2);  // ATG TAA ATG TGA
   EXPECT_EQ(where, "4,10,");
@@ -46,7 +37,7 @@ TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPosition) {
 TEST(TSeqCountStops, ReverseCodonsAreReverseComplemented) {
   const TGenCode code;
   TSeq s("s", "TTACATTCA");
-  s.AddRegion(Reg(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
+  s.AddRegion(MakeRegion(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
   std::string where;
   EXPECT_EQ(s.CountStops(0, code, false, where), 2);  // TAA (from TTA), ATG, TGA (from TCA)
   EXPECT_EQ(where, "1,7,");
@@ -58,9 +49,9 @@ TEST(TSeqCountStops, ReverseCodonsAreReverseComplemented) {
 TEST(TSeqCountStops, RefusesOtherKindsAndBadBoundsAndCanReachOneCodonFurther) {
   const TGenCode code;
   TSeq s("s", "ATGAAATAG");
-  s.AddRegion(Reg(1, 6, kRegCds, 1));
-  s.AddRegion(Reg(1, 6, kRegExon, 1));
-  s.regions.push_back(Reg(4, 12, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 6, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 6, kRegExon, 1));
+  s.regions.push_back(MakeRegion(4, 12, kRegCds, 1));
   std::string where;
   EXPECT_EQ(s.CountStops(0, code, false, where), 0);
   EXPECT_EQ(s.CountStops(0, code, false, where, true), 1);
@@ -94,8 +85,8 @@ TEST(TSeqAddWholeCds, CoversFirstToLastLetterAndSplitsWhenAsked) {
 
 TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
   TSeq s("s", "ATG----AAACCC");
-  s.AddRegion(Reg(1, 13, kRegCds, 2));
-  s.AddRegion(Reg(1, 2, kRegMisc));
+  s.AddRegion(MakeRegion(1, 13, kRegCds, 2));
+  s.AddRegion(MakeRegion(1, 2, kRegMisc));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
   ASSERT_EQ(s.regions.size(), 3u);
   EXPECT_EQ(s.regions[0].regType, kRegMisc);
@@ -115,7 +106,7 @@ TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
 
 TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheFrameAndTheRegion) {
   TSeq s("s", "ATG---AAA");
-  s.AddRegion(Reg(1, 9, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 9, kRegCds, 1));
   s.regions[0].regName = "gag";
   EXPECT_EQ(s.SplitCdsAtGaps(0, '-'), 1);
   ASSERT_EQ(s.regions.size(), 1u);
@@ -125,7 +116,7 @@ TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheFrameAndTheRegion) {
 
 TEST(TSeqSplitCdsAtGaps, KeepsTheLastPieceOfACdsEndingInAGapRun) {
   TSeq s("s", "ATGA--CCCGGG---");
-  s.AddRegion(Reg(1, 15, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 15, kRegCds, 1));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
   ASSERT_EQ(s.regions.size(), 2u);
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 4));
@@ -133,14 +124,14 @@ TEST(TSeqSplitCdsAtGaps, KeepsTheLastPieceOfACdsEndingInAGapRun) {
   EXPECT_EQ(s.regions[1].codonPos, 2);  // four letters on from 1
 
   TSeq t("s", "ATGA--CCC--");
-  t.AddRegion(Reg(1, 11, kRegCds, 1));
+  t.AddRegion(MakeRegion(1, 11, kRegCds, 1));
   ASSERT_EQ(t.SplitCdsAtGaps(0, '-'), 2);
   EXPECT_EQ(Span(t.regions[1]), std::make_pair(7, 9));
 }
 
 TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameFromItsEnd) {
   TSeq s("s", "AAA----CCCGG");
-  s.AddRegion(Reg(1, 12, kRegCds, 1, true));
+  s.AddRegion(MakeRegion(1, 12, kRegCds, 1, true));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
   const TRegion& left = s.regions[0];
   const TRegion& right = s.regions[1];
@@ -155,7 +146,7 @@ TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameFromItsEnd) {
 
 TEST(TSeqSplitCdsAtGaps, RefusesBadIndexesAndOtherKinds) {
   TSeq s("s", "ATG----AAA");
-  s.AddRegion(Reg(1, 10, kRegExon));
+  s.AddRegion(MakeRegion(1, 10, kRegExon));
   EXPECT_EQ(s.SplitCdsAtGaps(0, '-'), -1);
   EXPECT_EQ(s.SplitCdsAtGaps(1, '-'), -1);
   EXPECT_EQ(s.regions.size(), 1u);
@@ -215,9 +206,9 @@ TEST(TSeqAddCdsFromUpperCase, SplitsAtGapRunsWhenAsked) {
 
 TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
   TSeq s("s", "ATGAAANNNNNCCCGGG");
-  TRegion a = Reg(1, 6);
+  TRegion a = MakeRegion(1, 6);
   a.regComment = "exon [geneX]";
-  TRegion b = Reg(12, 17);
+  TRegion b = MakeRegion(12, 17);
   b.regComment = "[GENEX] part 2";
   s.AddRegion(a);
   s.AddRegion(b);
@@ -229,9 +220,9 @@ TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
 }
 
 TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
-  TRegion a = Reg(1, 3);
+  TRegion a = MakeRegion(1, 3);
   a.regComment = "[x]";
-  TRegion b = Reg(29, 31);
+  TRegion b = MakeRegion(29, 31);
   b.regComment = "[x]";
   {
     TSeq s("s", "ATG" + std::string(12, 'C') + "NN" + std::string(11, 'C') + "AAA");
@@ -249,9 +240,9 @@ TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
   }
   {
     TSeq s("s", "ATGNNNNNNAAA");
-    TRegion c = Reg(1, 3);
+    TRegion c = MakeRegion(1, 3);
     c.regComment = "[x]";
-    TRegion d = Reg(10, 12);
+    TRegion d = MakeRegion(10, 12);
     d.regComment = "[y]";
     s.AddRegion(c);
     s.AddRegion(d);

@@ -4,22 +4,13 @@
 
 #include <numeric>
 
+#include "model/DatasetBuilders.h"
 #include "model/tsequnit.h"
 
 namespace {
 
 using Peaks = std::vector<std::int32_t>;
 using Quals = std::vector<std::uint8_t>;
-
-TRegion Reg(int start, int end, int kind = kRegMisc, int codonPos = 0, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
 
 std::pair<int, int> Span(const TRegion& r) {
   return {r.regStart, r.regEnd};
@@ -40,7 +31,7 @@ TSeq TraceRead(const std::string& letters, Peaks peaks, int samples) {
 
 TEST(TSeqInsertLetters, MovesLaterRegionsAndGrowsThoseReachingThePosition) {
   TSeq s("s", "ACGTAC");
-  s.regions = {Reg(1, 2), Reg(3, 5), Reg(4, 6)};
+  s.regions = {MakeRegion(1, 2), MakeRegion(3, 5), MakeRegion(4, 6)};
   s.InsertLetters(4, "GG", false);
   EXPECT_EQ(s.letters, "ACGGGTAC");
   EXPECT_EQ(s.lettersLength, 8);
@@ -111,8 +102,8 @@ TEST(TSeqDeleteLetters, DeletingEveryLetterClearsEverything) {
   s.columnShift = 5;
   s.poorQualityLeft = 2;
   s.poorQualityRight = 3;
-  s.AddRegion(Reg(1, 4, kRegCds, 1));
-  s.siteMarks.push_back(Reg(2, 3, kRegRestrSite));
+  s.AddRegion(MakeRegion(1, 4, kRegCds, 1));
+  s.siteMarks.push_back(MakeRegion(2, 3, kRegRestrSite));
   s.DeleteLetters(1, 10, true);
   EXPECT_EQ(s.letters, "");
   EXPECT_EQ(s.lettersLength, 0);
@@ -152,7 +143,8 @@ TEST(TSeqDeleteLetters, RangesBeforeTheSequenceLowerTheShift) {
 
 TEST(TSeqDeleteLetters, AdjustsEachKindOfRegionOverlap) {
   TSeq s("s", "ACGTACGTAC");
-  s.regions = {Reg(2, 3), Reg(3, 6), Reg(1, 3), Reg(1, 8), Reg(7, 9)};
+  s.regions = {MakeRegion(2, 3), MakeRegion(3, 6), MakeRegion(1, 3), MakeRegion(1, 8),
+               MakeRegion(7, 9)};
   s.DeleteLetters(2, 3, false);  // letters 2..4
   EXPECT_EQ(s.letters, "AACGTAC");
   ASSERT_EQ(s.regions.size(), 4u);  // 2..3 lay wholly inside
@@ -164,7 +156,7 @@ TEST(TSeqDeleteLetters, AdjustsEachKindOfRegionOverlap) {
 
 TEST(TSeqDeleteLetters, RegionLosingItsStartAdvancesByItsOwnLostLetters) {
   TSeq s("s", std::string(12, 'A'));
-  s.regions = {Reg(5, 12, kRegCds, 1)};
+  s.regions = {MakeRegion(5, 12, kRegCds, 1)};
   const int before = s.CodonPosAt(7);  // 1, 2, 3 from position 5
   ASSERT_EQ(before, 3);
   s.DeleteLetters(3, 4, false);  // letters 3..6, of which 5 and 6 are the CDS's
@@ -176,7 +168,7 @@ TEST(TSeqDeleteLetters, RegionLosingItsStartAdvancesByItsOwnLostLetters) {
 
 TEST(TSeqDeleteLetters, ReverseRegionLosingItsEndKeepsTheFrameOfItsLetters) {
   TSeq s("s", std::string(12, 'A'));
-  s.regions = {Reg(1, 8, kRegCds, 1, true)};
+  s.regions = {MakeRegion(1, 8, kRegCds, 1, true)};
   const int before = s.CodonPosAt(6);
   s.DeleteLetters(7, 4, false);
   ASSERT_EQ(s.regions.size(), 1u);
@@ -247,7 +239,7 @@ TEST(TSeqDeleteLetters, LeavesADisabledSequenceAlone) {
 TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterAndWorksOnDisabledSequences) {
   TSeq s = TraceRead("ACGT", {10, 20, 30, 40}, 50);
   s.enabled = false;
-  s.regions = {Reg(2, 3), Reg(3, 4)};
+  s.regions = {MakeRegion(2, 3), MakeRegion(3, 4)};
   s.InsertGaps(3, 2);
   EXPECT_EQ(s.letters, "AC--GT");
   EXPECT_EQ(s.lettersLength, 6);
@@ -274,14 +266,14 @@ TEST(TSeqInsertGaps, KeepsQualityAlignedWithItsLetters) {
 
 TEST(TSeqRemoveLetterRuns, RemoveGapsKeepsColumnsOfALeadingRunAndFramesOfRegions) {
   TSeq s("s", "--AC-G");
-  s.regions = {Reg(3, 6)};
+  s.regions = {MakeRegion(3, 6)};
   s.RemoveGaps();
   EXPECT_EQ(s.letters, "ACG");
   EXPECT_EQ(s.columnShift, 2);
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 3));
 
   TSeq cds("s", "A--CGT");
-  cds.regions = {Reg(2, 6, kRegCds, 1)};
+  cds.regions = {MakeRegion(2, 6, kRegCds, 1)};
   const int before = cds.CodonPosAt(4);  // 3
   cds.RemoveGaps();
   EXPECT_EQ(cds.letters, "ACGT");
@@ -321,9 +313,9 @@ TEST(TSeqTrimTrailing, DeletesOnlyTheFinalRun) {
 TEST(TSeqInsertSequence, PlacesTheOtherPeaksAroundTheMidpointAndRaisesLaterOnes) {
   TSeq s = TraceRead("AAAA", {10, 20, 29, 40}, 50);
   s.quality = {9, 9, 9, 9};
-  s.AddRegion(Reg(1, 4));
+  s.AddRegion(MakeRegion(1, 4));
   TSeq other = TraceRead("CC", {3, 7}, 10);
-  TRegion r = Reg(1, 2, kRegCds, 2);
+  TRegion r = MakeRegion(1, 2, kRegCds, 2);
   r.regId = 5;
   r.regName = "part";
   other.regions.push_back(r);
@@ -366,7 +358,7 @@ TEST(TSeqInsertSequence, AppendsBeyondTheEndAndInterpolatesWithoutPeaks) {
 TEST(TSeqInvertSegment, ReverseComplementsTheLettersRegionsAndTrace) {
   TSeq s = TraceRead("AAACCGTT", {0, 10, 20, 28, 45, 50, 60, 70}, 80);
   for (std::size_t i = 0; i < 80; ++i) s.traceT[i] = static_cast<std::uint16_t>(1000 + i);
-  s.regions = {Reg(3, 5, kRegCds, 1), Reg(2, 4)};
+  s.regions = {MakeRegion(3, 5, kRegCds, 1), MakeRegion(2, 4)};
   s.quality = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_FALSE(s.InvertSegment(4, 4));
   EXPECT_FALSE(s.InvertSegment(0, 4));
@@ -390,7 +382,7 @@ TEST(TSeqInvertSegment, ReverseComplementsTheLettersRegionsAndTrace) {
 TEST(TSeqInsertGapRuns, OpensEveryRunAsInsertGapsWouldFromTheLastToTheFirst) {
   TSeq s("s", "ACGTACGTAC");
   s.quality = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  s.regions = {Reg(1, 1), Reg(2, 5), Reg(4, 10)};
+  s.regions = {MakeRegion(1, 1), MakeRegion(2, 5), MakeRegion(4, 10)};
   TSeq stepwise = s;
   const std::vector<std::pair<int, int>> runs{{1, 2}, {4, 1}, {11, 3}};
   s.InsertGapRuns(runs);

@@ -2,21 +2,12 @@
 // Reversal and complementation of TSeq with traces, regions, selection and contig references.
 #include <gtest/gtest.h>
 
+#include "model/DatasetBuilders.h"
 #include "model/tsequnit.h"
 
 namespace {
 
 using Peaks = std::vector<std::int32_t>;
-
-TRegion Reg(int start, int end, int kind, int codonPos = 0, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
 
 TSeq RichRead() {
   TSeq s("read", "ACGTTGCAAC");
@@ -31,8 +22,8 @@ TSeq RichRead() {
   s.poorQualityRight = 8;
   s.selStart = 2;
   s.selLength = 3;
-  s.AddRegion(Reg(2, 7, kRegCds, 2));
-  s.AddRegion(Reg(4, 10, kRegIntron, 0, true));
+  s.AddRegion(MakeRegion(2, 7, kRegCds, 2));
+  s.AddRegion(MakeRegion(4, 10, kRegIntron, 0, true));
   TSeqRef ref;
   ref.firstPos = 2;
   ref.lastPos = 5;
@@ -151,7 +142,7 @@ TEST(TSeqComplement, ComplementsLettersChannelsAndContigDifferences) {
   TSeqRef ref;
   ref.differences = {{4, 'G', 0}};
   s.AddContigRef(ref);
-  s.AddRegion(Reg(1, 3, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 3, kRegCds, 1));
   s.enabled = false;  // complement acts on every sequence
   s.Complement();
   EXPECT_EQ(s.letters, "TGCAMKYRSWN-tgca");
@@ -169,7 +160,7 @@ TEST(TSeqComplement, ComplementsLettersChannelsAndContigDifferences) {
 
 TEST(TSeqReverseComplement, ReversesThenComplements) {
   TSeq s("s", "AACGTk");
-  s.AddRegion(Reg(1, 3, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 3, kRegCds, 1));
   s.ReverseComplement();
   EXPECT_EQ(s.letters, "mACGTT");
   EXPECT_TRUE(s.reversed);

@@ -23,7 +23,7 @@ TRenzyme Enzyme(std::string name, std::string site, int cut, bool on = true) {
 
 }  // namespace
 
-TEST(TSeqNormaliseTraces, DividesByTheMeanLevelOverTheTargetRoundingHalvesToEven) {
+TEST(TSeqNormaliseTraces, DividesByTheMeanLevelOverTheTargetAndLeavesFlatTracesAlone) {
   TSeq s("s", "AC");
   s.traceA = {10, 30};  // mean 20
   s.traceT = {20, 20};  // 20
@@ -35,14 +35,12 @@ TEST(TSeqNormaliseTraces, DividesByTheMeanLevelOverTheTargetRoundingHalvesToEven
   EXPECT_EQ(s.traceC, (Channel{10, 10}));
   EXPECT_EQ(s.traceG, (Channel{0, 10}));
   EXPECT_FLOAT_EQ(s.traceScale, 4.0f);
-}
-
-TEST(TSeqNormaliseTraces, LeavesFlatOrMissingTracesAlone) {
-  TSeq s("s", "AC");
-  s.traceA = {0, 0};
-  s.NormaliseTraces(100);
-  EXPECT_EQ(s.traceA, (Channel{0, 0}));
-  EXPECT_FLOAT_EQ(s.traceScale, 1.0f);
+  // A flat trace is left alone.
+  TSeq flat("s", "AC");
+  flat.traceA = {0, 0};
+  flat.NormaliseTraces(100);
+  EXPECT_EQ(flat.traceA, (Channel{0, 0}));
+  EXPECT_FLOAT_EQ(flat.traceScale, 1.0f);
 }
 
 TEST(TSeqTrimTraceStart, KeepsTenSamplesBeforeTheFirstPeak) {
@@ -154,24 +152,20 @@ TEST(TSeqFindRestrictionSites, FindsWhatAPlainScanOfEveryPositionFinds) {
   EXPECT_EQ(std::count(found.begin(), found.end(), std::make_pair(std::string("Long"), 3001)), 1);
 }
 
-TEST(TSeqApplyGapPattern, CopiesTheGapsOfTheAlignedCopy) {
+TEST(TSeqApplyGapPattern, CopiesTheGapsOfTheAlignedCopyALeadingRunAsShift) {
   TSeq s("s", "A-CGT");
   const TSeq aligned("a", "AC--GT");
   ASSERT_TRUE(s.ApplyGapPattern(aligned, '-'));
   EXPECT_EQ(s.letters, "AC--GT");
   EXPECT_EQ(s.lettersLength, 6);
   EXPECT_EQ(s.columnShift, 0);
-}
-
-TEST(TSeqApplyGapPattern, ALeadingRunBecomesShiftAndLaterRunsStayInPlace) {
-  TSeq s("s", "A-CGT");
   s.columnShift = 7;
   ASSERT_TRUE(s.ApplyGapPattern(TSeq("a", "--AC-GT"), '-'));
   EXPECT_EQ(s.letters, "AC-GT");
   EXPECT_EQ(s.columnShift, 2);
 }
 
-TEST(TSeqApplyGapPattern, RefusesDifferentLettersAndDisabledSequences) {
+TEST(TSeqApplyGapPattern, RefusesOtherLettersAndDisabledSequencesAndOffsetsByTheBlock) {
   TSeq s("s", "ACGT");
   EXPECT_FALSE(s.ApplyGapPattern(TSeq("a", "AC-G"), '-'));
   EXPECT_EQ(s.letters, "ACGT");
@@ -181,9 +175,6 @@ TEST(TSeqApplyGapPattern, RefusesDifferentLettersAndDisabledSequences) {
   s.enabled = false;
   EXPECT_FALSE(s.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
   EXPECT_EQ(s.letters, "ACGT");
-}
-
-TEST(TSeqApplyGapPattern, OffsetsInsertionsByTheSelectedBlock) {
   TSeq s("s", "ACGT");
   s.selStart = 2;
   s.selLength = 2;
