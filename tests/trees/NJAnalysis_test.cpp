@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "support/RecordingServices.h"
-#include "trees/NJAnalysis.h"
 #include "support/TestText.h"
+#include "trees/NJAnalysis.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 #include "trees/NJTreeAnalysis.h"
 #include "trees/NJTreeUnit.h"
-#include "support/TestText.h"
 
 namespace {
 

@@ -41,20 +41,6 @@ class ScriptedDialogs final : public IMessages, public IYesNoCancelQuestions {
   }
 };
 
-struct EditorFixture {
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TMainForm> form;
-  EditorFixture() : form(std::make_unique<TMainForm>(NODRIX_BINARY_DIR, &dialogs)) {
-    InstallOpenDispatcher(*form);
-  }
-  TSeqGridFrm* NewEditor(const QString& caption = {}) {
-    return AsSeqGridFrm(form->NewEditorWindow(caption));
-  }
-  static QMdiSubWindow* Frame(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-  }
-};
-
 // A dataset of the given rows added to the project and made current, its first row current.
 inline TDataSeq& AddDataset(TDataProj& project, const std::string& name,
                             const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -70,6 +56,28 @@ inline TDataSeq& AddDataset(TDataProj& project, const std::string& name,
   ds.currentRow = rows.empty() ? 0 : 1;
   return ds;
 }
+
+struct EditorFixture {
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TMainForm> form;
+  EditorFixture() : form(std::make_unique<TMainForm>(NODRIX_BINARY_DIR, &dialogs)) {
+    InstallOpenDispatcher(*form);
+  }
+  TSeqGridFrm* NewEditor(const QString& caption = {}) {
+    return AsSeqGridFrm(form->NewEditorWindow(caption));
+  }
+  // A new editor window holding one dataset of the given rows, its bars renewed.
+  TSeqGridFrm* EditorWith(const QString& caption, const std::string& dataset,
+                          const std::vector<std::pair<std::string, std::string>>& rows) {
+    TSeqGridFrm* w = NewEditor(caption);
+    AddDataset(w->GetProject(), dataset, rows);
+    w->UpdateAllBits();
+    return w;
+  }
+  static QMdiSubWindow* Frame(QWidget* w) {
+    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  }
+};
 
 // Lets windows closed with deleteLater go.
 inline void DeleteClosedWindows() {

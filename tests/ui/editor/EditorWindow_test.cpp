@@ -372,9 +372,7 @@ TEST(TSeqGridFrmClose, YesSavesAProjectToItsOwnFileWithoutAsking) {
 TEST(TSeqGridFrmImportGroups, GroupsFileJoinsSequencesAndTheNoticeSaysWhoJoinedWhat) {
   EditorFixture f;
   QTemporaryDir dir;
-  TSeqGridFrm* w = f.NewEditor("study");
-  AddDataset(w->GetProject(), "L", {{"a1", "ACGT"}, {"a2", "ACGA"}, {"b1", "TCGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith("study", "L", {{"a1", "ACGT"}, {"a2", "ACGA"}, {"b1", "TCGA"}});
   QAction* item = w->Action("ImportGroups1");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(), "Import groups...");
@@ -396,9 +394,7 @@ TEST(TSeqGridFrmImportGroups, GroupsFileJoinsSequencesAndTheNoticeSaysWhoJoinedW
 
 TEST(TSeqGridFrmClose, AnalysisDialogOnTheProjectClosesWithTheWindow) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor();
-  AddDataset(w->GetProject(), "L", {{"a", "ACGT"}, {"b", "ACGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith({}, "L", {{"a", "ACGT"}, {"b", "ACGA"}});
   w->Action("DNApolymorphism1")->trigger();
   QPointer<QWidget> dialog = f.form->ToolWindow(ToolKind::DNApolymDbox);
   ASSERT_FALSE(dialog.isNull());
@@ -453,9 +449,7 @@ TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
 
 TEST(TSeqGridFrmAssembly, ConsensusItemsAndAssembleContigsAreOffered) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor();
-  AddDataset(w->GetProject(), "d", {{"a", "ACGT"}, {"b", "ACGT"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith({}, "d", {{"a", "ACGT"}, {"b", "ACGT"}});
   for (const char* name :
        {"Assemblecontigs1", "Createconsensus1", "Addconsensus2", "Consensusinthesameproject1",
         "Consensusinanewproject2", "Showcontig1", "Reconstructhaplotypes1"}) {
@@ -505,9 +499,7 @@ TEST(TSeqGridFrmOpen, NameFilterReadsOnlyDatasetsTheProjectLacks) {
   const QString file = dir.filePath("two.df");
   ASSERT_TRUE(SaveWindowAs(*f.form, *source, 1, file));
 
-  TSeqGridFrm* w = f.NewEditor("target");
-  AddDataset(w->GetProject(), "L1", {{"x", "TTTT"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith("target", "L1", {{"x", "TTTT"}});
   w->FilterOpenFile(file, 2);  // "Open all but datasets with names already in the project"
   ASSERT_EQ(w->GetProject().DatasetCount(), 2);
   EXPECT_EQ(w->GetProject().DatasetAt(0)->NameAt(1), "x");  // L1 of the window, untouched
