@@ -136,20 +136,17 @@ TEST(UpdateMutsCodons, RegionEndCuttingACodonDropsIt) {
   EXPECT_FALSE(t.siteAnalysed[3]);
 }
 
-TEST(UpdateMutsCodons, GapInCodonDropsUnitUnlessGapsCount) {
+TEST(UpdateMutsCodons, AGapDropsTheCodonUnlessGapsCountAndAMissingLetterJoinsTheCodonItMayBe) {
   CodingScan f({"ATGAAA", "ATG---", "ATAAAA"});
   EXPECT_EQ(f.Table().codonCount, 1);
   // A gap matches any codon: one distinct codon AAA.
   CodingScan g({"ATGAAA", "ATG---", "ATAAAA"}, false, 1);
   EXPECT_EQ(g.Table().codonCount, 2);
   EXPECT_EQ(g.Table().mutations.size(), 1u);
-}
-
-TEST(UpdateMutsCodons, MissingLetterJoinsTheCodonItMayBe) {
   // NNN comes first, yet ATG and ATA are still two codons: one replacement.
-  CodingScan f({"NNN", "ATG", "ATA", "ATG"});
-  ASSERT_EQ(f.Table().mutations.size(), 1u);
-  EXPECT_EQ(CarrierRows(f.Table().mutations[0]), (std::vector<int>{3}));
+  CodingScan f2({"NNN", "ATG", "ATA", "ATG"});
+  ASSERT_EQ(f2.Table().mutations.size(), 1u);
+  EXPECT_EQ(CarrierRows(f2.Table().mutations[0]), (std::vector<int>{3}));
 }
 
 TEST(UpdateMutsCodons, SynonymousFractionAveragesOnlyCodonsWhereItIsDefined) {
@@ -172,23 +169,21 @@ TEST(UpdateMutsCodons, FourCodonsAreTooComplex) {
   EXPECT_TRUE(f.Table().mutations.empty());
 }
 
-TEST(UpdateMutsCodons, ChainCarriersFollowTheLetterNotTheWholeCodon) {
+TEST(UpdateMutsCodons,
+     ChainCarriersFollowTheLetterAndTwoDifferencesTakeSingleStepsFromTheFirstCodon) {
   // AAA (Lys) -> AAC (Asn) -> GAC (Asp): GAC rows also carry C at the third position.
   CodingScan f({"AAA", "AAA", "AAC", "GAC"});
   const tmutholder& t = f.Table();
   EXPECT_EQ(Briefs(t), (std::vector<std::string>{"1 A>G 4", "3 A>C 3,4"}));
   // AAA and GAC differ at two sites.
   EXPECT_EQ(t.countDifferences(0, 3, 0, 0, kSiteAll, kMutAll), 2);
-}
-
-TEST(UpdateMutsCodons, TwoDifferencesResolvedBySingleChangesOfTheFirstCodon) {
   // CTA (Leu) x3 and TTG (Leu): TTA and CTG are both Leu, so two synonymous changes.
-  CodingScan f({"CTA", "CTA", "TTG", "CTA"});
-  const tmutholder& t = f.Table();
-  EXPECT_EQ(t.message, "");
-  EXPECT_EQ(Briefs(t), (std::vector<std::string>{"1 C>T 3", "3 A>G 3"}));
-  for (const tmutation& m : t.mutations) EXPECT_EQ(m.mutationClass, kMutClassSynonymous);
-  EXPECT_EQ(t.codonCount, 1);
+  CodingScan f2({"CTA", "CTA", "TTG", "CTA"});
+  const tmutholder& t2 = f2.Table();
+  EXPECT_EQ(t2.message, "");
+  EXPECT_EQ(Briefs(t2), (std::vector<std::string>{"1 C>T 3", "3 A>G 3"}));
+  for (const tmutation& m : t2.mutations) EXPECT_EQ(m.mutationClass, kMutClassSynonymous);
+  EXPECT_EQ(t2.codonCount, 1);
 }
 
 TEST(UpdateMutsCodons, ThreeDifferencesRunABoundedReproducibleRandomSearch) {

@@ -67,7 +67,7 @@ TEST(NeutralityTests, TenSequencesAndASpanMatchThePublishedFormulas) {
   EXPECT_NEAR(tajimaD(t, 10, 20, all, kAll, kAllMut), -1.4008508021820398, 1e-10);
 }
 
-TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutations) {
+TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutationsAndAmbiguousOutgroupStatesApart) {
   const tmutholder t = TenSequences(true);
   const samptype all = Everyone(10);
   const FuLiOutgroupResult d = fuLiDoutgroup(t, 0, 0, all, kAll, kAllMut);
@@ -76,17 +76,14 @@ TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutations) {
   EXPECT_EQ(d.external, 2);
   EXPECT_EQ(d.ambiguousOutgroup, 0);
   EXPECT_NEAR(fuLiFoutgroup(t, 0, 0, all, kAll, kAllMut).value, -0.013322404643462637, 1e-10);
-}
-
-TEST(FuLiOutgroup, AmbiguousOutgroupStateIsCountedApart) {
-  tmutholder t =
+  tmutholder t2 =
       TableOf({{1, "1000", true, true}, {2, "0100", true, true, true}, {3, "1100", true}}, 4);
-  const samptype all = Everyone(4);
-  EXPECT_EQ(countExternal(t, 0, 0, all, kAll, kAllMut), 1);
-  EXPECT_EQ(countAmbiguousOutgroup(t, 0, 0, all, kAll, kAllMut), 1);
-  const FuLiOutgroupResult d = fuLiDoutgroup(t, 0, 0, all, kAll, kAllMut);
-  EXPECT_EQ(d.mutations, 2);  // the excluded mutation is not counted
-  EXPECT_EQ(d.ambiguousOutgroup, 1);
+  const samptype all2 = Everyone(4);
+  EXPECT_EQ(countExternal(t2, 0, 0, all2, kAll, kAllMut), 1);
+  EXPECT_EQ(countAmbiguousOutgroup(t2, 0, 0, all2, kAll, kAllMut), 1);
+  const FuLiOutgroupResult d2 = fuLiDoutgroup(t2, 0, 0, all2, kAll, kAllMut);
+  EXPECT_EQ(d2.mutations, 2);  // the excluded mutation is not counted
+  EXPECT_EQ(d2.ambiguousOutgroup, 1);
 }
 
 TEST(NeutralityTests, ErrorValueInsteadOfDivisionByZero) {

@@ -36,7 +36,7 @@ AnalysisOutput RunSpectra(ScanFixture& f, const TestFolder& dir, const std::stri
 
 }  // namespace
 
-TEST(SpectrumTests, MannWhitneyUByMidRanks) {
+TEST(SpectrumTests, MannWhitneyUByMidRanksAndGTestAgainstTheSampleProportions) {
   // Proportions 0.1 x 4, 0.6 against 1..5 / 15: the reference holds mid-rank 3.5 four times
   // and rank 10, R1 = 24, U1 = 24 - 15 = 9, U2 = 16.
   const MannWhitneyResult r = MannWhitneyCompare({1, 1, 1, 1, 6}, {1, 2, 3, 4, 5});
@@ -49,9 +49,6 @@ TEST(SpectrumTests, MannWhitneyUByMidRanks) {
   EXPECT_DOUBLE_EQ(same.u, 12.5);
   // ALGLIB's approximation needs 5 values per sample: fewer are not a test.
   EXPECT_FALSE(MannWhitneyCompare({1, 2, 3, 4}, {1, 2, 3, 4}).valid);
-}
-
-TEST(SpectrumTests, GTestAgainstTheSampleProportions) {
   // O = 10, 20 against p = 1/2, 1/2: E = 15, 15, G = 2 (10 ln 2/3 + 20 ln 4/3) = 3.39798,
   // P = erfc(sqrt(G / 2)) = 0.06528 with df 1.
   const auto g = GTestCompare({10, 20}, {1, 1});

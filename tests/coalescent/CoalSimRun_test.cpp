@@ -42,18 +42,12 @@ CoalSimOptions Small(int runs, std::uint64_t seed) {
 
 }  // namespace
 
-TEST(CoalSimSummary, PercentilesRoundHalfToEven) {
+TEST(CoalSimSummary, FiveKnownReplicatesAndPercentilesRoundedHalfToEven) {
   for (double p : {0.05, 0.5, 0.95}) EXPECT_EQ(PercentileIndex(1, static_cast<float>(p)), 0);
   const float p = 0.05F;
   EXPECT_EQ(PercentileIndex(100, p), 5);
   EXPECT_EQ(PercentileIndex(100, 0.5), 50);
   EXPECT_EQ(PercentileIndex(100, 1 - static_cast<double>(p)), 94);
-}
-
-// Five replicates worked by hand: S = 3, 5, 4, 7, 1 and Tajima's D = 0.5, -1.2, Error, 2.0,
-// 0.1. S: mean 4, indices 0, 2, 4 of 1 3 4 5 7. D: four defined values -1.2 0.1 0.5 2.0, mean
-// 0.35, indices round(0.15) = 0, round(1.5) = 2, round(2.85) = 3.
-TEST(CoalSimSummary, FiveKnownReplicates) {
   SimStatChoice c;
   c.pi = false;
   std::vector<StatColumn> cols = SummaryColumns(c, 1);
@@ -66,6 +60,10 @@ TEST(CoalSimSummary, FiveKnownReplicates) {
             "SegrSites:    4.000         1         4         7\r\n"
             "Tajima D:     0.350    -1.200     0.500     2.000 (1 undefined)\r\n");
 }
+
+// Five replicates worked by hand: S = 3, 5, 4, 7, 1 and Tajima's D = 0.5, -1.2, Error, 2.0,
+// 0.1. S: mean 4, indices 0, 2, 4 of 1 3 4 5 7. D: four defined values -1.2 0.1 0.5 2.0, mean
+// 0.35, indices round(0.15) = 0, round(1.5) = 2, round(2.85) = 3.
 
 TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   CoalSimOptions o;

@@ -48,7 +48,7 @@ TEST(CopyCommand, WholeSelectedRowsFillOnlyTheSequenceClipboardAndRememberTheirS
   EXPECT_EQ(copy.contigRefs[0].sourceName, "/data/p.nxp[Locus1]");
 }
 
-TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndItsTextTrimmed) {
+TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndWithoutOneNothing) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"a", "ACGT"}, {"b", " ;GGA=\t"}, {"c", ";"}});
   ds.dsSourceFile = "in.fas";
@@ -59,14 +59,11 @@ TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndItsTextTrimmed) {
   ds.SetCursor(1, 3);
   ASSERT_TRUE(CopySequences(f.ctx));
   EXPECT_EQ(f.ctx.systemClipboardText, ";");  // a single letter is never trimmed away
-}
-
-TEST(CopyCommand, NothingWithoutACurrentRow) {
-  CommandFixture f;
-  EXPECT_FALSE(CopySequences(f.ctx));  // empty project
-  f.AddDataset("D", {});
-  EXPECT_FALSE(CopySequences(f.ctx));
-  EXPECT_EQ(f.project.DatasetCount(), 1);
+  CommandFixture f2;
+  EXPECT_FALSE(CopySequences(f2.ctx));  // empty project
+  f2.AddDataset("D", {});
+  EXPECT_FALSE(CopySequences(f2.ctx));
+  EXPECT_EQ(f2.project.DatasetCount(), 1);
 }
 
 TEST(PasteCommand, EmptyClipboardGivesTheNotices) {

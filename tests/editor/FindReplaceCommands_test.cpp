@@ -86,22 +86,19 @@ TEST(ReplaceCommand, DeclinedMatchChangesNothingAndTheNextCallMovesOn) {
   EXPECT_EQ(f.Row(1).letters, "ACAC");
 }
 
-TEST(ReplaceCommand, ReplacementContainingTheTextIsNotReplacedAgain) {
+TEST(ReplaceCommand, ReplacementIsNotReplacedAgainAndLongTextsStayOutOfTheQuestion) {
   CommandFixture f;
   f.AddDataset("D", {{"a", "AT"}});
   f.Answer({true, true});
   EXPECT_TRUE(ReplaceNextInSequences(f.ctx, "A", "AA", true));
   EXPECT_FALSE(ReplaceNextInSequences(f.ctx, "A", "AA", true));
   EXPECT_EQ(f.Row(1).letters, "AAT");
-}
-
-TEST(ReplaceCommand, LongTextsAreLeftOutOfTheQuestion) {
-  CommandFixture f;
+  CommandFixture f2;
   const std::string longText(101, 'A');
-  f.AddDataset("D", {{"a", "CC" + longText}});
-  f.Answer({false});
-  EXPECT_FALSE(ReplaceNextInSequences(f.ctx, longText, "G", true));
-  EXPECT_EQ(f.Questions(),
+  f2.AddDataset("D", {{"a", "CC" + longText}});
+  f2.Answer({false});
+  EXPECT_FALSE(ReplaceNextInSequences(f2.ctx, longText, "G", true));
+  EXPECT_EQ(f2.Questions(),
             (std::vector<std::string>{"Make replacement in sequence a at position 3"}));
 }
 

@@ -82,7 +82,7 @@ TEST(GridTypeLetter, RefusesLockedDisabledAndOtherKeys) {
   EXPECT_EQ(f.Row(1).letters, "AZGT");
 }
 
-TEST(GridTypeLetter, CursorBeforeTheFirstLetterOfAShiftedRowDoesNothing) {
+TEST(GridTypeLetter, NothingBeforeAShiftedRowButAnEmptyRowTakesItsFirstLetter) {
   Fixture f{{"AAAA", 0}, {"CCCC", 3}};
   f.ds.currentRow = 2;
   f.ds.cursorPos = 0;
@@ -93,15 +93,12 @@ TEST(GridTypeLetter, CursorBeforeTheFirstLetterOfAShiftedRowDoesNothing) {
   EXPECT_FALSE(InsertGapAtCursor(f.ds, '-', false));
   EXPECT_EQ(f.Row(2).letters, "CCCC");
   EXPECT_FALSE(f.ds.HasUndo());
-}
-
-TEST(GridTypeLetter, AnEmptyRowTakesItsFirstLetter) {
-  Fixture f{{"AAAA", 0}};
-  const int row = f.ds.AddEmptySeq();
-  f.ds.SetCursor(0, row);
-  EXPECT_TRUE(TypeLetter(f.ds, 'g', false, false));
-  EXPECT_EQ(f.Row(row).letters, "g");
-  EXPECT_EQ(f.ds.cursorPos, 2);
+  Fixture f2{{"AAAA", 0}};
+  const int row = f2.ds.AddEmptySeq();
+  f2.ds.SetCursor(0, row);
+  EXPECT_TRUE(TypeLetter(f2.ds, 'g', false, false));
+  EXPECT_EQ(f2.Row(row).letters, "g");
+  EXPECT_EQ(f2.ds.cursorPos, 2);
 }
 
 TEST(GridDeleteAtCursor, RemovesTheLetterUnderTheCursor) {
@@ -115,27 +112,24 @@ TEST(GridDeleteAtCursor, RemovesTheLetterUnderTheCursor) {
   EXPECT_FALSE(DeleteAtCursor(f.ds, true));
 }
 
-TEST(GridDeleteBeforeCursor, BackspaceRemovesTheLetterBeforeAndMovesLeft) {
+TEST(GridDeleteBeforeCursor, BackspaceRemovesTheLetterBeforeButAShiftedRowStaysPut) {
   Fixture f{{"ACGT", 0}};
   f.ds.SetCursor(3, 1);
   EXPECT_TRUE(DeleteBeforeCursor(f.ds, false));
   EXPECT_EQ(f.Row(1).letters, "AGT");
   EXPECT_EQ(f.ds.cursorPos, 2);
-}
-
-TEST(GridDeleteBeforeCursor, AtTheFirstLetterOfAShiftedRowTheRowStaysPut) {
   // Deleting "letter 0" would lower the shift: the row would jump one column left.
-  Fixture f{{"AAAA", 0}, {"CCCC", 3}};
-  f.ds.SetCursor(1, 2);
-  EXPECT_FALSE(DeleteBeforeCursor(f.ds, false));
-  f.ds.cursorPos = 0;
-  EXPECT_FALSE(DeleteBeforeCursor(f.ds, false));
-  EXPECT_FALSE(DeleteAtCursor(f.ds, false));
-  EXPECT_EQ(f.Row(2).letters, "CCCC");
-  EXPECT_EQ(f.Row(2).columnShift, 3);
+  Fixture f2{{"AAAA", 0}, {"CCCC", 3}};
+  f2.ds.SetCursor(1, 2);
+  EXPECT_FALSE(DeleteBeforeCursor(f2.ds, false));
+  f2.ds.cursorPos = 0;
+  EXPECT_FALSE(DeleteBeforeCursor(f2.ds, false));
+  EXPECT_FALSE(DeleteAtCursor(f2.ds, false));
+  EXPECT_EQ(f2.Row(2).letters, "CCCC");
+  EXPECT_EQ(f2.Row(2).columnShift, 3);
 }
 
-TEST(GridDeleteBlocks, AsksAndDeletesEveryBlockOfEnabledRowsOnYes) {
+TEST(GridDeleteBlocks, AsksDeletesBlocksOfEnabledRowsAndKeepsTheRestInItsColumns) {
   Fixture f{{"ACGTAC", 0}, {"TTGGTT", 0}, {"CCCCCC", 0}};
   SelectColumnBlock(f.ds, 1, 3, 2, 5);
   f.Row(3).enabled = false;
@@ -148,15 +142,12 @@ TEST(GridDeleteBlocks, AsksAndDeletesEveryBlockOfEnabledRowsOnYes) {
   EXPECT_EQ(f.svc.messages.questions,
             (std::vector<std::string>{"Delete selected region?", "Delete selected region?"}));
   EXPECT_EQ(f.Block(1), std::make_pair(0, 0));
-}
-
-TEST(GridDeleteBlocks, ABlockFromTheFirstLetterKeepsTheRestInItsColumns) {
-  Fixture f{{"ACGT", 0}, {"TTTT", 0}};
-  SelectColumnBlock(f.ds, 1, 1, 1, 3);
-  f.svc.messages.answers = {true};
-  EXPECT_TRUE(DeleteBlocks(f.ds, f.svc.messages, false));
-  EXPECT_EQ(f.Row(1).letters, "GT");
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{2, 0}));
+  Fixture f2{{"ACGT", 0}, {"TTTT", 0}};
+  SelectColumnBlock(f2.ds, 1, 1, 1, 3);
+  f2.svc.messages.answers = {true};
+  EXPECT_TRUE(DeleteBlocks(f2.ds, f2.svc.messages, false));
+  EXPECT_EQ(f2.Row(1).letters, "GT");
+  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{2, 0}));
 }
 
 TEST(GridInsertGaps, AtTheCursorAndAtEachBlockStart) {

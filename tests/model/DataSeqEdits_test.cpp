@@ -86,7 +86,7 @@ TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
   EXPECT_EQ(ds.RemoveSingletonInserts(9), 0);
 }
 
-TEST(TDataSeqCutToCommonEnd, EmptyRowsDoNotCutEveryRowToNothing) {
+TEST(TDataSeqCutToCommonEnd, EmptyRowsCutNothingAndTheCodonAwareCutEndsAfterAWholeCodon) {
   TestDataset ds;
   AddRow(ds, "a", "ACGT--");
   AddRow(ds, "b", "ACG");
@@ -94,17 +94,14 @@ TEST(TDataSeqCutToCommonEnd, EmptyRowsDoNotCutEveryRowToNothing) {
   AddRow(ds, "d", "ACGTTT");
   ds.CutToCommonEnd(false);
   EXPECT_THAT(RowLetters(ds), ElementsAre("ACG", "ACG", "", "ACG"));
-}
-
-TEST(TDataSeqCutToCommonEnd, CodonAwareCutEndsAfterAWholeCodon) {
-  TestDataset ds;
+  TestDataset ds2;
   // The shortest row ends at column 8; letter 8 of the CDS (codon position 1 at letter 1)
   // has codon position 2, so two more columns go and the alignment ends after codon 2.
-  TSeq& a = AddRow(ds, "a", "ATGAAACCGG");
+  TSeq& a = AddRow(ds2, "a", "ATGAAACCGG");
   a.regions.push_back(MakeRegion(1, 10, kRegCds, 1));
-  AddRow(ds, "b", "ATGAAACC");
-  ds.CutToCommonEnd(true);
-  EXPECT_THAT(RowLetters(ds), ElementsAre("ATGAAA", "ATGAAA"));
+  AddRow(ds2, "b", "ATGAAACC");
+  ds2.CutToCommonEnd(true);
+  EXPECT_THAT(RowLetters(ds2), ElementsAre("ATGAAA", "ATGAAA"));
 }
 
 TEST(TDataSeqCutToCommonStart, DropsLettersBeforeTheLatestStart) {

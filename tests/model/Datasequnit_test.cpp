@@ -33,7 +33,7 @@ TEST(TDataSeqCreate, NewDatasetIsEmptyWithDefaultName) {
   EXPECT_TRUE(ds.ColumnLetters(1, 0).empty());
 }
 
-TEST(TDataSeqAddSeq, RepeatedNamesGetTheSmallestFreeSuffix) {
+TEST(TDataSeqAddSeq, RepeatedNamesGetTheSmallestFreeSuffixEvenPastAThousandCopies) {
   TestDataset ds;
   AddRow(ds, "s1", "A");
   AddRow(ds, "s1", "A");
@@ -46,15 +46,12 @@ TEST(TDataSeqAddSeq, RepeatedNamesGetTheSmallestFreeSuffix) {
   // A name that already carries a suffix is a name like any other.
   AddRow(ds, "s1~1", "A");
   EXPECT_EQ(ds.NameAt(4), "s1~1~1");
-}
-
-TEST(TDataSeqAddSeq, NeverLeavesTwoRowsWithOneNameEvenPastAThousandCopies) {
-  TestDataset ds;
-  for (int i = 0; i < 1003; ++i) AddRow(ds, "read", "AC");
+  TestDataset ds2;
+  for (int i = 0; i < 1003; ++i) AddRow(ds2, "read", "AC");
   std::set<std::string> names;
-  for (int r = 1; r <= ds.Count(); ++r) names.insert(ds.NameAt(r));
+  for (int r = 1; r <= ds2.Count(); ++r) names.insert(ds2.NameAt(r));
   EXPECT_EQ(names.size(), 1003u);
-  EXPECT_EQ(ds.NameAt(1003), "read~1002");
+  EXPECT_EQ(ds2.NameAt(1003), "read~1002");
 }
 
 TEST(TDataSeqAddSeq, FullDatasetRefusesAndKeepsTheSequenceWithTheCaller) {

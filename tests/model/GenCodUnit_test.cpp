@@ -123,7 +123,7 @@ TEST(CodeGrid, UnchangedEditorRebuildsTheUniversalCode) {
   EXPECT_EQ(code.Aminoacids()[2]->nCodons, 6);
 }
 
-TEST(CodeGrid, SavedTableReadsBackToTheSameCode) {
+TEST(CodeGrid, SavedTableReadsBackAndEmptyFieldsEndALineOrMakeUnnamedEntries) {
   const TGenCode universal;
   CodeGrid grid = EmptyCodeGrid();
   FillCodeGrid(universal, grid);
@@ -134,12 +134,9 @@ TEST(CodeGrid, SavedTableReadsBackToTheSameCode) {
   ApplyCodeGrid(CodeGridFromText(text), loaded);
   ASSERT_EQ(loaded.aaCount, 21);
   EXPECT_EQ(loaded.TranslateSeq("atgtggtaa", true), "MetTrp***");
-}
-
-TEST(CodeGrid, EmptyFieldEndsALineAndEmptyRowsBecomeUnnamedEntries) {
-  const CodeGrid grid = CodeGridFromText(",Phe,F,ttt\n\nPhenylalanine,Phe,F,ttt,,ttc\n");
+  const CodeGrid grid2 = CodeGridFromText(",Phe,F,ttt\n\nPhenylalanine,Phe,F,ttt,,ttc\n");
   TGenCode code("x");
-  ApplyCodeGrid(grid, code);
+  ApplyCodeGrid(grid2, code);
   ASSERT_EQ(code.aaCount, 3);
   EXPECT_EQ(code.Aminoacids()[0]->fullName, "AminoAcid1");
   EXPECT_EQ(code.Aminoacids()[0]->abbrev3, "???");

@@ -104,7 +104,7 @@ TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
   EXPECT_EQ(b.regComment, "Added by splitCDSbyIndel function");
 }
 
-TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheFrameAndTheRegion) {
+TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheRegionAndACdsEndingInARunKeepsItsLastPiece) {
   TSeq s("s", "ATG---AAA");
   s.AddRegion(MakeRegion(1, 9, kRegCds, 1));
   s.regions[0].regName = "gag";
@@ -112,16 +112,13 @@ TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheFrameAndTheRegion) {
   ASSERT_EQ(s.regions.size(), 1u);
   EXPECT_EQ(s.regions[0].regName, "gag");
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 9));
-}
-
-TEST(TSeqSplitCdsAtGaps, KeepsTheLastPieceOfACdsEndingInAGapRun) {
-  TSeq s("s", "ATGA--CCCGGG---");
-  s.AddRegion(MakeRegion(1, 15, kRegCds, 1));
-  ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 4));
-  EXPECT_EQ(Span(s.regions[1]), std::make_pair(7, 12));
-  EXPECT_EQ(s.regions[1].codonPos, 2);  // four letters on from 1
+  TSeq s2("s", "ATGA--CCCGGG---");
+  s2.AddRegion(MakeRegion(1, 15, kRegCds, 1));
+  ASSERT_EQ(s2.SplitCdsAtGaps(0, '-'), 2);
+  ASSERT_EQ(s2.regions.size(), 2u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 4));
+  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(7, 12));
+  EXPECT_EQ(s2.regions[1].codonPos, 2);  // four letters on from 1
 
   TSeq t("s", "ATGA--CCC--");
   t.AddRegion(MakeRegion(1, 11, kRegCds, 1));
@@ -129,7 +126,7 @@ TEST(TSeqSplitCdsAtGaps, KeepsTheLastPieceOfACdsEndingInAGapRun) {
   EXPECT_EQ(Span(t.regions[1]), std::make_pair(7, 9));
 }
 
-TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameFromItsEnd) {
+TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameAndBadIndexesOrKindsAreRefused) {
   TSeq s("s", "AAA----CCCGG");
   s.AddRegion(MakeRegion(1, 12, kRegCds, 1, true));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
@@ -142,14 +139,11 @@ TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameFromItsEnd) {
   EXPECT_EQ(left.codonPos, 3);  // read from 12 down: 1,2,3,1,2 then letter 3 is 3
   EXPECT_EQ(right.nextId, left.regId);
   EXPECT_EQ(left.prevId, right.regId);
-}
-
-TEST(TSeqSplitCdsAtGaps, RefusesBadIndexesAndOtherKinds) {
-  TSeq s("s", "ATG----AAA");
-  s.AddRegion(MakeRegion(1, 10, kRegExon));
-  EXPECT_EQ(s.SplitCdsAtGaps(0, '-'), -1);
-  EXPECT_EQ(s.SplitCdsAtGaps(1, '-'), -1);
-  EXPECT_EQ(s.regions.size(), 1u);
+  TSeq s2("s", "ATG----AAA");
+  s2.AddRegion(MakeRegion(1, 10, kRegExon));
+  EXPECT_EQ(s2.SplitCdsAtGaps(0, '-'), -1);
+  EXPECT_EQ(s2.SplitCdsAtGaps(1, '-'), -1);
+  EXPECT_EQ(s2.regions.size(), 1u);
 }
 
 TEST(TSeqAddCdsFromUpperCase, MarksUpperCaseRunsIncludingOneReachingTheEnd) {

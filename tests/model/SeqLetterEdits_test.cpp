@@ -75,7 +75,7 @@ TEST(TSeqInsertLetters, GivesNewLettersTheInsertedQualityAndPolymorphicEntries) 
   EXPECT_EQ(s.polySitePos.size(), 7u);
 }
 
-TEST(TSeqInsertLetters, BeforeTheSequenceOnlyShiftsWhenAsked) {
+TEST(TSeqInsertLetters, BeforeTheSequenceOnlyShiftsWhenAskedAndADisabledSequenceStays) {
   TSeq s("s", "ACGT");
   s.columnShift = 1;
   s.InsertLetters(0, "GG", false);
@@ -84,6 +84,12 @@ TEST(TSeqInsertLetters, BeforeTheSequenceOnlyShiftsWhenAsked) {
   s.InsertLetters(-4, "GG", true);
   EXPECT_EQ(s.letters, "ACGT");
   EXPECT_EQ(s.columnShift, 3);
+  TSeq s2("s", "ACGT");
+  s2.enabled = false;
+  s2.DeleteLetters(1, 2, false);
+  s2.DeleteLetters(-3, 2, false);
+  EXPECT_EQ(s2.letters, "ACGT");
+  EXPECT_EQ(s2.columnShift, 0);
 }
 
 TEST(TSeqInsertLetters, LeavesADisabledSequenceAlone) {
@@ -118,27 +124,24 @@ TEST(TSeqDeleteLetters, DeletingEveryLetterClearsEverything) {
   EXPECT_EQ(s.poorQualityRight, 0);
 }
 
-TEST(TSeqDeleteLetters, FromTheFirstLetterRaisesTheShiftSoLettersKeepTheirColumns) {
+TEST(TSeqDeleteLetters, LettersKeepTheirColumnsByRaisingOrLoweringTheShift) {
   TSeq s("s", "ACGTAC");
   s.DeleteLetters(1, 3, false);
   EXPECT_EQ(s.letters, "TAC");
   EXPECT_EQ(s.columnShift, 3);  // T stays in column 4
   EXPECT_EQ(s.lettersLength, 3);
-}
-
-TEST(TSeqDeleteLetters, RangesBeforeTheSequenceLowerTheShift) {
-  TSeq s("s", "ACGT");
-  s.columnShift = 5;
-  s.DeleteLetters(-2, 2, false);  // positions -2 and -1 only
-  EXPECT_EQ(s.letters, "ACGT");
-  EXPECT_EQ(s.columnShift, 3);
-  s.DeleteLetters(-1, 4, false);  // two before the sequence, then letters 1..2
-  EXPECT_EQ(s.letters, "GT");
-  EXPECT_EQ(s.columnShift, 3);    // 3 - 2 + 2
-  s.DeleteLetters(2, 10, false);  // cut to the end
-  EXPECT_EQ(s.letters, "G");
-  s.DeleteLetters(5, 1, false);
-  EXPECT_EQ(s.letters, "G");
+  TSeq s2("s", "ACGT");
+  s2.columnShift = 5;
+  s2.DeleteLetters(-2, 2, false);  // positions -2 and -1 only
+  EXPECT_EQ(s2.letters, "ACGT");
+  EXPECT_EQ(s2.columnShift, 3);
+  s2.DeleteLetters(-1, 4, false);  // two before the sequence, then letters 1..2
+  EXPECT_EQ(s2.letters, "GT");
+  EXPECT_EQ(s2.columnShift, 3);    // 3 - 2 + 2
+  s2.DeleteLetters(2, 10, false);  // cut to the end
+  EXPECT_EQ(s2.letters, "G");
+  s2.DeleteLetters(5, 1, false);
+  EXPECT_EQ(s2.letters, "G");
 }
 
 TEST(TSeqDeleteLetters, AdjustsEachKindOfRegionOverlap) {
@@ -154,7 +157,7 @@ TEST(TSeqDeleteLetters, AdjustsEachKindOfRegionOverlap) {
   EXPECT_EQ(Span(s.regions[3]), std::make_pair(4, 6));
 }
 
-TEST(TSeqDeleteLetters, RegionLosingItsStartAdvancesByItsOwnLostLetters) {
+TEST(TSeqDeleteLetters, RegionsLosingAnEndKeepTheFrameOfTheirLetters) {
   TSeq s("s", std::string(12, 'A'));
   s.regions = {MakeRegion(5, 12, kRegCds, 1)};
   const int before = s.CodonPosAt(7);  // 1, 2, 3 from position 5
@@ -164,20 +167,17 @@ TEST(TSeqDeleteLetters, RegionLosingItsStartAdvancesByItsOwnLostLetters) {
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(3, 8));
   EXPECT_EQ(s.regions[0].codonPos, 3);  // advanced by 2, not by the 4 deleted
   EXPECT_EQ(s.CodonPosAt(3), before);   // old letter 7 keeps its codon position
+  TSeq s2("s", std::string(12, 'A'));
+  s2.regions = {MakeRegion(1, 8, kRegCds, 1, true)};
+  const int before2 = s2.CodonPosAt(6);
+  s2.DeleteLetters(7, 4, false);
+  ASSERT_EQ(s2.regions.size(), 1u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 6));
+  EXPECT_EQ(s2.CodonPosAt(6), before2);
+  EXPECT_EQ(s2.regions[0].codonPos, 3);
 }
 
-TEST(TSeqDeleteLetters, ReverseRegionLosingItsEndKeepsTheFrameOfItsLetters) {
-  TSeq s("s", std::string(12, 'A'));
-  s.regions = {MakeRegion(1, 8, kRegCds, 1, true)};
-  const int before = s.CodonPosAt(6);
-  s.DeleteLetters(7, 4, false);
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 6));
-  EXPECT_EQ(s.CodonPosAt(6), before);
-  EXPECT_EQ(s.regions[0].codonPos, 3);
-}
-
-TEST(TSeqDeleteLetters, QualityPeaksAndPolymorphicPositionsLoseTheDeletedLetters) {
+TEST(TSeqDeleteLetters, ListsAndTheSelectedBlockLoseTheDeletedLetters) {
   TSeq s("s", "ACGTA");
   s.quality = {1, 2, 3, 4, 5};
   s.polySitePos = {11, 12, 13, 14, 15};
@@ -186,18 +186,15 @@ TEST(TSeqDeleteLetters, QualityPeaksAndPolymorphicPositionsLoseTheDeletedLetters
   EXPECT_EQ(s.quality, (Quals{1, 4, 5}));
   EXPECT_EQ(s.polySitePos, (Peaks{11, 14, 15}));
   EXPECT_EQ(s.peakPos, (Peaks{10, 40, 50}));
-}
-
-TEST(TSeqDeleteLetters, AdjustsTheSelectedBlockAndClearsItWhenEmptied) {
-  TSeq s("s", "ACGTACGTAC");
-  s.selStart = 3;
-  s.selLength = 4;  // 3..6
-  s.DeleteLetters(5, 4, false);
-  EXPECT_EQ(s.selStart, 3);
-  EXPECT_EQ(s.selLength, 2);
-  s.DeleteLetters(2, 4, false);
-  EXPECT_EQ(s.selStart, 0);
-  EXPECT_EQ(s.selLength, 0);
+  TSeq s2("s", "ACGTACGTAC");
+  s2.selStart = 3;
+  s2.selLength = 4;  // 3..6
+  s2.DeleteLetters(5, 4, false);
+  EXPECT_EQ(s2.selStart, 3);
+  EXPECT_EQ(s2.selLength, 2);
+  s2.DeleteLetters(2, 4, false);
+  EXPECT_EQ(s2.selStart, 0);
+  EXPECT_EQ(s2.selLength, 0);
 }
 
 TEST(TSeqDeleteLetters, TrimTraceZeroesTheMiddleCutsTheEndAndDropsTheHead) {
@@ -225,15 +222,6 @@ TEST(TSeqDeleteLetters, TrimTraceZeroesTheMiddleCutsTheEndAndDropsTheHead) {
     EXPECT_EQ(s.traceT.size(), 31u);
     EXPECT_EQ(s.columnShift, 2);
   }
-}
-
-TEST(TSeqDeleteLetters, LeavesADisabledSequenceAlone) {
-  TSeq s("s", "ACGT");
-  s.enabled = false;
-  s.DeleteLetters(1, 2, false);
-  s.DeleteLetters(-3, 2, false);
-  EXPECT_EQ(s.letters, "ACGT");
-  EXPECT_EQ(s.columnShift, 0);
 }
 
 TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterAndWorksOnDisabledSequences) {

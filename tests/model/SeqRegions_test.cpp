@@ -51,7 +51,7 @@ TEST(TSeqAddRegion, SeesRegionsListedOrRemovedByOtherMeans) {
   EXPECT_EQ(s.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 7)), 8);
 }
 
-TEST(TSeqAddRegionClipped, RejectsOutsideRegionsAndKeepsTheFrameOfClippedOnes) {
+TEST(TSeqAddRegionClipped, RejectsOutsideRegionsKeepsTheFrameOfClippedOnesAndMergesWhenAsked) {
   TSeq s("s", std::string(10, 'A'));
   EXPECT_EQ(s.AddRegionClipped(MakeRegion(-3, 0), false), -1);
   EXPECT_EQ(s.AddRegionClipped(MakeRegion(11, 12), false), -1);
@@ -63,16 +63,13 @@ TEST(TSeqAddRegionClipped, RejectsOutsideRegionsAndKeepsTheFrameOfClippedOnes) {
   EXPECT_EQ(s.regions[1].codonPos, 1);  // read from 12: 2, 3, 1 at letter 10
   EXPECT_EQ(s.AddRegionClipped(MakeRegion(6, 3, kRegMisc), false), 3);
   EXPECT_EQ(Span(s.regions[2]), std::make_pair(3, 6));
-}
-
-TEST(TSeqAddRegionClipped, MergesWhenAsked) {
-  TSeq s("s", std::string(10, 'A'));
-  s.AddRegionClipped(MakeRegion(1, 4, kRegIntron), true);
-  s.AddRegionClipped(MakeRegion(5, 8, kRegIntron), false);
-  EXPECT_EQ(s.regions.size(), 2u);
-  s.AddRegionClipped(MakeRegion(9, 9, kRegIntron), true);
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 9));
+  TSeq s2("s", std::string(10, 'A'));
+  s2.AddRegionClipped(MakeRegion(1, 4, kRegIntron), true);
+  s2.AddRegionClipped(MakeRegion(5, 8, kRegIntron), false);
+  EXPECT_EQ(s2.regions.size(), 2u);
+  s2.AddRegionClipped(MakeRegion(9, 9, kRegIntron), true);
+  ASSERT_EQ(s2.regions.size(), 1u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 9));
 }
 
 TEST(TSeqAddSimpleRegion, BuildsAForwardUnchainedRegion) {
@@ -157,7 +154,7 @@ TEST(TSeqMergeRegions, ComparesReverseFramesFromTheEnds) {
   EXPECT_EQ(s.regions.size(), 2u);
 }
 
-TEST(TSeqMergeRegions, JoinsAcrossAnIncompatibleRegionInBetween) {
+TEST(TSeqMergeRegions, JoinsAcrossAnIncompatibleRegionAndAChainInOnePass) {
   TSeq s("s", std::string(130, 'A'));
   // B (frame 1 at 50, where A reads 2) and C (frame 3 at 90, where A reads 3) : C joins A.
   s.regions = {MakeRegion(1, 100, kRegCds, 1), MakeRegion(50, 60, kRegCds, 1),
@@ -166,17 +163,14 @@ TEST(TSeqMergeRegions, JoinsAcrossAnIncompatibleRegionInBetween) {
   ASSERT_EQ(s.regions.size(), 2u);
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 120));
   EXPECT_EQ(Span(s.regions[1]), std::make_pair(50, 60));
-}
-
-TEST(TSeqMergeRegions, JoinsAChainInOnePass) {
-  TSeq s("s", std::string(20, 'A'));
-  s.regions = {MakeRegion(7, 12, kRegExon, 1), MakeRegion(1, 6, kRegExon, 1),
-               MakeRegion(4, 9, kRegExon, 1), MakeRegion(13, 15, kRegIndel),
-               MakeRegion(16, 16, kRegIndel)};
-  s.MergeRegions();
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 12));
-  EXPECT_EQ(Span(s.regions[1]), std::make_pair(13, 16));
+  TSeq s2("s", std::string(20, 'A'));
+  s2.regions = {MakeRegion(7, 12, kRegExon, 1), MakeRegion(1, 6, kRegExon, 1),
+                MakeRegion(4, 9, kRegExon, 1), MakeRegion(13, 15, kRegIndel),
+                MakeRegion(16, 16, kRegIndel)};
+  s2.MergeRegions();
+  ASSERT_EQ(s2.regions.size(), 2u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 12));
+  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(13, 16));
 }
 
 TEST(TSeqCopyRegionsTo, CoversTheSameColumnsAndKeepsTheFrameOfClippedLetters) {

@@ -60,7 +60,7 @@ TEST(ComplementLetter, SwapsPairsKeepsSelfComplementsAndCase) {
   EXPECT_EQ(more, "VBHDvbhdmkyrswn?*");
 }
 
-TEST(TSeqQueries, CountGapsSwapsClampsAndReadsZeroAsTheEnd) {
+TEST(TSeqQueries, CountGapsSwapsClampsReadsZeroAsTheEndAndCountBasesOnlyACGT) {
   const TSeq s("s", "A--C-G");
   EXPECT_EQ(s.CountGaps(1, 0), 3);
   EXPECT_EQ(s.CountGaps(5, 2), 3);  // 2..5 = "--C-"
@@ -68,13 +68,10 @@ TEST(TSeqQueries, CountGapsSwapsClampsAndReadsZeroAsTheEnd) {
   EXPECT_EQ(s.CountGaps(4, 4), 0);
   EXPECT_EQ(s.CountGaps(7, 10), 0);
   EXPECT_EQ(TSeq("e", "").CountGaps(1, 0), 0);
-}
-
-TEST(TSeqQueries, CountBasesCountsOnlyACGTOfEitherCase) {
   EXPECT_EQ(TSeq("s", "AcgTNn-RUu").CountBases(), 4);
 }
 
-TEST(TSeqQueries, HasTraceNeedsAllFourChannelsAndPeaks) {
+TEST(TSeqQueries, HasTraceNeedsFourChannelsAndPeaksFindPeakTheFirstAtOrAfterTheSample) {
   TSeq s("s", "AC");
   s.traceA = s.traceT = s.traceG = {1, 2};
   s.peakPos = {0, 1};
@@ -83,20 +80,17 @@ TEST(TSeqQueries, HasTraceNeedsAllFourChannelsAndPeaks) {
   EXPECT_TRUE(s.HasTrace());
   s.peakPos.clear();
   EXPECT_FALSE(s.HasTrace());
+  TSeq s2("s", "ACG");
+  s2.peakPos = {5, 12, 20};
+  EXPECT_EQ(s2.FindPeak(12).index, 1);
+  EXPECT_TRUE(s2.FindPeak(12).exact);
+  EXPECT_EQ(s2.FindPeak(13).index, 2);
+  EXPECT_FALSE(s2.FindPeak(13).exact);
+  EXPECT_EQ(s2.FindPeak(0).index, 0);
+  EXPECT_EQ(s2.FindPeak(21).index, -1);
 }
 
-TEST(TSeqQueries, FindPeakGivesTheFirstPeakAtOrAfterTheSample) {
-  TSeq s("s", "ACG");
-  s.peakPos = {5, 12, 20};
-  EXPECT_EQ(s.FindPeak(12).index, 1);
-  EXPECT_TRUE(s.FindPeak(12).exact);
-  EXPECT_EQ(s.FindPeak(13).index, 2);
-  EXPECT_FALSE(s.FindPeak(13).exact);
-  EXPECT_EQ(s.FindPeak(0).index, 0);
-  EXPECT_EQ(s.FindPeak(21).index, -1);
-}
-
-TEST(TSeqQueries, RegionIndexByIdTakesTheLastMatch) {
+TEST(TSeqQueries, RegionByIdTakesTheLastMatchAndAtColumnPrefersStructuralKinds) {
   TSeq s("s", "ACGT");
   for (int id : {3, 7, 3}) {
     TRegion r = MakeRegion(1, 2, kRegMisc);
@@ -106,17 +100,14 @@ TEST(TSeqQueries, RegionIndexByIdTakesTheLastMatch) {
   EXPECT_EQ(s.RegionIndexById(3), 2);
   EXPECT_EQ(s.RegionIndexById(7), 1);
   EXPECT_EQ(s.RegionIndexById(8), -1);
-}
-
-TEST(TSeqQueries, RegionAtColumnPrefersStructuralKinds) {
-  TSeq s("s", "ACGTACGTAC");
-  s.columnShift = 2;
-  s.regions = {MakeRegion(1, 10, kRegMisc), MakeRegion(3, 5, kRegCds), MakeRegion(4, 6, kRegGene)};
-  EXPECT_EQ(s.RegionAtColumn(6), 1);  // position 4: the CDS replaces Misc, Gene does not
-  EXPECT_EQ(s.RegionAtColumn(3), 0);
-  EXPECT_EQ(s.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
-  EXPECT_EQ(s.RegionAtColumn(2), -1);
-  EXPECT_EQ(s.RegionAtColumn(13), -1);
+  TSeq s2("s", "ACGTACGTAC");
+  s2.columnShift = 2;
+  s2.regions = {MakeRegion(1, 10, kRegMisc), MakeRegion(3, 5, kRegCds), MakeRegion(4, 6, kRegGene)};
+  EXPECT_EQ(s2.RegionAtColumn(6), 1);  // position 4: the CDS replaces Misc, Gene does not
+  EXPECT_EQ(s2.RegionAtColumn(3), 0);
+  EXPECT_EQ(s2.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
+  EXPECT_EQ(s2.RegionAtColumn(2), -1);
+  EXPECT_EQ(s2.RegionAtColumn(13), -1);
 }
 
 TEST(TSeqQueries, NextAndPreviousCodingRegionSkipOtherKinds) {
@@ -131,7 +122,7 @@ TEST(TSeqQueries, NextAndPreviousCodingRegionSkipOtherKinds) {
   EXPECT_EQ(s.PreviousCodingRegion(10), -1);
 }
 
-TEST(TSeqQueries, CodonPosAtCountsForwardFromTheStartAndBackwardFromTheEnd) {
+TEST(TSeqQueries, CodonPosAtCountsFromTheStartOrTheEndAndGivesASnpsSitePosition) {
   TSeq s("s", std::string(50, 'A'));
   s.regions = {MakeRegion(4, 12, kRegCds, 2), MakeRegion(20, 30, kRegCds, 1, true),
                MakeRegion(40, 45, kRegIntron)};
@@ -148,14 +139,11 @@ TEST(TSeqQueries, CodonPosAtCountsForwardFromTheStartAndBackwardFromTheEnd) {
   s.regions.push_back(MakeRegion(10, 11, kRegNoncoding));  // the last containing region decides
   EXPECT_EQ(s.CodonPosAt(10), 0);
   EXPECT_EQ(s.CodonPosAt(9), 1);  // 2,3,1,2,3,1 from position 4
-}
-
-TEST(TSeqQueries, CodonPosAtOfASnpSequenceGivesItsSitePosition) {
-  TSeq s("s", "AG");
-  s.seqType = kSeqSnp;
-  s.peakPos = {100, 205};
-  EXPECT_EQ(s.CodonPosAt(2), 205);
-  EXPECT_EQ(s.CodonPosAt(3), -1);
+  TSeq s2("s", "AG");
+  s2.seqType = kSeqSnp;
+  s2.peakPos = {100, 205};
+  EXPECT_EQ(s2.CodonPosAt(2), 205);
+  EXPECT_EQ(s2.CodonPosAt(3), -1);
 }
 
 TEST(TSeqQueries, RegionLineJoinsTheFieldsAndHidesValuesBelowOne) {

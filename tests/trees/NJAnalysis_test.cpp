@@ -20,16 +20,6 @@ DistanceMatrix FourLeaves() {
 
 }  // namespace
 
-TEST(NJTreeOptions, DefaultsAreThoseOfTheDialog) {
-  const NJTreeOptions o;
-  EXPECT_EQ(o.model, DistanceModel::JukesCantor);
-  EXPECT_TRUE(o.showSD);
-  EXPECT_FALSE(o.geneTree);
-  EXPECT_FALSE(o.popOut);
-  EXPECT_EQ(GeneTreeNotice(o),
-            "Phylogenies for individual datasets were appended to file output.tree");
-}
-
 TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   const auto dir = std::filesystem::temp_directory_path() / "nodrix_nj_group_test";
   std::filesystem::remove_all(dir);

@@ -6,26 +6,20 @@
 
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
-#include "trees/TreeTexts.h"
 #include "support/TestText.h"
+#include "trees/TreeTexts.h"
 
-TEST(ExtractTree, TakesTheTextFromTheFirstBracketToTheFirstSemicolon) {
+TEST(ExtractTree, TakesTheTextFromTheFirstBracketCountingCurlyAndTreeSquareBracketsAsRound) {
   EXPECT_EQ(ExtractTree("name ((A,B),C); rest (D,E);"), "((A,B),C);");
   EXPECT_EQ(ExtractTree("'a (tricky; name' ((A,B),C);"), "((A,B),C);");
   EXPECT_EQ(ExtractTree("(A,'x;y',B);"), "(A,'x;y',B);");
-}
-
-TEST(ExtractTree, CurlyAndTreeFormingSquareBracketsCountAsRoundOnes) {
   EXPECT_EQ(ExtractTree("x [[A,B],(C,D)];"), "((A,B),(C,D));");
   EXPECT_EQ(ExtractTree("{A,(B,C)};"), "(A,(B,C));");
   EXPECT_EQ(ExtractTree("x {A,[B,C],(D,E)};"), "(A,(B,C),(D,E));");
 }
 
-TEST(ExtractTree, CommentsAreKeptAndNotTakenForBrackets) {
+TEST(ExtractTree, KeepsCommentsAndRefusesTextsWithoutATree) {
   EXPECT_EQ(ExtractTree("tree t = [&R] ((A[&x=1]:0.1,B),C);"), "((A[&x=1]:0.1,B),C);");
-}
-
-TEST(ExtractTree, RefusesTextsWithoutATree) {
   for (const char* text :
        {"", "no tree here;", "((A,B),C)", "((A,B),C;", "(A,B));", "{A,B};", "('A,B);", "(A[,B);"}) {
     SCOPED_TRACE(text);
