@@ -9,9 +9,7 @@
 namespace {
 // Two datasets each holding a row of individual "ind1" (second row) and one of nobody.
 int TwoDatasetsWithIndividual(CommandFixture& f) {
-  TIndivid ind;
-  ind.indName = "ind1";
-  const int key = f.project.AddIndivid(ind);
+  const int key = f.project.AddIndivid(Individ("ind1"));
   for (const char* name : {"D1", "D2"}) {
     TDataSeq& ds = f.AddDataset(name, {{"other", "ACGTACGTA"}});
     AddRow(ds, "mine", "acgATGAAAtaa", 0, key);

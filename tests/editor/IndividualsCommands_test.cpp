@@ -10,9 +10,7 @@
 namespace {
 
 int AddIndivid(TDataProj& p, const std::string& name) {
-  TIndivid ind;
-  ind.indName = name;
-  return p.AddIndivid(ind);
+  return p.AddIndivid(Individ(name));
 }
 
 std::string Lower(std::string s) {

@@ -69,9 +69,7 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   // Without a member group the command stops.
   TDataProj bare(proj.svc);
   AddRow(*bare.DatasetAt(0), "x", "A");
-  TGroup g;
-  g.grpName = "North";
-  bare.AddGroup(g);
+  bare.AddGroup(Group("North"));
   EXPECT_FALSE(RunSegregation(bare, kNoContigs, rng, proj.svc).has_value());
 }
 

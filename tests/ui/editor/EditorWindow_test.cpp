@@ -21,6 +21,7 @@
 #include "../ShellFixture.h"
 #include "EditorFixture.h"
 #include "io/FormatTables.h"
+#include "model/DatasetBuilders.h"
 #include "ui/analysis/BaseDbox.h"
 #include "ui/editor/FindDialogs.h"
 #include "ui/editor/ImportGroupsCommand.h"
@@ -50,12 +51,8 @@ TEST(TSeqGridFrmStatus, PanelsCaptionAndSequenceBarFollowTheProject) {
   TDataProj& p = w->GetProject();
   AddDataset(p, "first", {{"a", "ACGT"}});
   TDataSeq& ds = AddDataset(p, "second", {{"b", "ACGTAC"}, {"c", "ACG"}});
-  TIndivid ind;
-  ind.indName = "I1";
-  p.AddIndivid(ind);
-  TGroup g;
-  g.grpName = "Pop1";
-  p.AddGroup(g);
+  p.AddIndivid(Individ("I1"));
+  p.AddGroup(Group("Pop1"));
   TSeq& row2 = *ds.SeqAt(2);
   row2.quality = {10, 20, 30};
   row2.reversed = true;
