@@ -14,15 +14,9 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "editor/EditorFixture.h"
 #include "ui/viewers/RepUnit.h"
 #include "ui/viewers/TabRepUnit.h"
-
-namespace {
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-}  // namespace
 
 TEST(ToolWindowRegistry, OneWindowPerKindAndTheSlotEmptiesWhenItCloses) {
   ShellFixture f;
@@ -64,14 +58,14 @@ TEST(TRepForm, FillsInsertsAndSavesWithCrLf) {
   QTemporaryDir dir;
   const QString path = dir.filePath("report.txt");
   ASSERT_TRUE(report->SaveToFile(path));
-  EXPECT_EQ(ReadAll(path), QByteArray("Summary\r\nNeutrality tests\r\nTajima's D: -1.2!"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("Summary\r\nNeutrality tests\r\nTajima's D: -1.2!"));
   EXPECT_FALSE(report->SaveToFile(dir.filePath("no/such/folder/r.txt")));
 
   report->CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(),
             QString("Summary\nNeutrality tests\nTajima's D: -1.2!"));
   ASSERT_TRUE(report->ExportPdf(dir.filePath("report.pdf")));
-  EXPECT_TRUE(ReadAll(dir.filePath("report.pdf")).startsWith("%PDF"));
+  EXPECT_TRUE(ReadBytes(dir.filePath("report.pdf")).startsWith("%PDF"));
 }
 
 TEST(TTabReport, SavesEveryCellWithATrailingCommaHeadersIncluded) {
@@ -86,7 +80,7 @@ TEST(TTabReport, SavesEveryCellWithATrailingCommaHeadersIncluded) {
   EXPECT_EQ(table->CsvText(), "a,b,\r\nc,d,\r\n");
   QTemporaryDir dir;
   ASSERT_TRUE(table->SaveToFile(dir.filePath("t.csv")));
-  EXPECT_EQ(ReadAll(dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
+  EXPECT_EQ(ReadBytes(dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
   EXPECT_EQ(table->Repgrid()->horizontalHeader()->defaultSectionSize(), 100);
   EXPECT_EQ(table->Repgrid()->verticalHeader()->defaultSectionSize(), 20);
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editor windows in a main window whose questions are answered from a script (three-way
-// questions included) and whose notices are recorded.
+// questions included) and whose notices are recorded; files written and read for them.
 #pragma once
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <string>
@@ -78,6 +80,25 @@ struct EditorFixture {
     return qobject_cast<QMdiSubWindow*>(w->parentWidget());
   }
 };
+
+inline QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  QFile f(dir.filePath(name));
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return f.fileName();
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline std::vector<TSeqGridFrm*> EditorWindows(TMainForm& form) {
+  std::vector<TSeqGridFrm*> out;
+  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+    if (auto* w = AsSeqGridFrm(sub->widget())) out.push_back(w);
+  return out;
+}
 
 // Lets windows closed with deleteLater go.
 inline void DeleteClosedWindows() {

@@ -28,22 +28,6 @@
 #include "ui/editor/ProjectTree.h"
 #include "ui/viewers/RepUnit.h"
 
-namespace {
-
-QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  QFile f(dir.filePath(name));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 TEST(TSeqGridFrmStatus, PanelsCaptionAndSequenceBarFollowTheProject) {
   EditorFixture f;
   TSeqGridFrm* w = f.NewEditor("proj");
