@@ -28,15 +28,7 @@ struct OpenFixture : ShellFixture {
 };
 }  // namespace
 
-TEST(OpenDispatcher, InstallingItEnablesOpenFolderAndSave) {
-  OpenFixture f;
-  EXPECT_TRUE(f.Action("Open1")->isEnabled());
-  EXPECT_TRUE(f.Action("OpenFolder1")->isEnabled());
-  EXPECT_TRUE(f.Action("Save1")->isEnabled());
-  EXPECT_TRUE(f.Action("New1")->isEnabled());
-}
-
-TEST(OpenDispatcher, CommandLineFileOpensSavesAndReopens) {
+TEST(OpenDispatcher, EnablesOpenFolderAndSaveAndACommandLineFileOpensSavesAndReopens) {
   OpenFixture f;
   QTemporaryDir dir;
   const QString fasta = WriteText(dir, "locus.fas", ">s1\nACGTAC\n>s2\nACGAAC\n");
@@ -78,6 +70,11 @@ TEST(OpenDispatcher, CommandLineFileOpensSavesAndReopens) {
   ASSERT_EQ(ds.Count(), 2);
   EXPECT_EQ(ds.NameAt(1), "s1");
   EXPECT_EQ(ds.SeqAt(2)->letters, "ACGAAC");
+  OpenFixture f2;
+  EXPECT_TRUE(f2.Action("Open1")->isEnabled());
+  EXPECT_TRUE(f2.Action("OpenFolder1")->isEnabled());
+  EXPECT_TRUE(f2.Action("Save1")->isEnabled());
+  EXPECT_TRUE(f2.Action("New1")->isEnabled());
 }
 
 TEST(MainOpenFiles, SeveralFilesInOneWindowWithTheFirstNameMovedToTheEnd) {

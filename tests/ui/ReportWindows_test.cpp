@@ -68,7 +68,7 @@ TEST(TRepForm, FillsInsertsAndSavesWithCrLf) {
   EXPECT_TRUE(ReadBytes(dir.filePath("report.pdf")).startsWith("%PDF"));
 }
 
-TEST(TTabReport, SavesEveryCellWithATrailingCommaHeadersIncluded) {
+TEST(TTabReport, SavesEveryCellWithATrailingCommaInTheShownOrder) {
   ShellFixture f;
   TTabReport* table = f.form->NewTabReport();
   table->SetSize(2, 2);
@@ -83,20 +83,17 @@ TEST(TTabReport, SavesEveryCellWithATrailingCommaHeadersIncluded) {
   EXPECT_EQ(ReadBytes(dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
   EXPECT_EQ(table->Repgrid()->horizontalHeader()->defaultSectionSize(), 100);
   EXPECT_EQ(table->Repgrid()->verticalHeader()->defaultSectionSize(), 20);
-}
-
-TEST(TTabReport, DraggedColumnsAndRowsAreSavedInTheirNewOrder) {
-  ShellFixture f;
-  TTabReport* table = f.form->NewTabReport();
-  table->SetSize(3, 3);
+  ShellFixture f2;
+  TTabReport* table2 = f2.form->NewTabReport();
+  table2->SetSize(3, 3);
   const char* cells[3][3] = {{"", "Pi", "Theta"}, {"locus1", "1", "2"}, {"locus2", "3", "4"}};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) table->SetCell(r, c, cells[r][c]);
-  table->Repgrid()->horizontalHeader()->moveSection(1, 0);  // Theta before Pi
-  EXPECT_EQ(table->CsvText(), ",Theta,Pi,\r\nlocus1,2,1,\r\nlocus2,4,3,\r\n");
-  table->Repgrid()->verticalHeader()->moveSection(0, 1);  // locus2 first
-  EXPECT_EQ(table->CsvText(), ",Theta,Pi,\r\nlocus2,4,3,\r\nlocus1,2,1,\r\n");
-  table->CopyToClipboard();
+    for (int c = 0; c < 3; ++c) table2->SetCell(r, c, cells[r][c]);
+  table2->Repgrid()->horizontalHeader()->moveSection(1, 0);  // Theta before Pi
+  EXPECT_EQ(table2->CsvText(), ",Theta,Pi,\r\nlocus1,2,1,\r\nlocus2,4,3,\r\n");
+  table2->Repgrid()->verticalHeader()->moveSection(0, 1);  // locus2 first
+  EXPECT_EQ(table2->CsvText(), ",Theta,Pi,\r\nlocus2,4,3,\r\nlocus1,2,1,\r\n");
+  table2->CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(),
             QString("\tTheta\tPi\nlocus2\t4\t3\nlocus1\t2\t1\n"));
 }

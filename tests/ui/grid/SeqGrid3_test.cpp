@@ -104,7 +104,7 @@ TEST(SeqGrid3Mouse, DraggingANameMovesTheRow) {
   EXPECT_TRUE(f.grid.modified);
 }
 
-TEST(SeqGrid3Keys, TypingOverwritesInsertsAndDeletes) {
+TEST(SeqGrid3Keys, TypingOverwritesInsertsAndDeletesUnlessLocked) {
   GridFixture f;
   QTest::mouseClick(f.Port(), Qt::LeftButton, {}, f.InCell(1, 3));
   QTest::keyClicks(&f.grid, "t");
@@ -121,16 +121,13 @@ TEST(SeqGrid3Keys, TypingOverwritesInsertsAndDeletes) {
   QTest::keyClick(&f.grid, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(f.Row(1).letters.substr(0, 6), "ACgtTA");
   EXPECT_TRUE(f.grid.modified);
-}
-
-TEST(SeqGrid3Keys, LockedGridIgnoresTyping) {
-  GridFixture f;
-  f.grid.SetLocked(true);
-  QTest::mouseClick(f.Port(), Qt::LeftButton, {}, f.InCell(1, 3));
-  QTest::keyClicks(&f.grid, "tt");
-  QTest::keyClick(&f.grid, Qt::Key_Delete);
-  EXPECT_EQ(f.Row(1).letters, "ACGTACGTACGTACGTACGT");
-  EXPECT_FALSE(f.grid.modified);
+  GridFixture f2;
+  f2.grid.SetLocked(true);
+  QTest::mouseClick(f2.Port(), Qt::LeftButton, {}, f2.InCell(1, 3));
+  QTest::keyClicks(&f2.grid, "tt");
+  QTest::keyClick(&f2.grid, Qt::Key_Delete);
+  EXPECT_EQ(f2.Row(1).letters, "ACGTACGTACGTACGTACGT");
+  EXPECT_FALSE(f2.grid.modified);
 }
 
 TEST(SeqGrid3Keys, ShiftKeysMoveTheCurrentRowAndArrowsExtendBlocks) {
