@@ -149,7 +149,7 @@ TEST(UpdateMutsCodons, AGapDropsTheCodonUnlessGapsCountAndAMissingLetterJoinsThe
   EXPECT_EQ(CarrierRows(f2.Table().mutations[0]), (std::vector<int>{3}));
 }
 
-TEST(UpdateMutsCodons, SynonymousFractionAveragesOnlyCodonsWhereItIsDefined) {
+TEST(UpdateMutsCodons, SynonymousFractionAveragesCodonsWhereDefinedAndFourCodonsAreTooComplex) {
   // NNN has no fraction. CTA (Leu): first position ATA Ile, GTA Val, TTA Leu -> 1/3; third
   // position CTC, CTG, CTT all Leu -> 1. A mean that took NNN's -1 in would give 0 or less.
   CodingScan f({"NNN", "CTA"});
@@ -158,15 +158,12 @@ TEST(UpdateMutsCodons, SynonymousFractionAveragesOnlyCodonsWhereItIsDefined) {
   EXPECT_NEAR(t.synPositions, 1.0 / 3 + 1.0, 1e-12);
   EXPECT_NEAR(t.nonsynPositions, 3 - 4.0 / 3, 1e-12);
   EXPECT_EQ(t.positionsCounted, 3);
-}
-
-TEST(UpdateMutsCodons, FourCodonsAreTooComplex) {
-  CodingScan f({"CTT", "CTC", "CTA", "CTG"});
-  EXPECT_EQ(f.Table().message,
+  CodingScan f2({"CTT", "CTC", "CTA", "CTG"});
+  EXPECT_EQ(f2.Table().message,
             "\r\nWarning: too complex codon (4 haplotypes) at position 1 was excluded from "
             "analysis.");
-  EXPECT_EQ(f.Table().codonCount, 0);
-  EXPECT_TRUE(f.Table().mutations.empty());
+  EXPECT_EQ(f2.Table().codonCount, 0);
+  EXPECT_TRUE(f2.Table().mutations.empty());
 }
 
 TEST(UpdateMutsCodons,

@@ -45,7 +45,7 @@ TEST(TmutholderCounts, HaplotypesSegregatingSitesAndPairwiseDifferences) {
   EXPECT_EQ(t.countSegregatingSites(0, 0, Everyone(4), kSiteAll, kMutAll), 2);
 }
 
-TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
+TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndOneInAnEmptyTable) {
   // 130 sequences x 70 sites: sequence s carries site m when bit m of s % 5 ... is set, so
   // exactly five patterns exist (s mod 5 = 0..4, pattern 0 carrying nothing).
   tmutholder t;
@@ -66,12 +66,9 @@ TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
   EXPECT_EQ(of[0], 0);
   EXPECT_NE(of[2], of[3]);
   EXPECT_EQ(of[129], of[4]);
-}
-
-TEST(TmutholderCounts, EmptyTableHasOneHaplotypeAndNoDistance) {
-  tmutholder t;
-  EXPECT_EQ(t.countHaplotypes(Everyone(3), 0, 0, kSiteAll, kMutAll), 1);
-  const DistanceResult d = t.pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll);
+  tmutholder t2;
+  EXPECT_EQ(t2.countHaplotypes(Everyone(3), 0, 0, kSiteAll, kMutAll), 1);
+  const DistanceResult d = t2.pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll);
   EXPECT_EQ(d.distance, -1);
   EXPECT_EQ(d.variance, -1);
 }
@@ -101,7 +98,7 @@ TEST(TmutholderDistance, JukesCantorAndKimuraFromOneTransitionAndOneTransversion
   EXPECT_EQ(t.pairwiseDistance(-1, 1, kJukesCantor, kSiteAll, kMutAll).distance, -1);
 }
 
-TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceByItsOwnLetters) {
+TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceAndSaturatedDistancesAreMinusOne) {
   // Column 1 holds A, A, G, T: G and T are both mutations from A, but s3 and s4 differ there
   // once, by a transversion (Kimura 1980 classes the pair's own letters). Over L = 10, P = 0
   // and Q = 0.1: K2P d = 1/2 ln(1/0.9) + 1/4 ln(1/0.8) = 0.1084661 (0.2341234 when the pair
@@ -120,16 +117,13 @@ TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceByItsOwnLetters) {
   EXPECT_NEAR(m.At(2, 1), k2.distance, 1e-12);
   EXPECT_NEAR(m.VarAt(2, 1), k2.variance, 1e-12);
   EXPECT_NEAR(m.At(1, 0), 0.1115718, 1e-7);
-}
-
-TEST(TmutholderDistance, SaturatedDistancesAreMinusOne) {
   // Every one of 4 columns differs, 3 by transversions: p = 1 > 3/4, 1 - 2Q < 0.
-  ScanFixture f({"AAAA", "GCCT"});
-  ASSERT_TRUE(f.Scan(Options(0)));
-  EXPECT_EQ(f.Table().pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll).distance, -1);
-  const DistanceResult k2 = f.Table().pairwiseDistance(0, 1, kKimura2P, kSiteAll, kMutAll);
-  EXPECT_EQ(k2.distance, -1);
-  EXPECT_FALSE(std::isnan(k2.variance));
+  ScanFixture f2({"AAAA", "GCCT"});
+  ASSERT_TRUE(f2.Scan(Options(0)));
+  EXPECT_EQ(f2.Table().pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll).distance, -1);
+  const DistanceResult k22 = f2.Table().pairwiseDistance(0, 1, kKimura2P, kSiteAll, kMutAll);
+  EXPECT_EQ(k22.distance, -1);
+  EXPECT_FALSE(std::isnan(k22.variance));
 }
 
 TEST(MutationFilters, SiteAndMutationClassesAndDegeneracy) {

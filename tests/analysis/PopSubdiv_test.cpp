@@ -184,7 +184,7 @@ TEST(PopSubdiv, PermutationTestIsReproducibleAndSensible) {
   EXPECT_GT(std::stod(same.report.substr(at + 18, 6)), 0.5);
 }
 
-TEST(PopSubdiv, NoReplicatesGiveErrNotADivisionByZero) {
+TEST(PopSubdiv, NoReplicatesGiveErrAndHstAloneIsReported) {
   TwoPopProject p;
   FrameOptions fo;
   fo.doBootstrap = true;
@@ -194,15 +194,12 @@ TEST(PopSubdiv, NoReplicatesGiveErrNotADivisionByZero) {
   EXPECT_TRUE(
       Has(out.report, "From 0 permutaions P-value for Fst =   Err  P-value for Kst* =   Err"));
   EXPECT_TRUE(Has(out.report, "Fst[min2.5%] = Err Fst[max97.5%] = Err\r\n"));
-}
-
-TEST(PopSubdiv, HstAloneIsReported) {
-  TwoPopProject p;
-  PopSubdivOptions so;
-  so.fst = so.kst = false;
-  const AnalysisOutput out = RunPopSubdiv(p.proj, FrameOptions{}, so, p.svc);
-  EXPECT_TRUE(Has(out.report, "For 2 populations Hst = 0.0755\r\n"));
-  EXPECT_FALSE(Has(out.report, "Population subdivision statistics"));
+  TwoPopProject p2;
+  PopSubdivOptions so2;
+  so2.fst = so2.kst = false;
+  const AnalysisOutput out2 = RunPopSubdiv(p2.proj, FrameOptions{}, so2, p2.svc);
+  EXPECT_TRUE(Has(out2.report, "For 2 populations Hst = 0.0755\r\n"));
+  EXPECT_FALSE(Has(out2.report, "Population subdivision statistics"));
 }
 
 // Three groups of two whose every column separates the same sequences: any bootstrap copy

@@ -61,7 +61,7 @@ TEST(SpectrumTests, MannWhitneyUByMidRanksAndGTestAgainstTheSampleProportions) {
   EXPECT_FALSE(GTestCompare({0, 0}, {1, 1}).has_value());    // no counts
 }
 
-TEST(SpectrumSums, FoldedAtTheIngroupSizeWithoutOverrun) {
+TEST(SpectrumSums, FoldedAtTheIngroupSizeAndUnfoldedWithFixedDifferencesLast) {
   // 9 ingroup sequences and an outgroup: folded classes 0..4; 5 carriers fold to 4.
   std::vector<std::string> rows = Carriers(9, {1, 2, 5, 8});
   rows.emplace_back("AAAA");
@@ -75,14 +75,11 @@ TEST(SpectrumSums, FoldedAtTheIngroupSizeWithoutOverrun) {
   const SpectrumSum both = SummedSpectrum(f.proj, {0, 1}, true, kMutAll, kSiteAll, 0);
   EXPECT_EQ(both.counts, (std::vector<int>{0, 2, 1, 2, 1}));
   EXPECT_EQ(both.datasets, (std::vector<int>{2, 2, 2, 2, 1}));
-}
-
-TEST(SpectrumSums, UnfoldedShowsFixedDifferencesLast) {
   // Column 1 fixed in the ingroup against the outgroup, column 2 a singleton.
-  ScanFixture f({"TC", "TA", "TA", "TA", "AA"});
-  f.Assign(5, kOutgroupKey);
-  ASSERT_TRUE(f.Scan(Options(0)));
-  const DatasetSpectrum d = SpectrumOf(f.proj, *f.ds, f.Divergence(), false, kSiteAll, kMutAll);
+  ScanFixture f2({"TC", "TA", "TA", "TA", "AA"});
+  f2.Assign(5, kOutgroupKey);
+  ASSERT_TRUE(f2.Scan(Options(0)));
+  const DatasetSpectrum d = SpectrumOf(f2.proj, *f2.ds, f2.Divergence(), false, kSiteAll, kMutAll);
   EXPECT_EQ(d.freq, (std::vector<int>{0, 1, 0, 0, 1}));
 }
 

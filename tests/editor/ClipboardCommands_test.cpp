@@ -129,7 +129,7 @@ TEST(PasteCommand, LockDisabledRowAndCursorBeforeTheLettersChangeNothing) {
   EXPECT_FALSE(ds.HasUndo());
 }
 
-TEST(PasteCommand, AsSeparateSequencesAppendsCopiesWithUniqueNames) {
+TEST(PasteCommand, AsSeparateSequencesWithUniqueNamesAndTextOfSequenceLettersOnly) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"x", "AAAA"}});
   f.clipboard.push_back(MakeSeq("x", "GT"));
@@ -138,18 +138,15 @@ TEST(PasteCommand, AsSeparateSequencesAppendsCopiesWithUniqueNames) {
   EXPECT_EQ(RowNames(ds), (std::vector<std::string>{"x", "x~1", "x~2"}));
   EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"AAAA", "GT", "GT"}));
   EXPECT_TRUE(f.ctx.modified);
-}
-
-TEST(PasteCommand, TextKeepsOnlySequenceLettersAndCanBeUndone) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "AAAA"}});
-  f.Row(1).quality = {30, 30, 30, 30};
-  ds.SetCursor(3, 1);
-  ASSERT_TRUE(PasteText(f.ctx, "1 gc-T\r\n  61 n?\x1a"));
-  EXPECT_EQ(f.Row(1).letters, "AAgc-Tn?AA");
-  EXPECT_EQ(f.Row(1).quality.size(), 10u);  // qualities stay one per letter
-  EXPECT_TRUE(f.ctx.modified);
-  EXPECT_FALSE(PasteText(f.ctx, "12 34\r\n"));  // nothing left to insert
-  ASSERT_TRUE(ds.Undo());
-  EXPECT_EQ(f.Row(1).letters, "AAAA");
+  CommandFixture f2;
+  TDataSeq& ds2 = f2.AddDataset("D", {{"a", "AAAA"}});
+  f2.Row(1).quality = {30, 30, 30, 30};
+  ds2.SetCursor(3, 1);
+  ASSERT_TRUE(PasteText(f2.ctx, "1 gc-T\r\n  61 n?\x1a"));
+  EXPECT_EQ(f2.Row(1).letters, "AAgc-Tn?AA");
+  EXPECT_EQ(f2.Row(1).quality.size(), 10u);  // qualities stay one per letter
+  EXPECT_TRUE(f2.ctx.modified);
+  EXPECT_FALSE(PasteText(f2.ctx, "12 34\r\n"));  // nothing left to insert
+  ASSERT_TRUE(ds2.Undo());
+  EXPECT_EQ(f2.Row(1).letters, "AAAA");
 }

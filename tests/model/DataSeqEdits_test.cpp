@@ -32,30 +32,28 @@ TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
   EXPECT_THAT(RowLetters(gaps), ElementsAre("-AC--", "ACGTA", "-----"));
 }
 
-TEST(TDataSeqRemoveSharedGapColumns, RemovesColumnsWithoutAnyLetter) {
+TEST(TDataSeqRemoveSharedGapColumns,
+     RemovesColumnsWithoutAnyLetterKeepingRegionsQualityAndColumns) {
   TestDataset ds;
   AddRow(ds, "a", "A-C");
   AddRow(ds, "b", "A-G");
   EXPECT_EQ(ds.RemoveSharedGapColumns(), 1);
   EXPECT_THAT(RowLetters(ds), ElementsAre("AC", "AG"));
-}
-
-TEST(TDataSeqRemoveSharedGapColumns, KeepsRegionsQualityAndColumnsOfTheRest) {
-  TestDataset ds;
+  TestDataset ds2;
   // Columns:  1 2 3 4 5 6 7
   // a         A - - C - - T
   // b           - G       (shift 1; column 4 onwards not covered)
   // c                   A (shift 5; column 6 is its first letter)
-  TSeq& a = AddRow(ds, "a", "A--C--T");
+  TSeq& a = AddRow(ds2, "a", "A--C--T");
   a.quality = {10, 0, 0, 20, 0, 0, 30};
   a.regions.push_back(MakeRegion(1, 7, kRegMisc));
   a.regions.push_back(MakeRegion(5, 5, kRegIndel));  // every letter of it goes
-  AddRow(ds, "b", "-G", 1);
-  AddRow(ds, "c", "A", 5);
+  AddRow(ds2, "b", "-G", 1);
+  AddRow(ds2, "c", "A", 5);
   // Shared gap columns: 2 and 5. Column 6 has c's A.
-  EXPECT_EQ(ds.RemoveSharedGapColumns(), 2);
-  EXPECT_THAT(RowLetters(ds), ElementsAre("A-C-T", "G", "A"));
-  EXPECT_THAT(RowShifts(ds), ElementsAre(0, 1, 3));
+  EXPECT_EQ(ds2.RemoveSharedGapColumns(), 2);
+  EXPECT_THAT(RowLetters(ds2), ElementsAre("A-C-T", "G", "A"));
+  EXPECT_THAT(RowShifts(ds2), ElementsAre(0, 1, 3));
   EXPECT_THAT(a.quality, ElementsAre(10, 0, 20, 0, 30));
   ASSERT_EQ(a.regions.size(), 1u);
   EXPECT_EQ(a.regions[0].regStart, 1);
@@ -135,7 +133,7 @@ TEST(ConsensusLetter, SharesAmbiguityWeightAmongBases) {
   EXPECT_EQ(ConsensusLetter("nN", 1).first, 'N');
 }
 
-TEST(TDataSeqConsensus, PlainConsensusWeighsEachColumn) {
+TEST(TDataSeqConsensus, PlainWeighsEachColumnAndByQualityStitchesTheBestRows) {
   TestDataset ds;
   AddRow(ds, "a", "AAC", 1);
   AddRow(ds, "b", "AGC", 1);
@@ -152,21 +150,18 @@ TEST(TDataSeqConsensus, PlainConsensusWeighsEachColumn) {
   const auto part = ds.Consensus(false, true);
   EXPECT_EQ(part->letters, "AGCnnT");
   EXPECT_EQ(part->columnShift, 1);
-}
-
-TEST(TDataSeqConsensus, ByQualityStitchesTheBestRowOfEachRunToTheEnd) {
-  TestDataset ds;
-  TSeq& a = AddRow(ds, "a", "AAAAA");
+  TestDataset ds2;
+  TSeq& a = AddRow(ds2, "a", "AAAAA");
   a.quality = {10, 10, 40, 40, 40};
-  TSeq& b = AddRow(ds, "b", "CCCCC");
+  TSeq& b = AddRow(ds2, "b", "CCCCC");
   b.quality = {30, 30, 5, 5, 50};
-  AddRow(ds, "c", "GGGGGGG");  // no quality: its last columns fall back to the plain consensus
-  const auto cons = ds.Consensus(true, false);
-  EXPECT_EQ(cons->letters, "CCAACGG");
-  EXPECT_THAT(cons->quality, ElementsAre(30, 30, 40, 40, 50, 1, 1));
+  AddRow(ds2, "c", "GGGGGGG");  // no quality: its last columns fall back to the plain consensus
+  const auto cons2 = ds2.Consensus(true, false);
+  EXPECT_EQ(cons2->letters, "CCAACGG");
+  EXPECT_THAT(cons2->quality, ElementsAre(30, 30, 40, 40, 50, 1, 1));
 }
 
-TEST(TDataSeqBootstrap, ByCodonFinishesOnAlignmentsOfTwoColumns) {
+TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsMarksThemAndFinishesOnTwoColumns) {
   TestDataset ds;
   TSeq& a = AddRow(ds, "a", "AT");
   a.regions.push_back(MakeRegion(1, 2, kRegCds, 1));
@@ -182,18 +177,15 @@ TEST(TDataSeqBootstrap, ByCodonFinishesOnAlignmentsOfTwoColumns) {
     const std::string col = boot->ColumnLetters(c, 0);
     EXPECT_TRUE(col == "AG" || col == "TC") << col;
   }
-}
-
-TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsAndMarksThem) {
-  TestDataset ds;
-  TSeq& a = AddRow(ds, "a", "ATGCCCTTT");
-  a.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
-  TSeq& b = AddRow(ds, "b", "ATACCGTTA");
-  b.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
+  TestDataset ds2;
+  TSeq& a2 = AddRow(ds2, "a", "ATGCCCTTT");
+  a2.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
+  TSeq& b2 = AddRow(ds2, "b", "ATACCGTTA");
+  b2.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
   const std::set<std::string> codons{"ATG/ATA", "CCC/CCG", "TTT/TTA"};
   for (std::uint32_t seed : {1u, 2u, 3u, 99u}) {
     PlatformRandom rng(seed);
-    const auto boot = ds.Bootstrap(true, rng);
+    const auto boot = ds2.Bootstrap(true, rng);
     const TSeq& x = *boot->SeqAt(1);
     const TSeq& y = *boot->SeqAt(2);
     ASSERT_EQ(x.Length(), 9);

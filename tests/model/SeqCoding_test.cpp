@@ -15,7 +15,7 @@ std::pair<int, int> Span(const TRegion& r) {
 
 }  // namespace
 
-TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPosition) {
+TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPositionOnEitherStrand) {
   const TGenCode code;
   TSeq s("s", "ATGTAAATGTGA");
   s.AddRegion(MakeRegion(1, 12, kRegCds, 1));
@@ -32,18 +32,15 @@ TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPosition) {
   EXPECT_EQ(where, "");
   s.regions[0].codonPos = 3;  // from letter 2: TGT AAA TGT
   EXPECT_EQ(s.CountStops(0, code, false, where), 0);
-}
-
-TEST(TSeqCountStops, ReverseCodonsAreReverseComplemented) {
-  const TGenCode code;
-  TSeq s("s", "TTACATTCA");
-  s.AddRegion(MakeRegion(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
-  std::string where;
-  EXPECT_EQ(s.CountStops(0, code, false, where), 2);  // TAA (from TTA), ATG, TGA (from TCA)
-  EXPECT_EQ(where, "1,7,");
-  s.regions[0].codonPos = 2;  // letter 1 reads 1: codons from letter 2, GTA and AAT
-  where.clear();
-  EXPECT_EQ(s.CountStops(0, code, false, where), 0);
+  const TGenCode code2;
+  TSeq s2("s", "TTACATTCA");
+  s2.AddRegion(MakeRegion(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
+  std::string where2;
+  EXPECT_EQ(s2.CountStops(0, code2, false, where2), 2);  // TAA (from TTA), ATG, TGA (from TCA)
+  EXPECT_EQ(where2, "1,7,");
+  s2.regions[0].codonPos = 2;  // letter 1 reads 1: codons from letter 2, GTA and AAT
+  where2.clear();
+  EXPECT_EQ(s2.CountStops(0, code2, false, where2), 0);
 }
 
 TEST(TSeqCountStops, RefusesOtherKindsAndBadBoundsAndCanReachOneCodonFurther) {
@@ -167,7 +164,7 @@ TEST(TSeqAddCdsFromUpperCase, MarksUpperCaseRunsIncludingOneReachingTheEnd) {
   EXPECT_EQ(Span(runs.regions[0]), std::make_pair(6, 7));
 }
 
-TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsThenTheOtherStrand) {
+TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsAndSplitsAtGapRunsWhenAsked) {
   TSeq s("s", "ttTAAGCATtt");  // frame 1 starts with TAA; frame 2 reads AGC only
   s.AddCdsFromUpperCase(false);
   ASSERT_EQ(s.regions.size(), 1u);
@@ -188,14 +185,11 @@ TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsThenTheOtherStrand
   ASSERT_EQ(none.regions.size(), 1u);
   EXPECT_FALSE(none.regions[0].regReverse);
   EXPECT_EQ(none.regions[0].codonPos, 0);
-}
-
-TEST(TSeqAddCdsFromUpperCase, SplitsAtGapRunsWhenAsked) {
-  TSeq s("s", "ATG----AAA");
-  s.AddCdsFromUpperCase(true);
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 3));
-  EXPECT_EQ(Span(s.regions[1]), std::make_pair(8, 10));
+  TSeq s2("s", "ATG----AAA");
+  s2.AddCdsFromUpperCase(true);
+  ASSERT_EQ(s2.regions.size(), 2u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 3));
+  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(8, 10));
 }
 
 TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {

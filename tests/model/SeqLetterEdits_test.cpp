@@ -224,7 +224,7 @@ TEST(TSeqDeleteLetters, TrimTraceZeroesTheMiddleCutsTheEndAndDropsTheHead) {
   }
 }
 
-TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterAndWorksOnDisabledSequences) {
+TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterKeepsQualityAndWorksOnDisabledRows) {
   TSeq s = TraceRead("ACGT", {10, 20, 30, 40}, 50);
   s.enabled = false;
   s.regions = {MakeRegion(2, 3), MakeRegion(3, 4)};
@@ -243,13 +243,10 @@ TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterAndWorksOnDisabledSequences)
   EXPECT_EQ(head.peakPos, (Peaks{10, 10, 20}));
   head.InsertGaps(2, 0);
   EXPECT_EQ(head.letters, "-AC");
-}
-
-TEST(TSeqInsertGaps, KeepsQualityAlignedWithItsLetters) {
-  TSeq s("s", "ACGT");
-  s.quality = {10, 20, 30, 40};
-  s.InsertGaps(2, 1);
-  EXPECT_EQ(s.quality, (Quals{10, 0, 20, 30, 40}));
+  TSeq s2("s", "ACGT");
+  s2.quality = {10, 20, 30, 40};
+  s2.InsertGaps(2, 1);
+  EXPECT_EQ(s2.quality, (Quals{10, 0, 20, 30, 40}));
 }
 
 TEST(TSeqRemoveLetterRuns, RemoveGapsKeepsColumnsOfALeadingRunAndFramesOfRegions) {

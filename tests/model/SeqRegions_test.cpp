@@ -19,7 +19,7 @@ std::vector<int> CodonPositions(const TSeq& s) {
 
 }  // namespace
 
-TEST(TSeqAddRegion, GivesTakenAndNonPositiveIdsTheLargestPlusOne) {
+TEST(TSeqAddRegion, GivesTakenIdsTheLargestPlusOneSeeingRegionsListedByOtherMeans) {
   TSeq s("s", std::string(20, 'A'));
   EXPECT_EQ(s.AddRegion(MakeRegion(1, 2)), 1);
   EXPECT_EQ(s.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 5)), 5);
@@ -29,26 +29,23 @@ TEST(TSeqAddRegion, GivesTakenAndNonPositiveIdsTheLargestPlusOne) {
   EXPECT_EQ(s.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 3)), 8);
   EXPECT_EQ(s.regions.size(), 6u);
   EXPECT_EQ(s.regions[2].regId, 6);
-}
-
-TEST(TSeqAddRegion, SeesRegionsListedOrRemovedByOtherMeans) {
-  TSeq s("s", std::string(20, 'A'));
-  s.AddRegion(MakeRegion(1, 2));
-  s.regions.push_back(MakeRegion(3, 4, kRegMisc, 0, false, 20));  // as a file reader lists them
-  EXPECT_EQ(s.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 20)), 21);
-  s.DeleteRegion(2);
-  s.DeleteRegion(1);
-  EXPECT_EQ(s.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 20)), 20);  // free again
-  s.regions[0].regId = 50;                                               // rewritten in place
-  s.ForgetRegionIds();
-  EXPECT_EQ(s.AddRegion(MakeRegion(1, 2)), 51);
-  s.regions.clear();
-  EXPECT_EQ(s.AddRegion(MakeRegion(1, 2)), 1);
+  TSeq s2("s", std::string(20, 'A'));
+  s2.AddRegion(MakeRegion(1, 2));
+  s2.regions.push_back(MakeRegion(3, 4, kRegMisc, 0, false, 20));  // as a file reader lists them
+  EXPECT_EQ(s2.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 20)), 21);
+  s2.DeleteRegion(2);
+  s2.DeleteRegion(1);
+  EXPECT_EQ(s2.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 20)), 20);  // free again
+  s2.regions[0].regId = 50;                                               // rewritten in place
+  s2.ForgetRegionIds();
+  EXPECT_EQ(s2.AddRegion(MakeRegion(1, 2)), 51);
+  s2.regions.clear();
+  EXPECT_EQ(s2.AddRegion(MakeRegion(1, 2)), 1);
 
   TSeq other("o", "AC");
   other.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 7));
-  s = other;  // a same-sized list copied into the old storage
-  EXPECT_EQ(s.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 7)), 8);
+  s2 = other;  // a same-sized list copied into the old storage
+  EXPECT_EQ(s2.AddRegion(MakeRegion(1, 2, kRegMisc, 0, false, 7)), 8);
 }
 
 TEST(TSeqAddRegionClipped, RejectsOutsideRegionsKeepsTheFrameOfClippedOnesAndMergesWhenAsked) {
@@ -111,7 +108,7 @@ TEST(TSeqMergeRegions, JoinsTouchingIntronsButNotSeparatedOnes) {
   EXPECT_EQ(Span(s.regions[1]), std::make_pair(11, 12));
 }
 
-TEST(TSeqMergeRegions, JoinsCodingRegionsOnlyInTheSameFrame) {
+TEST(TSeqMergeRegions, JoinsCodingRegionsOnlyInTheSameFrameNeverOtherKindsOrStrands) {
   TSeq s("s", std::string(20, 'A'));
   s.regions = {MakeRegion(1, 9, kRegCds, 1), MakeRegion(5, 12, kRegCds, 1)};
   s.MergeRegions();
@@ -127,14 +124,12 @@ TEST(TSeqMergeRegions, JoinsCodingRegionsOnlyInTheSameFrame) {
   EXPECT_EQ(s.regions[0].regName, "first");
   EXPECT_EQ(s.regions[0].regId, 4);
   EXPECT_EQ(CodonPositions(s), before);
-}
-
-TEST(TSeqMergeRegions, NeverJoinsOtherKindsStrandsOrKindPairs) {
-  TSeq s("s", std::string(20, 'A'));
-  s.regions = {MakeRegion(1, 5, kRegMisc), MakeRegion(3, 8, kRegMisc), MakeRegion(1, 5, kRegIntron),
-               MakeRegion(6, 8, kRegIntron, 0, true), MakeRegion(6, 8, kRegNoncoding)};
-  s.MergeRegions();
-  EXPECT_EQ(s.regions.size(), 5u);
+  TSeq s2("s", std::string(20, 'A'));
+  s2.regions = {MakeRegion(1, 5, kRegMisc), MakeRegion(3, 8, kRegMisc),
+                MakeRegion(1, 5, kRegIntron), MakeRegion(6, 8, kRegIntron, 0, true),
+                MakeRegion(6, 8, kRegNoncoding)};
+  s2.MergeRegions();
+  EXPECT_EQ(s2.regions.size(), 5u);
 }
 
 TEST(TSeqMergeRegions, ComparesReverseFramesFromTheEnds) {
@@ -216,7 +211,7 @@ TEST(TSeqSpliceKind, KeepsOnlyTheLettersOfTheKindAndJoinsTheirRegions) {
   EXPECT_EQ(none.letters, "ACGT");
 }
 
-TEST(TSeqDeleteKindLetters, DeletesTheKindOnBothStrandsAndMergesWhatMeets) {
+TEST(TSeqDeleteKindLetters, DeletesTheKindOnBothStrandsOrAllButCds) {
   TSeq s("s", "AAAACCCCGGGGTT");
   s.AddRegion(MakeRegion(1, 4, kRegCds, 1));
   s.AddRegion(MakeRegion(5, 8, kRegIntron));
@@ -227,17 +222,14 @@ TEST(TSeqDeleteKindLetters, DeletesTheKindOnBothStrandsAndMergesWhatMeets) {
   ASSERT_EQ(s.regions.size(), 1u);
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 8));
   EXPECT_EQ(s.regions[0].codonPos, 1);
-}
-
-TEST(TSeqDeleteKindLetters, AllButCdsKeepsOnlyCodingLetters) {
-  TSeq s("s", "AAAACCCCGGGG");
-  s.AddRegion(MakeRegion(3, 6, kRegCds, 1));
-  s.AddRegion(MakeRegion(1, 12, kRegGene));
-  s.DeleteKindLetters(kRegCds, true);
-  EXPECT_EQ(s.letters, "AACC");
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 4));
-  EXPECT_EQ(s.columnShift, 2);
+  TSeq s2("s", "AAAACCCCGGGG");
+  s2.AddRegion(MakeRegion(3, 6, kRegCds, 1));
+  s2.AddRegion(MakeRegion(1, 12, kRegGene));
+  s2.DeleteKindLetters(kRegCds, true);
+  EXPECT_EQ(s2.letters, "AACC");
+  ASSERT_EQ(s2.regions.size(), 2u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 4));
+  EXPECT_EQ(s2.columnShift, 2);
 
   TSeq off("s", "AAAACCCC");
   off.AddRegion(MakeRegion(1, 4, kRegIntron));

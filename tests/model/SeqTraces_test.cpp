@@ -59,7 +59,7 @@ TEST(TSeqTrimTraceStart, KeepsTenSamplesBeforeTheFirstPeak) {
   EXPECT_EQ(s.traceA.size(), 35u);
 }
 
-TEST(TSeqEstimateQuality, ScoresEachLetterFromItsPeakAndFlanks) {
+TEST(TSeqEstimateQuality, ScoresEachLetterFromItsPeakAndFlanksOrRefusesWithoutEnoughData) {
   TSeq s("s", "ACG");
   for (auto* ch : {&s.traceA, &s.traceT, &s.traceG, &s.traceC}) ch->assign(16, 0);
   s.peakPos = {4, 8, 12};
@@ -76,22 +76,19 @@ TEST(TSeqEstimateQuality, ScoresEachLetterFromItsPeakAndFlanks) {
   s.quality = {0, 0, 77};
   EXPECT_DOUBLE_EQ(s.EstimateQuality(), 8.0);  // round((21 + 2) / 3)
   EXPECT_EQ(s.quality, (std::vector<std::uint8_t>{21, 2, 77}));
+  TSeq s2("s", "ACG");
+  for (auto* ch : {&s2.traceA, &s2.traceT, &s2.traceG, &s2.traceC}) ch->assign(3, 1);
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // no peaks
+  s2.peakPos = {0, 1};
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // two peaks for three letters
+  s2.peakPos = {0, 1, 2};
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // three letters, three samples
+  s2.traceG.push_back(1);
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // the shortest channel decides
+  EXPECT_TRUE(s2.quality.empty());
 }
 
-TEST(TSeqEstimateQuality, RefusesWithoutMatchingPeaksOrEnoughSamples) {
-  TSeq s("s", "ACG");
-  for (auto* ch : {&s.traceA, &s.traceT, &s.traceG, &s.traceC}) ch->assign(3, 1);
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // no peaks
-  s.peakPos = {0, 1};
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // two peaks for three letters
-  s.peakPos = {0, 1, 2};
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // three letters, three samples
-  s.traceG.push_back(1);
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // the shortest channel decides
-  EXPECT_TRUE(s.quality.empty());
-}
-
-TEST(TSeqFindRestrictionSites, MarksEveryHitAndLeavesTheLettersAlone) {
+TEST(TSeqFindRestrictionSites, MarksEveryHitOverlappingOnesTooAndClearsEarlierMarks) {
   TSeq s("s", "aGAATTCxxGAATTC");
   std::string report;
   s.FindRestrictionSites(
@@ -108,16 +105,13 @@ TEST(TSeqFindRestrictionSites, MarksEveryHitAndLeavesTheLettersAlone) {
   EXPECT_EQ(s.siteMarks[2].regName, "XmnI");  // same start as an EcoRI hit, still found
   EXPECT_EQ(s.siteMarks[2].regStart, 2);
   EXPECT_TRUE(s.regions.empty());
-}
-
-TEST(TSeqFindRestrictionSites, FindsOverlappingHitsAndClearsEarlierMarks) {
-  TSeq s("s", "AAAAA");
-  std::string report;
-  s.FindRestrictionSites({Enzyme("Poly", "AAA", 0)}, report);
-  EXPECT_EQ(s.siteMarks.size(), 3u);
-  EXPECT_EQ(report, "\r\nPoly: 0; 1; 2; ");
-  s.FindRestrictionSites({Enzyme("Poly", "AAA", 0, false)}, report);
-  EXPECT_TRUE(s.siteMarks.empty());
+  TSeq s2("s", "AAAAA");
+  std::string report2;
+  s2.FindRestrictionSites({Enzyme("Poly", "AAA", 0)}, report2);
+  EXPECT_EQ(s2.siteMarks.size(), 3u);
+  EXPECT_EQ(report2, "\r\nPoly: 0; 1; 2; ");
+  s2.FindRestrictionSites({Enzyme("Poly", "AAA", 0, false)}, report2);
+  EXPECT_TRUE(s2.siteMarks.empty());
 }
 
 TEST(TSeqFindRestrictionSites, FindsWhatAPlainScanOfEveryPositionFinds) {

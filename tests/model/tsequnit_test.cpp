@@ -90,7 +90,7 @@ TEST(TSeqQueries, HasTraceNeedsFourChannelsAndPeaksFindPeakTheFirstAtOrAfterTheS
   EXPECT_EQ(s2.FindPeak(21).index, -1);
 }
 
-TEST(TSeqQueries, RegionByIdTakesTheLastMatchAndAtColumnPrefersStructuralKinds) {
+TEST(TSeqQueries, RegionLookupsByIdColumnAndNeighbouringCodingRegion) {
   TSeq s("s", "ACGT");
   for (int id : {3, 7, 3}) {
     TRegion r = MakeRegion(1, 2, kRegMisc);
@@ -108,18 +108,15 @@ TEST(TSeqQueries, RegionByIdTakesTheLastMatchAndAtColumnPrefersStructuralKinds) 
   EXPECT_EQ(s2.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
   EXPECT_EQ(s2.RegionAtColumn(2), -1);
   EXPECT_EQ(s2.RegionAtColumn(13), -1);
-}
-
-TEST(TSeqQueries, NextAndPreviousCodingRegionSkipOtherKinds) {
-  TSeq s("s", std::string(60, 'A'));
-  s.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
-               MakeRegion(15, 16, kRegMisc), MakeRegion(50, 60, kRegCds)};
-  EXPECT_EQ(s.NextCodingRegion(10), 1);
-  EXPECT_EQ(s.NextCodingRegion(1), 0);
-  EXPECT_EQ(s.NextCodingRegion(55), -1);
-  EXPECT_EQ(s.PreviousCodingRegion(50), 1);
-  EXPECT_EQ(s.PreviousCodingRegion(51), 3);
-  EXPECT_EQ(s.PreviousCodingRegion(10), -1);
+  TSeq s2("s", std::string(60, 'A'));
+  s2.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
+                MakeRegion(15, 16, kRegMisc), MakeRegion(50, 60, kRegCds)};
+  EXPECT_EQ(s2.NextCodingRegion(10), 1);
+  EXPECT_EQ(s2.NextCodingRegion(1), 0);
+  EXPECT_EQ(s2.NextCodingRegion(55), -1);
+  EXPECT_EQ(s2.PreviousCodingRegion(50), 1);
+  EXPECT_EQ(s2.PreviousCodingRegion(51), 3);
+  EXPECT_EQ(s2.PreviousCodingRegion(10), -1);
 }
 
 TEST(TSeqQueries, CodonPosAtCountsFromTheStartOrTheEndAndGivesASnpsSitePosition) {

@@ -42,7 +42,7 @@ TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRun) {
+TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRunAndOneSequenceAddsNothing) {
   NJTreeOptions o;
   o.geneTree = true;
   o.tableFileName = "/nonexistent-folder/x/genes";
@@ -56,12 +56,9 @@ TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRun) {
   EXPECT_EQ(messages.errors[0].rfind(
                 "Can not append the tree of locus1 to /nonexistent-folder/x/genes.tree", 0),
             0u);
-}
-
-TEST(NJAnalyseGroup, FewerThanTwoSequencesAddNothing) {
-  NJTreeRun run;
-  RecordingMessages messages;
-  EXPECT_TRUE(NJAnalyseGroup({"A"}, DistanceMatrix::Zero(1), "d", "", true, {}, run, messages));
-  EXPECT_TRUE(run.report.empty());
-  EXPECT_TRUE(run.trees.empty());
+  NJTreeRun run2;
+  RecordingMessages messages2;
+  EXPECT_TRUE(NJAnalyseGroup({"A"}, DistanceMatrix::Zero(1), "d", "", true, {}, run2, messages2));
+  EXPECT_TRUE(run2.report.empty());
+  EXPECT_TRUE(run2.trees.empty());
 }

@@ -36,7 +36,7 @@ TEST(SplitTreeFile, OneRowPerSemicolonSplitAtTheFirstBracket) {
   EXPECT_TRUE(SplitTreeFile(" \r\n").empty());
 }
 
-TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFile) {
+TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFileAndOfWhatWriteNexusWrote) {
   const std::string text = ReadWhole(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
   ASSERT_FALSE(text.empty());
   RecordingMessages messages;
@@ -53,9 +53,6 @@ TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFile) {
             "('isn''that [a] strange name?':0.000,('one should be punished, for (that)!':0.500,"
             "('t2 the name':0.300,(t8:1.200,t9:3.400,(t6:1.000,(t7:99.900,(t5:99.000,t1:0.980)"
             ":13.000):0.440)100:2.000):4.000)30:0.400):100.000);");
-}
-
-TEST(ReadNexusTrees, ReadsBackWhatWriteNexusWroteEvenForNumericNames) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((3:0.1,1:0.2):0.1,2:0.3);"));
   const std::string expected = tree.WriteBrackets(false);
@@ -64,7 +61,7 @@ TEST(ReadNexusTrees, ReadsBackWhatWriteNexusWroteEvenForNumericNames) {
   EXPECT_EQ(back[0], (NamedTree{"No_001", expected}));
 }
 
-TEST(ReadPag, ReadsBackWhatWritePagWrote) {
+TEST(ReadPag, ReadsBackWhatWritePagWroteAndRefusesDamagedListsWithTheLine) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A:0.1,B:0.2):0.1,C:0.3);"));
   std::optional<TTree> back = ReadPag(tree.WritePag(), nullptr);
@@ -73,9 +70,6 @@ TEST(ReadPag, ReadsBackWhatWritePagWrote) {
   EXPECT_EQ(back->WriteBrackets(false), "(C:0.300,(A:0.100,B:0.200):0.100);");
   EXPECT_EQ(ReadTreeFile("\r\n" + tree.WritePag(), nullptr),
             (std::vector<NamedTree>{{"PAG", "(C:0.300,(A:0.100,B:0.200):0.100);"}}));
-}
-
-TEST(ReadPag, DamagedListsAreRefusedWithTheLine) {
   struct Case {
     const char* text;
     const char* error;
