@@ -4,8 +4,6 @@
 // amino acids are those of the standard code; fractions are counted by hand from it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "ScanFixture.h"
 #include "model/GenCodUnit.h"
 

@@ -5,9 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"

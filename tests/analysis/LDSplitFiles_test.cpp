@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"

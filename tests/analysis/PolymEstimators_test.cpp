@@ -2,8 +2,6 @@
 // Theta, Pi, their variances and the site frequency spectrum on alignments worked by hand.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "analysis/PolymEstimators.h"
 #include "analysis/ScanFixture.h"
 

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "analysis/ScanFixture.h"
 #include "analysis/ShowPolymSUnit.h"

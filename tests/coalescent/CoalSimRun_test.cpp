@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "coalescent/CoalSim.h"
 #include "support/RecordingServices.h"

@@ -3,11 +3,8 @@
 // replicates, support on the tree, outgroups in the tree and the gene-tree file.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 #include "support/TestText.h"

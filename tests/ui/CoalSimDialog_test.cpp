@@ -13,8 +13,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <fstream>
-#include <sstream>
 
 #include "ShellFixture.h"
 #include "model/DataProjUnit.h"

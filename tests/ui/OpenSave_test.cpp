@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMdiArea>

@@ -5,7 +5,6 @@
 
 #include <QClipboard>
 #include <QColorDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
