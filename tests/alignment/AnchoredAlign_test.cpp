@@ -22,10 +22,10 @@ TEST(AnchoredAlign, SlidesEitherSequenceOntoItsFirstExactMatchOfMoreThanTwoBases
   EXPECT_EQ(d, "GGC" + K);
   std::string repeat;
   for (int i = 0; i < 15; ++i) repeat += "AT";
-  std::string a2 = "GGG" + repeat, b = repeat;
-  AnchoredAlign(a2, b);
+  std::string a2 = "GGG" + repeat, b2 = repeat;
+  AnchoredAlign(a2, b2);
   EXPECT_EQ(a2, "GGG" + repeat);
-  EXPECT_EQ(b, repeat);  // the AT window would have fitted three letters on
+  EXPECT_EQ(b2, repeat);  // the AT window would have fitted three letters on
 }
 
 TEST(LeftEndPosition, QuartersFoundInOrderPlaceTheProbe) {

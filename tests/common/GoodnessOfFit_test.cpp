@@ -42,8 +42,8 @@ TEST(GTestGoodnessOfFit, ByHandAPerfectFitZeroCountsAndBadInput) {
   EXPECT_FALSE(GTestGoodnessOfFit(zero, half).has_value());
   EXPECT_FALSE(GTestGoodnessOfFit(neg, half).has_value());
   EXPECT_FALSE(GTestGoodnessOfFit(observed2, badSum).has_value());
-  const std::vector<double> observed2{30, 60, 10}, proportions{0.3, 0.6, 0.1};
-  const auto r2 = GTestGoodnessOfFit(observed2, proportions);
+  const std::vector<double> perfect{30, 60, 10}, perfectP{0.3, 0.6, 0.1};
+  const auto r2 = GTestGoodnessOfFit(perfect, perfectP);
   ASSERT_TRUE(r2.has_value());
   EXPECT_NEAR(r2->g, 0.0, 1e-12);
   EXPECT_EQ(r2->df, 2);

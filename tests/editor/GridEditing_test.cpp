@@ -175,14 +175,14 @@ TEST(GridShiftRows, LeftPushesTheOthersRightRaisesTheShiftAndSelectedRowsMoveTog
   // A big step left on a row shifted by 1: it goes to 0, the other row moves 49 right.
   EXPECT_TRUE(ShiftRows(f2.ds, false, 50, false));
   EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{49, 0}));
-  Fixture f2{{"AAAA", 0}, {"CCCC", 0}, {"GGGG", 0}};
-  f2.ds.Select(2);
-  f2.ds.Select(3);
-  f2.Row(3).enabled = false;
-  f2.ds.SetCursor(1, 1);
-  EXPECT_TRUE(ShiftRows(f2.ds, true, 2, false));
-  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{0, 2, 0}));
-  EXPECT_FALSE(ShiftRows(f2.ds, true, 2, true));
+  Fixture f3{{"AAAA", 0}, {"CCCC", 0}, {"GGGG", 0}};
+  f3.ds.Select(2);
+  f3.ds.Select(3);
+  f3.Row(3).enabled = false;
+  f3.ds.SetCursor(1, 1);
+  EXPECT_TRUE(ShiftRows(f3.ds, true, 2, false));
+  EXPECT_EQ(RowShifts(f3.ds), (std::vector<int>{0, 2, 0}));
+  EXPECT_FALSE(ShiftRows(f3.ds, true, 2, true));
 }
 
 TEST(GridShiftBlocks, SlideByOneLetterCarryingTheNeighbourButNotPastTheEdge) {

@@ -12,9 +12,9 @@ struct TreeFixture : CommandFixture {
   TreeFixture() {
     AddDataset("g1", {{"s1", "A"}, {"s2", "C"}});
     AddDataset("g2", {{"t1", "G"}});
-    top = project.AddGroup(Group("top"));
-    sub = project.AddGroup(Group("sub"));
-    leaf = project.AddGroup(Group("leaf"));
+    top = project.AddGroup(::Group("top"));
+    sub = project.AddGroup(::Group("sub"));
+    leaf = project.AddGroup(::Group("leaf"));
     project.SetGroupParent("sub", "top");
     project.SetGroupParent("leaf", "sub");
     indA = project.AddIndivid(Individ("A"));

@@ -153,10 +153,11 @@ TEST(TSeqApplyGapPattern, CopiesTheGapsOfTheAlignedCopyALeadingRunAsShift) {
   EXPECT_EQ(s.letters, "AC--GT");
   EXPECT_EQ(s.lettersLength, 6);
   EXPECT_EQ(s.columnShift, 0);
-  s.columnShift = 7;
-  ASSERT_TRUE(s.ApplyGapPattern(TSeq("a", "--AC-GT"), '-'));
-  EXPECT_EQ(s.letters, "AC-GT");
-  EXPECT_EQ(s.columnShift, 2);
+  TSeq t("s", "A-CGT");
+  t.columnShift = 7;
+  ASSERT_TRUE(t.ApplyGapPattern(TSeq("a", "--AC-GT"), '-'));
+  EXPECT_EQ(t.letters, "AC-GT");
+  EXPECT_EQ(t.columnShift, 2);
 }
 
 TEST(TSeqApplyGapPattern, RefusesOtherLettersAndDisabledSequencesAndOffsetsByTheBlock) {
@@ -169,11 +170,11 @@ TEST(TSeqApplyGapPattern, RefusesOtherLettersAndDisabledSequencesAndOffsetsByThe
   s.enabled = false;
   EXPECT_FALSE(s.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
   EXPECT_EQ(s.letters, "ACGT");
-  TSeq s("s", "ACGT");
-  s.selStart = 2;
-  s.selLength = 2;
-  ASSERT_TRUE(s.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
-  EXPECT_EQ(s.letters, "ACG-T");
+  TSeq b("s", "ACGT");
+  b.selStart = 2;
+  b.selLength = 2;
+  ASSERT_TRUE(b.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
+  EXPECT_EQ(b.letters, "ACG-T");
 }
 
 TEST(TSeqApplyGapPatternAt, HonoursLastRunShiftAndOffsetChoices) {

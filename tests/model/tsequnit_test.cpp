@@ -108,15 +108,15 @@ TEST(TSeqQueries, RegionLookupsByIdColumnAndNeighbouringCodingRegion) {
   EXPECT_EQ(s2.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
   EXPECT_EQ(s2.RegionAtColumn(2), -1);
   EXPECT_EQ(s2.RegionAtColumn(13), -1);
-  TSeq s2("s", std::string(60, 'A'));
-  s2.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
+  TSeq s3("s", std::string(60, 'A'));
+  s3.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
                 MakeRegion(15, 16, kRegMisc), MakeRegion(50, 60, kRegCds)};
-  EXPECT_EQ(s2.NextCodingRegion(10), 1);
-  EXPECT_EQ(s2.NextCodingRegion(1), 0);
-  EXPECT_EQ(s2.NextCodingRegion(55), -1);
-  EXPECT_EQ(s2.PreviousCodingRegion(50), 1);
-  EXPECT_EQ(s2.PreviousCodingRegion(51), 3);
-  EXPECT_EQ(s2.PreviousCodingRegion(10), -1);
+  EXPECT_EQ(s3.NextCodingRegion(10), 1);
+  EXPECT_EQ(s3.NextCodingRegion(1), 0);
+  EXPECT_EQ(s3.NextCodingRegion(55), -1);
+  EXPECT_EQ(s3.PreviousCodingRegion(50), 1);
+  EXPECT_EQ(s3.PreviousCodingRegion(51), 3);
+  EXPECT_EQ(s3.PreviousCodingRegion(10), -1);
 }
 
 TEST(TSeqQueries, CodonPosAtCountsFromTheStartOrTheEndAndGivesASnpsSitePosition) {
