@@ -83,7 +83,7 @@ TEST(TSeqAddWholeCds, CoversFirstToLastLetterAndSplitsWhenAsked) {
 TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
   TSeq s("s", "ATG----AAACCC");
   s.AddRegion(MakeRegion(1, 13, kRegCds, 2));
-  s.AddRegion(MakeRegion(1, 2, kRegMisc));
+  s.AddRegion(MakeRegion(1, 2, kRegMisc, 1));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
   ASSERT_EQ(s.regions.size(), 3u);
   EXPECT_EQ(s.regions[0].regType, kRegMisc);
@@ -137,7 +137,7 @@ TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameAndBadIndexesOrKindsAr
   EXPECT_EQ(right.nextId, left.regId);
   EXPECT_EQ(left.prevId, right.regId);
   TSeq s2("s", "ATG----AAA");
-  s2.AddRegion(MakeRegion(1, 10, kRegExon));
+  s2.AddRegion(MakeRegion(1, 10, kRegExon, 1));
   EXPECT_EQ(s2.SplitCdsAtGaps(0, '-'), -1);
   EXPECT_EQ(s2.SplitCdsAtGaps(1, '-'), -1);
   EXPECT_EQ(s2.regions.size(), 1u);
@@ -194,9 +194,9 @@ TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsAndSplitsAtGapRuns
 
 TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
   TSeq s("s", "ATGAAANNNNNCCCGGG");
-  TRegion a = MakeRegion(1, 6);
+  TRegion a = MakeRegion(1, 6, kRegCds, 1);
   a.regComment = "exon [geneX]";
-  TRegion b = MakeRegion(12, 17);
+  TRegion b = MakeRegion(12, 17, kRegCds, 1);
   b.regComment = "[GENEX] part 2";
   s.AddRegion(a);
   s.AddRegion(b);
@@ -208,9 +208,9 @@ TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
 }
 
 TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
-  TRegion a = MakeRegion(1, 3);
+  TRegion a = MakeRegion(1, 3, kRegCds, 1);
   a.regComment = "[x]";
-  TRegion b = MakeRegion(29, 31);
+  TRegion b = MakeRegion(29, 31, kRegCds, 1);
   b.regComment = "[x]";
   {
     TSeq s("s", "ATG" + std::string(12, 'C') + "NN" + std::string(11, 'C') + "AAA");
@@ -228,9 +228,9 @@ TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
   }
   {
     TSeq s("s", "ATGNNNNNNAAA");
-    TRegion c = MakeRegion(1, 3);
+    TRegion c = MakeRegion(1, 3, kRegCds, 1);
     c.regComment = "[x]";
-    TRegion d = MakeRegion(10, 12);
+    TRegion d = MakeRegion(10, 12, kRegCds, 1);
     d.regComment = "[y]";
     s.AddRegion(c);
     s.AddRegion(d);
