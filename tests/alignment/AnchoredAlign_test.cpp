@@ -11,7 +11,7 @@ namespace {
 const std::string K = "ACGTTGCAAGCTTACGGATC";
 }
 
-TEST(AnchoredAlign, SlidesEitherSequenceOntoItsFirstExactMatch) {
+TEST(AnchoredAlign, SlidesEitherSequenceOntoItsFirstExactMatchOfMoreThanTwoBases) {
   std::string a = "GGC" + K, b = K;
   AnchoredAlign(a, b);
   EXPECT_EQ(a, "GGC" + K);
@@ -20,15 +20,12 @@ TEST(AnchoredAlign, SlidesEitherSequenceOntoItsFirstExactMatch) {
   AnchoredAlign(c, d);
   EXPECT_EQ(c, "---" + K);
   EXPECT_EQ(d, "GGC" + K);
-}
-
-TEST(AnchoredAlign, NeverAnchorsOnAWindowOfTwoBases) {
   std::string repeat;
   for (int i = 0; i < 15; ++i) repeat += "AT";
-  std::string a = "GGG" + repeat, b = repeat;
-  AnchoredAlign(a, b);
-  EXPECT_EQ(a, "GGG" + repeat);
-  EXPECT_EQ(b, repeat);  // the AT window would have fitted three letters on
+  std::string a2 = "GGG" + repeat, b2 = repeat;
+  AnchoredAlign(a2, b2);
+  EXPECT_EQ(a2, "GGG" + repeat);
+  EXPECT_EQ(b2, repeat);  // the AT window would have fitted three letters on
 }
 
 TEST(LeftEndPosition, QuartersFoundInOrderPlaceTheProbe) {

@@ -70,7 +70,7 @@ TEST(AssembleContigs, TracesGoThroughTheBaseCallerAndComeBackUnderTheirNames) {
             (std::vector<std::string>{"Less than two reads selected. Assemble all reads?"}));
 }
 
-TEST(AssembleContigs, OneReadWithoutTraceSendsAllAsPlainSequences) {
+TEST(AssembleContigs, OneReadWithoutTraceSendsAllPlainAndAPhrapFailureOpensNothing) {
   AssemblyFixture f;
   f.PlainReads();
   f.TraceRead("310.ab1");
@@ -82,21 +82,18 @@ TEST(AssembleContigs, OneReadWithoutTraceSendsAllAsPlainSequences) {
   EXPECT_EQ(RowNames(ds), (std::vector<std::string>{"Contig1", "a", "b", "Contig2", "310"}));
   EXPECT_EQ(ds.SeqAt(1)->letters, X);
   EXPECT_TRUE(FilesIn(f.work.Path()).empty());
-}
-
-TEST(AssembleContigs, APhrapFailureOpensNothingAndLeavesNoFiles) {
-  AssemblyFixture f;
-  f.PlainReads();
-  f.Answer({true});
+  AssemblyFixture f2;
+  f2.PlainReads();
+  f2.Answer({true});
   {
     EnvScope fail("PHRAP_STANDIN_EXIT", "3");
-    EXPECT_EQ(AssembleContigs(f.ctx, f.setup).contigs, nullptr);
+    EXPECT_EQ(AssembleContigs(f2.ctx, f2.setup).contigs, nullptr);
   }
-  EXPECT_EQ(f.Notices(), (std::vector<std::string>{"Failed to run phrap. Error code: 3"}));
-  EXPECT_TRUE(FilesIn(f.work.Path()).empty());
+  EXPECT_EQ(f2.Notices(), (std::vector<std::string>{"Failed to run phrap. Error code: 3"}));
+  EXPECT_TRUE(FilesIn(f2.work.Path()).empty());
 }
 
-TEST(AssembleContigs, ADotInAFolderNameDeletesNothingOutsideTheRunFolder) {
+TEST(AssembleContigs, ADotInAFolderNameDeletesNothingOutsideAndMissingProgramsAreNamed) {
   AssemblyFixture f;
   f.PlainReads();
   f.Answer({true});
@@ -107,18 +104,15 @@ TEST(AssembleContigs, ADotInAFolderNameDeletesNothingOutsideTheRunFolder) {
   EXPECT_NE(AssembleContigs(f.ctx, f.setup).contigs, nullptr);
   EXPECT_EQ(FilesIn(f.work.Path()), (std::vector<std::string>{"a", "a.ace", "a.b"}));
   EXPECT_TRUE(FilesIn(f.work.File("a.b/run")).empty());
-}
-
-TEST(AssembleContigs, MissingProgramsAreNamedWithWhereTheyWereSought) {
-  AssemblyFixture f;
-  f.PlainReads();
-  f.svc.settings.programFolder = f.work.Path();
-  f.setup.phrap.clear();
-  EXPECT_EQ(AssembleContigs(f.ctx, f.setup).contigs, nullptr);
-  EXPECT_EQ(f.Notices(),
+  AssemblyFixture f2;
+  f2.PlainReads();
+  f2.svc.settings.programFolder = f2.work.Path();
+  f2.setup.phrap.clear();
+  EXPECT_EQ(AssembleContigs(f2.ctx, f2.setup).contigs, nullptr);
+  EXPECT_EQ(f2.Notices(),
             (std::vector<std::string>{"Can not assemble contigs.\r\nphrap was not found in " +
-                                      f.work.Path() + " or on PATH."}));
-  EXPECT_TRUE(f.Questions().empty());
+                                      f2.work.Path() + " or on PATH."}));
+  EXPECT_TRUE(f2.Questions().empty());
 }
 
 TEST(AssembleContigs, AReadTheBaseCallerFailedOnIsLeftOutWithAMessage) {

@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <limits>
 #include <random>

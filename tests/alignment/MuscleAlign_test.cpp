@@ -108,7 +108,7 @@ TEST(MuscleAlign, CancelWhileTheAlignerRunsStopsItAfterTheQuestion) {
             svc.progress.statuses.end());
 }
 
-TEST(MuscleAlign, MuscleThreeGetsItsOwnArguments) {
+TEST(MuscleAlign, MuscleThreeGetsItsOwnArgumentsAndAConservedStartMovesTheWindow) {
   StandInScope standIn("", "3");
   RecordingServices svc;
   TDataSeq ds(svc);
@@ -119,19 +119,16 @@ TEST(MuscleAlign, MuscleThreeGetsItsOwnArguments) {
   EXPECT_EQ(MuscleAlign(ds, svc, run), 0);
   EXPECT_EQ(standIn.Runs(),
             std::vector<std::string>{"-maxiters 3 -diags -in infile.f -out infile.fa "});
-}
-
-TEST(MuscleAlign, ConservedStartMovesTheOnlyWindowByTens) {
-  StandInScope standIn("");
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  StandInScope standIn2("");
+  RecordingServices svc2;
+  TDataSeq ds2(svc2);
   const std::string same(20, 'A');
-  AddRow(ds, "a", same + "ACGTACGTACGTACGTACGT");
-  AddRow(ds, "b", same + "CATGCATGCATGCATGCATG");
-  ASSERT_EQ(MuscleAlign(ds, svc, StandInRun(svc)), 0);
+  AddRow(ds2, "a", same + "ACGTACGTACGTACGTACGT");
+  AddRow(ds2, "b", same + "CATGCATGCATGCATGCATG");
+  ASSERT_EQ(MuscleAlign(ds2, svc2, StandInRun(svc2)), 0);
   // Columns 1..11 and 11..21 vary in fewer than 4 columns; the window starts at column 21 and,
   // the dataset being shorter than the window, without the back-step.
-  EXPECT_EQ(standIn.Inputs(),
+  EXPECT_EQ(standIn2.Inputs(),
             (std::vector<std::string>{"ACGTACGTACGTACGTACGT", "CATGCATGCATGCATGCATG"}));
 }
 

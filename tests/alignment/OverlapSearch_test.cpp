@@ -16,7 +16,7 @@ std::string Part(int from, int to) {
 }
 }  // namespace
 
-TEST(LongestDiagonal, TenSharedEndLettersMergeAndTheUnusedLastSeedCostsOne) {
+TEST(LongestDiagonal, SharedEndLettersMergeAndARepeatedSeedStartsAtItsFirstOccurrence) {
   const std::string contig = Part(1, 30);
   // The read begins with the contig's last 10 letters: four seeds, a diagonal of 10.
   EXPECT_EQ(BestOverlap(Part(21, 45), contig), (Overlap{1, 21, 10, false}));
@@ -25,13 +25,10 @@ TEST(LongestDiagonal, TenSharedEndLettersMergeAndTheUnusedLastSeedCostsOne) {
   const std::string before = Part(41, 60) + Part(1, 10);
   EXPECT_FALSE(LongestDiagonal(before, contig, 10).Found());
   EXPECT_EQ(LongestDiagonal(before, contig, 9), (Overlap{21, 1, 9, false}));
-}
-
-TEST(LongestDiagonal, ARepeatedSeedStartsOneDiagonalAtItsFirstOccurrence) {
   // GATTACA occurs at 1 and 13; the diagonal that would start at 13 is never opened, the next
   // seed opens its own at 14.
-  const std::string contig = "GATTACACCCCCGATTACAGGG";
-  EXPECT_EQ(LongestDiagonal("GATTACAGGGTT", contig, 9), (Overlap{2, 14, 9, false}));
+  const std::string contig2 = "GATTACACCCCCGATTACAGGG";
+  EXPECT_EQ(LongestDiagonal("GATTACAGGGTT", contig2, 9), (Overlap{2, 14, 9, false}));
   // Occurrences that overlap one already found are skipped.
   std::vector<int> starts;
   ContigIndex(std::string(15, 'A')).Occurrences("AAAAAAA", starts);

@@ -72,7 +72,7 @@ TEST(ShowContig, ProjectFileShowsTheNamedDatasetAndTheReadsRow) {
   EXPECT_EQ(view->position, 1);
 }
 
-TEST(ShowContig, MissingOrForeignFilesAndMissingSourcesAreReported) {
+TEST(ShowContig, MissingFilesAndSourcesAreReportedAndShortReadsAndOwnFilesShown) {
   ShowFixture f;
   EXPECT_FALSE(f.Show().has_value());
   f.Row(1).sourceFile = f.dir.File("gone.sam") + "[chr1]";
@@ -88,19 +88,16 @@ TEST(ShowContig, MissingOrForeignFilesAndMissingSourcesAreReported) {
                 "File " + f.dir.File("gone.sam") + " not found",
                 "File " + f.dir.File("gone.sam") + " not found",
                 "File " + text + "\r\ndoes not appear to have a correct Nodrix file format"}));
-}
-
-TEST(ShowContig, AReadShorterThanCursorPlusTenAndAFileOfThisWindow) {
-  ShowFixture f;
-  f.Ds().SetCursor(20, 1);  // 28 letters < 20 + 10: empty probe
-  f.Row(1).sourceFile = "somewhere.sam";
-  f.Ds().dsSourceFile = "somewhere.sam";
-  const std::optional<ContigView> view = f.Show();
+  ShowFixture f2;
+  f2.Ds().SetCursor(20, 1);  // 28 letters < 20 + 10: empty probe
+  f2.Row(1).sourceFile = "somewhere.sam";
+  f2.Ds().dsSourceFile = "somewhere.sam";
+  const std::optional<ContigView> view = f2.Show();
   ASSERT_TRUE(view.has_value());
   EXPECT_EQ(view->project, nullptr);
   EXPECT_EQ(view->row, 1);
   EXPECT_EQ(view->position, 1);
-  EXPECT_EQ(ContigProbe(f.Row(1), 18), "ACGGATCCAA");
+  EXPECT_EQ(ContigProbe(f2.Row(1), 18), "ACGGATCCAA");
   EXPECT_EQ(SplitSourceFile("a[b]c[d]"), (std::pair<std::string, std::string>{"a[b]c", "d"}));
   EXPECT_EQ(SplitSourceFile("a]b["), (std::pair<std::string, std::string>{"a]b[", ""}));
 }

@@ -15,7 +15,7 @@ namespace {
 
 const std::string kQuery = "ACGTAGGCTT";  // reverse complement AAGCCTACGT
 
-TEST(SimilaritySearch, ExactCopiesOnBothStrandsBecomeRegions) {
+TEST(SimilaritySearch, ExactCopiesOnBothStrandsBecomeRegionsAboveTheMinimumIdentity) {
   const TSeq two = SimilaritySearch("gggACGTAGGCTTcccacgtaggcttggg", kQuery, 100);
   ASSERT_EQ(two.regions.size(), 2u);
   EXPECT_EQ(two.regions[0].regStart, 4);
@@ -32,24 +32,21 @@ TEST(SimilaritySearch, ExactCopiesOnBothStrandsBecomeRegions) {
   EXPECT_EQ(reverse.regions[0].regEnd, 3);
   // One letter off is no exact copy.
   EXPECT_TRUE(SimilaritySearch("ACGTAGGCTA", kQuery, 100).regions.empty());
-}
-
-TEST(SimilaritySearch, IdentityMustBeStrictlyAboveTheMinimum) {
   const std::string q = "GATTACACGTTGCAAGCTCA";
-  std::string two = q, one = q;
-  two[5] = 'T';
-  two[12] = 'T';  // 18 of 20: 90 %, not above 90
-  one[12] = 'T';  // 19 of 20: 95 %
-  EXPECT_EQ(IdentityWindowSearch(q, "cc" + two, 90).pos, 0);
+  std::string two2 = q, one = q;
+  two2[5] = 'T';
+  two2[12] = 'T';  // 18 of 20: 90 %, not above 90
+  one[12] = 'T';   // 19 of 20: 95 %
+  EXPECT_EQ(IdentityWindowSearch(q, "cc" + two2, 90).pos, 0);
   const IdentityHit hit = IdentityWindowSearch(q, "cc" + one, 90);
   EXPECT_EQ(hit.pos, 3);
   EXPECT_DOUBLE_EQ(hit.identity, 95.0);
-  EXPECT_TRUE(SimilaritySearch(two, q, 90).regions.empty());
+  EXPECT_TRUE(SimilaritySearch(two2, q, 90).regions.empty());
   const TSeq found = SimilaritySearch(one, q, 90);
   ASSERT_EQ(found.regions.size(), 1u);
   EXPECT_EQ(found.regions[0].regComment, "Found by the similarity search, identity (%) 95.000");
   // A mismatch past the first eight letters is counted too.
-  EXPECT_EQ(IdentityWindowSearch(q, two, 94).pos, 0);
+  EXPECT_EQ(IdentityWindowSearch(q, two2, 94).pos, 0);
 }
 
 TEST(SmithWatermanScore, ScoresMatchesMismatchesAndGaps) {

@@ -4,8 +4,6 @@
 // amino acids are those of the standard code; fractions are counted by hand from it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "ScanFixture.h"
 #include "model/GenCodUnit.h"
 
@@ -21,6 +19,15 @@ std::string RevComp(const std::string& s) {
 // (AAA Lys -> AAG Lys) in s2.
 const std::vector<std::string> kCodons = {"ATGAAA", "ATGAAG", "ATAAAA", "ATGAAA"};
 
+// Rows that are one CDS each, scanned.
+struct CodingScan : ScanFixture {
+  explicit CodingScan(const std::vector<std::string>& rows, bool reverse = false, int mode = 0)
+      : ScanFixture(rows) {
+    AllCds(reverse);
+    EXPECT_TRUE(Scan(Options(mode)));
+  }
+};
+
 void ExpectUnitCounts(const tmutholder& t) {
   EXPECT_EQ(t.codonCount, 2);
   EXPECT_EQ(t.firstPosCount, 2);
@@ -34,7 +41,7 @@ void ExpectUnitCounts(const tmutholder& t) {
   EXPECT_EQ(t.positionsCounted, 6);
   EXPECT_EQ(t.sitesOfClass(kSiteCoding), 6);
   EXPECT_EQ(t.sitesOfClass(kSiteThird), 2);
-  const samptype all = AllOf(4);
+  const samptype all = Everyone(4);
   EXPECT_EQ(t.countMutations(0, 0, all, kSiteAll, kMutSynonymous), 1);
   EXPECT_EQ(t.countMutations(0, 0, all, kSiteAll, kMutNonsilent), 1);
   EXPECT_EQ(t.countMutations(0, 0, all, kSiteAll, kMutSilent), 1);
@@ -44,38 +51,28 @@ void ExpectUnitCounts(const tmutholder& t) {
 }
 
 TEST(UpdateMutsCodons, ForwardStrandClassesAndPositions) {
-  ScanFixture f(kCodons);
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
+  CodingScan f(kCodons);
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
+  EXPECT_EQ(Briefs(t), (std::vector<std::string>{"3 G>A 3", "6 A>G 2"}));
   const tmutation& rep = t.mutations[0];
-  EXPECT_EQ(rep.position, 3);
   EXPECT_EQ(rep.posInCodon, 3);
   EXPECT_EQ(rep.siteClass, 6);
   EXPECT_EQ(rep.mutationClass, kMutClassReplacement);
   EXPECT_FALSE(rep.isSilent);
   EXPECT_EQ(rep.synFraction, 0);
-  EXPECT_EQ(rep.ancestralLetter, 'G');
-  EXPECT_EQ(rep.derivedLetter, 'A');
   EXPECT_TRUE(rep.isTransition);
   EXPECT_EQ(rep.derivedCodon, "ATA");
   EXPECT_EQ(rep.ancestralCodon, "ATG");
-  EXPECT_EQ(CarrierRows(rep), (std::vector<int>{3}));
-  const tmutation& syn = t.mutations[1];
-  EXPECT_EQ(syn.position, 6);
-  EXPECT_EQ(syn.mutationClass, kMutClassSynonymous);
-  EXPECT_TRUE(syn.isSilent);
-  EXPECT_EQ(CarrierRows(syn), (std::vector<int>{2}));
+  EXPECT_EQ(t.mutations[1].mutationClass, kMutClassSynonymous);
+  EXPECT_TRUE(t.mutations[1].isSilent);
   ExpectUnitCounts(t);
 }
 
 TEST(UpdateMutsCodons, ReverseStrandReadsRightToLeftComplemented) {
   std::vector<std::string> rows;
   for (const std::string& r : kCodons) rows.push_back(RevComp(r));
-  ScanFixture f(rows);  // e.g. TTTCAT: codon ATG in columns 6..4, AAA in 3..1
-  f.AllCds(true);
-  ASSERT_TRUE(f.Scan(Options(0)));
+  CodingScan f(rows, true);  // e.g. TTTCAT: codon ATG in columns 6..4, AAA in 3..1
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
   // Third codon positions lie at the left of each codon: columns 1 (AAA/AAG) and 4 (ATG/ATA).
@@ -115,15 +112,10 @@ TEST(UpdateMutsCodons, CodonJoinedAcrossAnIntron) {
   const tmutholder& t = f.Table();
   EXPECT_EQ(t.codonCount, 3);
   EXPECT_EQ(t.noncodingPositions, 3);
-  ASSERT_EQ(t.mutations.size(), 3u);
-  EXPECT_EQ(t.mutations[0].position, 7);
+  EXPECT_EQ(Briefs(t), (std::vector<std::string>{"7 T>A 3", "9 A>G 2", "12 T>C 3"}));
   EXPECT_EQ(t.mutations[0].mutationClass, kMutClassNoncoding);
-  EXPECT_EQ(t.mutations[1].position, 9);
   EXPECT_EQ(t.mutations[1].posInCodon, 3);
   EXPECT_EQ(t.mutations[1].mutationClass, kMutClassSynonymous);
-  EXPECT_EQ(CarrierRows(t.mutations[1]), (std::vector<int>{2}));
-  EXPECT_EQ(t.mutations[2].position, 12);
-  EXPECT_EQ(CarrierRows(t.mutations[2]), (std::vector<int>{3}));
   EXPECT_EQ(t.positionsAnalysed(), 12);
 }
 
@@ -142,81 +134,51 @@ TEST(UpdateMutsCodons, RegionEndCuttingACodonDropsIt) {
   EXPECT_FALSE(t.siteAnalysed[3]);
 }
 
-TEST(UpdateMutsCodons, GapInCodonDropsUnitUnlessGapsCount) {
-  ScanFixture f({"ATGAAA", "ATG---", "ATAAAA"});
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
+TEST(UpdateMutsCodons, AGapDropsTheCodonUnlessGapsCountAndAMissingLetterJoinsTheCodonItMayBe) {
+  CodingScan f({"ATGAAA", "ATG---", "ATAAAA"});
   EXPECT_EQ(f.Table().codonCount, 1);
-  ScanFixture g({"ATGAAA", "ATG---", "ATAAAA"});
-  g.AllCds(false);
-  ASSERT_TRUE(g.Scan(Options(1)));  // a gap matches any codon: one distinct codon AAA
+  // A gap matches any codon: one distinct codon AAA.
+  CodingScan g({"ATGAAA", "ATG---", "ATAAAA"}, false, 1);
   EXPECT_EQ(g.Table().codonCount, 2);
   EXPECT_EQ(g.Table().mutations.size(), 1u);
-}
-
-TEST(UpdateMutsCodons, MissingLetterJoinsTheCodonItMayBe) {
   // NNN comes first, yet ATG and ATA are still two codons: one replacement.
-  ScanFixture f({"NNN", "ATG", "ATA", "ATG"});
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
-  ASSERT_EQ(f.Table().mutations.size(), 1u);
-  EXPECT_EQ(CarrierRows(f.Table().mutations[0]), (std::vector<int>{3}));
+  CodingScan f2({"NNN", "ATG", "ATA", "ATG"});
+  ASSERT_EQ(f2.Table().mutations.size(), 1u);
+  EXPECT_EQ(CarrierRows(f2.Table().mutations[0]), (std::vector<int>{3}));
 }
 
-TEST(UpdateMutsCodons, SynonymousFractionAveragesOnlyCodonsWhereItIsDefined) {
+TEST(UpdateMutsCodons, SynonymousFractionAveragesCodonsWhereDefinedAndFourCodonsAreTooComplex) {
   // NNN has no fraction. CTA (Leu): first position ATA Ile, GTA Val, TTA Leu -> 1/3; third
   // position CTC, CTG, CTT all Leu -> 1. A mean that took NNN's -1 in would give 0 or less.
-  ScanFixture f({"NNN", "CTA"});
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
+  CodingScan f({"NNN", "CTA"});
   const tmutholder& t = f.Table();
   EXPECT_EQ(t.codonCount, 1);
   EXPECT_NEAR(t.synPositions, 1.0 / 3 + 1.0, 1e-12);
   EXPECT_NEAR(t.nonsynPositions, 3 - 4.0 / 3, 1e-12);
   EXPECT_EQ(t.positionsCounted, 3);
-}
-
-TEST(UpdateMutsCodons, FourCodonsAreTooComplex) {
-  ScanFixture f({"CTT", "CTC", "CTA", "CTG"});
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
-  EXPECT_EQ(f.Table().message,
+  CodingScan f2({"CTT", "CTC", "CTA", "CTG"});
+  EXPECT_EQ(f2.Table().message,
             "\r\nWarning: too complex codon (4 haplotypes) at position 1 was excluded from "
             "analysis.");
-  EXPECT_EQ(f.Table().codonCount, 0);
-  EXPECT_TRUE(f.Table().mutations.empty());
+  EXPECT_EQ(f2.Table().codonCount, 0);
+  EXPECT_TRUE(f2.Table().mutations.empty());
 }
 
-TEST(UpdateMutsCodons, ChainCarriersFollowTheLetterNotTheWholeCodon) {
+TEST(UpdateMutsCodons,
+     ChainCarriersFollowTheLetterAndTwoDifferencesTakeSingleStepsFromTheFirstCodon) {
   // AAA (Lys) -> AAC (Asn) -> GAC (Asp): GAC rows also carry C at the third position.
-  ScanFixture f({"AAA", "AAA", "AAC", "GAC"});
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
+  CodingScan f({"AAA", "AAA", "AAC", "GAC"});
   const tmutholder& t = f.Table();
-  ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_EQ(t.mutations[0].position, 1);
-  EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{4}));
-  EXPECT_EQ(t.mutations[1].position, 3);
-  EXPECT_EQ(CarrierRows(t.mutations[1]), (std::vector<int>{3, 4}));
+  EXPECT_EQ(Briefs(t), (std::vector<std::string>{"1 A>G 4", "3 A>C 3,4"}));
   // AAA and GAC differ at two sites.
   EXPECT_EQ(t.countDifferences(0, 3, 0, 0, kSiteAll, kMutAll), 2);
-}
-
-TEST(UpdateMutsCodons, TwoDifferencesResolvedBySingleChangesOfTheFirstCodon) {
   // CTA (Leu) x3 and TTG (Leu): TTA and CTG are both Leu, so two synonymous changes.
-  ScanFixture f({"CTA", "CTA", "TTG", "CTA"});
-  f.AllCds(false);
-  ASSERT_TRUE(f.Scan(Options(0)));
-  const tmutholder& t = f.Table();
-  EXPECT_EQ(t.message, "");
-  ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_EQ(t.mutations[0].position, 1);
-  EXPECT_EQ(t.mutations[1].position, 3);
-  for (const tmutation& m : t.mutations) {
-    EXPECT_EQ(m.mutationClass, kMutClassSynonymous);
-    EXPECT_EQ(CarrierRows(m), (std::vector<int>{3}));
-  }
-  EXPECT_EQ(t.codonCount, 1);
+  CodingScan f2({"CTA", "CTA", "TTG", "CTA"});
+  const tmutholder& t2 = f2.Table();
+  EXPECT_EQ(t2.message, "");
+  EXPECT_EQ(Briefs(t2), (std::vector<std::string>{"1 C>T 3", "3 A>G 3"}));
+  for (const tmutation& m : t2.mutations) EXPECT_EQ(m.mutationClass, kMutClassSynonymous);
+  EXPECT_EQ(t2.codonCount, 1);
 }
 
 TEST(UpdateMutsCodons, ThreeDifferencesRunABoundedReproducibleRandomSearch) {

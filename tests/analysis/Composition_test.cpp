@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::string BlockOf(ScanFixture& f,
                     std::string (*block)(const TDataSeq&, const samptype&, const tmutholder&)) {
   EXPECT_TRUE(f.Scan(Options(0)));
-  return block(*f.ds, AllOf(f.ds->Count()), f.Table());
+  return block(*f.ds, Everyone(f.ds->Count()), f.Table());
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ TEST(CompositionBlocks, GCChangingMutationsByLetterClass) {
 TEST(CompositionBlocks, BaseCompositionWithErrorsForNoBases) {
   ScanFixture f({"ACGTACGT", "NN-N"});
   for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
-  const std::string text = BaseCompositionBlock(*f.ds, AllOf(2));
+  const std::string text = BaseCompositionBlock(*f.ds, Everyone(2));
   EXPECT_TRUE(Has(text,
                   "s1             2 (0.250)       2 (0.250)       2 (0.250)       2 (0.250)"
                   "       4 (0.500)  \r\n"))
@@ -82,7 +79,7 @@ TEST(CompositionBlocks, BaseCompositionWithErrorsForNoBases) {
       << text;
 }
 
-TEST(CompositionBlocks, GCStationarityGTestOfEyreWalker) {
+TEST(CompositionBlocks, GCStationarityGTestOfEyreWalkerReadsLettersAtTheMutationsColumn) {
   // s1 strong and s2 weak at three columns, the other way round at one: x = 3, y = 1,
   // G = 2 (3 ln 1.5 + ln 0.5) = 1.0465. s3 adds y = 0 against s2 (weak only, G <-> A).
   ScanFixture f({"GGGA", "AAAG", "AAAA"});
@@ -90,21 +87,18 @@ TEST(CompositionBlocks, GCStationarityGTestOfEyreWalker) {
   EXPECT_TRUE(Has(text, "Sequence1  Sequence2  GC1:AT2  AT1:GC2  G-test\r\n")) << text;
   EXPECT_TRUE(Has(text, "s1         s2               3        1  1.046\r\n")) << text;
   EXPECT_TRUE(Has(text, "s1         s3               3        0  Error\r\n")) << text;
-}
-
-TEST(CompositionBlocks, LettersAreReadAtTheMutationsColumn) {
   // s2 starts at column 2: by column it differs from s1 G/A, G/A, A/G (x 2, y 1); read by
   // letter index it would run past its end.
-  ScanFixture f({"GGGA", "AAG", "GGGA"});
-  f.Row(2).columnShift = 1;
-  const std::string text = BlockOf(f, GCStationarityBlock);
-  EXPECT_TRUE(Has(text, "s1         s2               2        1")) << text;
+  ScanFixture f2({"GGGA", "AAG", "GGGA"});
+  f2.Row(2).columnShift = 1;
+  const std::string text2 = BlockOf(f2, GCStationarityBlock);
+  EXPECT_TRUE(Has(text2, "s1         s2               2        1")) << text2;
 }
 
-TEST(CompositionBlocks, NucleotidePairsExpectedCountsAndErrors) {
+TEST(CompositionBlocks, NucleotidePairsExpectedCountsGTestAndErrors) {
   ScanFixture f({"ACGTACGT", "NNNN"});
   for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
-  const std::string text = NucleotidePairsBlock(*f.ds, AllOf(2), 8);
+  const std::string text = NucleotidePairsBlock(*f.ds, Everyone(2), 8);
   // Length 8: columns of 3.
   EXPECT_TRUE(Has(text, "Sequence   AA AG AT AC GA GG GT GC TA TG TT TC CA CG CT CC  G-test \r\n"))
       << text;
@@ -114,17 +108,14 @@ TEST(CompositionBlocks, NucleotidePairsExpectedCountsAndErrors) {
       << text;
   EXPECT_TRUE(Has(text, "       s2   0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\r\nError!\r\n"))
       << text;
-}
-
-TEST(CompositionBlocks, NucleotidePairsGTest) {
   // A de Bruijn sequence holds every pair once; one more A makes AA 3. A 7, T 4, G 4, C 4
   // (H 19), P 18: E(AA) = (7/19)^2 x 18 = 2.44 -> 2, E(AX) = 7 x 4 / 361 x 18 = 1.40 -> 1,
   // E(XY) = 16 / 361 x 18 = 0.80 -> 1. G = 2 x 3 ln(3/2), the other pairs add 2 x 1 ln 1 = 0.
-  ScanFixture f({"AAGACTCCGCATGGTTAAA", "ACGT"});
-  for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
-  const std::string text = NucleotidePairsBlock(*f.ds, AllOf(2), 19);
-  EXPECT_TRUE(Has(text, " Expected   2  1  1  1  1  1  1  1  1  1  1  1  1  1  1  1    2.43\r\n"))
-      << text;
+  ScanFixture f2({"AAGACTCCGCATGGTTAAA", "ACGT"});
+  for (int r = 1; r <= 2; ++r) CountBases(f2.Row(r));
+  const std::string text2 = NucleotidePairsBlock(*f2.ds, Everyone(2), 19);
+  EXPECT_TRUE(Has(text2, " Expected   2  1  1  1  1  1  1  1  1  1  1  1  1  1  1  1    2.43\r\n"))
+      << text2;
 }
 
 TEST(CompositionBlocks, CpGMutationsWithExpectationAndGTest) {

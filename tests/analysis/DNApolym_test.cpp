@@ -5,24 +5,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
+std::vector<std::string> SeriesNames(const AnalysisOutput& out) {
+  std::vector<std::string> names;
+  for (const tser& s : out.series) names.push_back(s.name);
+  return names;
 }
 
 // Sliding windows of the given size and step written to a fresh file.
@@ -128,10 +121,11 @@ TEST(DNApolym, WholeDatasetAndGroupReport) {
   // The tables were scanned one at a time: the dataset's and pop1's gave way to pop2's.
   ASSERT_EQ(p.ds->mutHolders.size(), 3u);
   ASSERT_EQ(p.ds->groupMutHolders.size(), 3u);
-  EXPECT_EQ(p.ds->mutHolders[0]->sampleMask.Size(), 0);
-  EXPECT_EQ(p.ds->mutHolders[1]->sampleMask.Size(), 0);
-  EXPECT_EQ(p.ds->groupMutHolders[1]->sampleMask.Size(), 0);
-  EXPECT_EQ(p.ds->mutHolders[2]->sampleMask.Size(), 7);
+  for (auto [table, size] : {std::pair{p.ds->mutHolders[0].get(), 0},
+                             {p.ds->mutHolders[1].get(), 0},
+                             {p.ds->groupMutHolders[1].get(), 0},
+                             {p.ds->mutHolders[2].get(), 7}})
+    EXPECT_EQ(table->sampleMask.Size(), size);
 }
 
 TEST(DNApolym, SlidingWindowsSeriesAndFile) {
@@ -140,9 +134,9 @@ TEST(DNApolym, SlidingWindowsSeriesAndFile) {
   // a column.)
   const std::vector<WindowSpan> w = SlidingWindows(1, 100, 10, 10);
   ASSERT_EQ(w.size(), 10u);
-  for (std::size_t k = 0; k < w.size(); ++k) {
-    EXPECT_EQ(w[k].start, 1 + 10 * static_cast<int>(k));
-    EXPECT_EQ(w[k].end, 10 + 10 * static_cast<int>(k));
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(w[static_cast<std::size_t>(k)].start, 1 + 10 * k);
+    EXPECT_EQ(w[static_cast<std::size_t>(k)].end, 10 + 10 * k);
   }
   EXPECT_TRUE(SlidingWindows(1, 100, 0, 10).empty());
   EXPECT_TRUE(SlidingWindows(1, 9, 10, 10).empty());
@@ -160,9 +154,8 @@ TEST(DNApolym, SlidingWindowsSeriesAndFile) {
   ASSERT_EQ(out.series.size(), 3u);
   EXPECT_TRUE(out.showPlot);
   EXPECT_EQ(out.plotCaption, "Sliding window analysis results");
-  EXPECT_EQ(out.series[0].name, "Pi_in_Locus");
-  EXPECT_EQ(out.series[1].name, "Theta_in_Locus");
-  EXPECT_EQ(out.series[2].name, "Pol.Sites_in_Locus");
+  EXPECT_EQ(SeriesNames(out),
+            (std::vector<std::string>{"Pi_in_Locus", "Theta_in_Locus", "Pol.Sites_in_Locus"}));
   ASSERT_EQ(out.series[0].points.size(), 3u);
   // Window 1..4 holds site 1 (3 carriers of 6): Pi = 9/15 per sequence, / 4 per site; x = 2.5
   // rounds to 2.
@@ -171,7 +164,7 @@ TEST(DNApolym, SlidingWindowsSeriesAndFile) {
   // Window 4..7 holds site 6: one segregating site; x = 5.5 rounds to 6.
   EXPECT_DOUBLE_EQ(out.series[2].points[1].x, 6);
   EXPECT_DOUBLE_EQ(out.series[2].points[1].y, 1);
-  const std::string text = Slurp(file);
+  const std::string text = ReadWhole(file);
   EXPECT_TRUE(Has(text, "Locus,1,4,SegrS=,1,Pi=,0.1500,SD=,"));
   EXPECT_TRUE(Has(text, "Locus,4,7,SegrS=,1Segr_sites:,   1\r\n"));
   EXPECT_TRUE(Has(text, "Locus,7,10,SegrS=,1,Theta=,0.1095,SD=,"));
@@ -189,7 +182,7 @@ TEST(DNApolym, WindowsDivideByTheirAnalysedSitesAndSkipWindowsWithoutAny) {
   po.swPi = po.swHd = true;
   const AnalysisOutput out = RunDNApolym(f.proj, fo, po, f.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
-  ASSERT_EQ(out.series.size(), 2u);
+  ASSERT_EQ(SeriesNames(out), (std::vector<std::string>{"Pi_in_L", "Hd_in_L"}));
   // Seven windows; 3..4 has no analysed site and is left out rather than drawn as 0.
   const std::vector<TSerPoint>& pi = out.series[0].points;
   ASSERT_EQ(pi.size(), 6u);
@@ -197,11 +190,10 @@ TEST(DNApolym, WindowsDivideByTheirAnalysedSitesAndSkipWindowsWithoutAny) {
   EXPECT_NEAR(pi[0].y, 2.0 / 3 / 2, 1e-12);
   EXPECT_NEAR(pi[1].y, 2.0 / 3 / 1, 1e-12);
   EXPECT_NEAR(pi[2].y, 0, 1e-12);  // 4..5: column 5 alone
-  EXPECT_EQ(out.series[1].name, "Hd_in_L");
   // Hd in 1..2: haplotypes 2 and 1 of three, Hd = 2/3, SD = sqrt(8/81) (Nei 1987).
   EXPECT_NEAR(out.series[1].points[0].y, 2.0 / 3, 1e-12);
   EXPECT_NEAR(out.series[1].points[0].yMax, 2.0 / 3 + std::sqrt(8.0 / 81), 1e-12);
-  const std::string text = Slurp(file);
+  const std::string text = ReadWhole(file);
   EXPECT_TRUE(Has(text, "L,1,2,SegrS=,1,Hd=,0.6667,SD=,0.31427\r\n"));
   EXPECT_FALSE(Has(text, "L,3,4,"));
 }
@@ -219,11 +211,11 @@ TEST(DNApolym, TableFilesAndUnwritableOutput) {
   po.varPi = po.varTheta = false;
   const AnalysisOutput out = p.Run(fo, po);
   ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_EQ(Slurp(fo.outFname), out.report);
-  const std::string table = Slurp(fo.tableFileName);
+  EXPECT_EQ(ReadWhole(fo.outFname), out.report);
+  const std::string table = ReadWhole(fo.tableFileName);
   EXPECT_EQ(table.rfind("Datasets,SeqNumber,PosAnalysed,NonCodPos,Codons,", 0), 0u);
   EXPECT_TRUE(Has(table, "\r\nLocus,6,10,10,0,0.00000,"));
-  const std::string groups = Slurp(dir + "polym_table_groups.csv");
+  const std::string groups = ReadWhole(dir + "polym_table_groups.csv");
   EXPECT_TRUE(Has(groups, "\r\nLocus_@_pop1,3,"));
   EXPECT_TRUE(Has(groups, "\r\nLocus_@_pop2,3,"));
   EXPECT_EQ(GroupsTableFileName("a/b.c/out.csv"), "a/b.c/out_groups.csv");

@@ -78,9 +78,7 @@ TEST(FilterSites, RunCopiesTheSelectedDatasetsIntoANewProject) {
   AddRow(other, "x", "AC");
   other.dsSelected = false;
   f.ds->Select(-1);
-  TGroup g;
-  g.grpName = "North";
-  f.proj.AddGroup(g);
+  f.proj.AddGroup(Group("North"));
 
   const FilterSitesResult r = RunFilterSites(f.proj, Only(true, false, false, false), f.svc);
   EXPECT_EQ(r.caption, "Noncoding sites");

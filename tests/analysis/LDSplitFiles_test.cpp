@@ -4,24 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A fresh folder of the test's own.
 fs::path Folder(const std::string& name) {
@@ -71,7 +62,7 @@ TEST(WriteSegmentFasta, WritesThePieceOrSaysWhyNot) {
   std::string path;
   EXPECT_EQ(WriteSegmentFasta(*f.ds, {3, 6}, (dir / "pairs.csv").string(), f.svc, path), "");
   EXPECT_EQ(path, (dir / "chr1_part_3-6.fasta").string());
-  EXPECT_EQ(Slurp(path), ">s1\r\nGTAC\r\n>s2\r\nGGCC\r\n");
+  EXPECT_EQ(ReadWhole(path), ">s1\r\nGTAC\r\n>s2\r\nGGCC\r\n");
 
   const std::string missing = (dir / "no such folder" / "pairs.csv").string();
   const std::string problem = WriteSegmentFasta(*f.ds, {3, 6}, missing, f.svc, path);
@@ -115,12 +106,12 @@ TEST(RunLD, SplitAssemblyWritesEveryPieceAsFasta) {
   ASSERT_TRUE(out.error.empty()) << out.error;
   // Window sums 2, 0, 2: mean 4/3, sd 2/sqrt(3); 4/3 - 1/sqrt(3) = 0.76 > 0 splits at the
   // middle window, whose junctions 6 and 14 enclose the N run 8..12: pieces 1..8 and 13..20.
-  EXPECT_EQ(Slurp(dir / "avrgLDsplit.csv"), "chr1/asm,1,8\r\nchr1/asm,13,20\r\n");
+  EXPECT_EQ(ReadWhole(dir / "avrgLDsplit.csv"), "chr1/asm,1,8\r\nchr1/asm,13,20\r\n");
   EXPECT_TRUE(fs::exists(dir / "avrgLDscan.csv"));
   EXPECT_TRUE(fs::exists(dir / "AsmTest_pairs.csv"));
-  const std::string first = Slurp(dir / "chr1_asm_1-8.fasta");
+  const std::string first = ReadWhole(dir / "chr1_asm_1-8.fasta");
   EXPECT_TRUE(first.starts_with(">s1\r\nATATATAN\r\n>s2\r\n")) << first;
-  const std::string second = Slurp(dir / "chr1_asm_13-20.fasta");
+  const std::string second = ReadWhole(dir / "chr1_asm_13-20.fasta");
   EXPECT_TRUE(second.starts_with(">s1\r\nAGAGAGAA\r\n")) << second;
   EXPECT_NE(second.find(">s8\r\nAAAAAAAA\r\n"), std::string::npos) << second;
   EXPECT_EQ(out.filesWritten.size(), 2u);

@@ -40,7 +40,7 @@ const TwoByTwo kTables[] = {
     {"independent", 4, 2, 2, 1, 0.0, 0.0, 0.0, 0.0},
 };
 
-TEST(PairLDFromCounts, HandMadeTwoByTwoTables) {
+TEST(PairLDFromCounts, HandMadeTwoByTwoTablesAndNothingForMonomorphicOrEmptyOnes) {
   for (const TwoByTwo& c : kTables) {
     SCOPED_TRACE(c.what);
     const PairLDValues v = PairLDFromCounts(c.m, c.nA, c.nB, c.nAB);
@@ -53,9 +53,6 @@ TEST(PairLDFromCounts, HandMadeTwoByTwoTables) {
     // The table is symmetric in the two sites.
     EXPECT_NEAR(DprimeFromCounts(c.m, c.nB, c.nA, c.nAB), c.Dprime, 1e-12);
   }
-}
-
-TEST(PairLDFromCounts, MonomorphicOrEmptyGivesNothing) {
   EXPECT_FALSE(PairLDFromCounts(4, 4, 2, 2).ok);
   EXPECT_FALSE(PairLDFromCounts(4, 0, 2, 0).ok);
   EXPECT_FALSE(PairLDFromCounts(0, 0, 0, 0).ok);

@@ -11,12 +11,9 @@
 #include "analysis/ScanFixture.h"
 #include "io/IoTestFiles.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Ingroup s1..s3: S = 2 (columns 1 and 3); the outgroup differs from s3 at 1, 3, 5 and 6.
 const std::vector<std::string> kLocus{"AAAAAAAAAA", "TAAAAAAAAA", "TACAAAAAAA", "AAAAGGAAAA"};

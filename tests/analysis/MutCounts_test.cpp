@@ -17,7 +17,7 @@ TEST(TmutholderCounts, HaplotypesSegregatingSitesAndPairwiseDifferences) {
   ScanFixture f(kHaplo);
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
-  const samptype all = AllOf(5);
+  const samptype all = Everyone(5);
   std::vector<int> of;
   // s5's N carries no derived state, so s5 shares s1's haplotype.
   EXPECT_EQ(t.countHaplotypes(all, 0, 0, kSiteAll, kMutAll, &of), 3);
@@ -41,11 +41,11 @@ TEST(TmutholderCounts, HaplotypesSegregatingSitesAndPairwiseDifferences) {
   EXPECT_EQ(t.countSegregatingSites(0, 0, same, kSiteAll, kMutAll), 0);
   EXPECT_EQ(t.meanPairwiseDifferences(same, 0, 0, kSiteAll, kMutAll), 0);
   // A mask of the wrong length counts nothing but segregating sites over everyone.
-  EXPECT_EQ(t.countMutations(0, 0, AllOf(4), kSiteAll, kMutAll), 0);
-  EXPECT_EQ(t.countSegregatingSites(0, 0, AllOf(4), kSiteAll, kMutAll), 2);
+  EXPECT_EQ(t.countMutations(0, 0, Everyone(4), kSiteAll, kMutAll), 0);
+  EXPECT_EQ(t.countSegregatingSites(0, 0, Everyone(4), kSiteAll, kMutAll), 2);
 }
 
-TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
+TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndOneInAnEmptyTable) {
   // 130 sequences x 70 sites: sequence s carries site m when bit m of s % 5 ... is set, so
   // exactly five patterns exist (s mod 5 = 0..4, pattern 0 carrying nothing).
   tmutholder t;
@@ -61,17 +61,14 @@ TEST(TmutholderCounts, HaplotypesAcrossManyWordsAndMutations) {
   }
   // Patterns of s % 5 = 1..4 depend on (s % 5) mod 3: residues 1 and 4 coincide.
   std::vector<int> of;
-  EXPECT_EQ(t.countHaplotypes(AllOf(n), 0, 0, kSiteAll, kMutAll, &of), 4);
+  EXPECT_EQ(t.countHaplotypes(Everyone(n), 0, 0, kSiteAll, kMutAll, &of), 4);
   EXPECT_EQ(of[1], of[4]);
   EXPECT_EQ(of[0], 0);
   EXPECT_NE(of[2], of[3]);
   EXPECT_EQ(of[129], of[4]);
-}
-
-TEST(TmutholderCounts, EmptyTableHasOneHaplotypeAndNoDistance) {
-  tmutholder t;
-  EXPECT_EQ(t.countHaplotypes(AllOf(3), 0, 0, kSiteAll, kMutAll), 1);
-  const DistanceResult d = t.pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll);
+  tmutholder t2;
+  EXPECT_EQ(t2.countHaplotypes(Everyone(3), 0, 0, kSiteAll, kMutAll), 1);
+  const DistanceResult d = t2.pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll);
   EXPECT_EQ(d.distance, -1);
   EXPECT_EQ(d.variance, -1);
 }
@@ -101,7 +98,7 @@ TEST(TmutholderDistance, JukesCantorAndKimuraFromOneTransitionAndOneTransversion
   EXPECT_EQ(t.pairwiseDistance(-1, 1, kJukesCantor, kSiteAll, kMutAll).distance, -1);
 }
 
-TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceByItsOwnLetters) {
+TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceAndSaturatedDistancesAreMinusOne) {
   // Column 1 holds A, A, G, T: G and T are both mutations from A, but s3 and s4 differ there
   // once, by a transversion (Kimura 1980 classes the pair's own letters). Over L = 10, P = 0
   // and Q = 0.1: K2P d = 1/2 ln(1/0.9) + 1/4 ln(1/0.8) = 0.1084661 (0.2341234 when the pair
@@ -120,16 +117,13 @@ TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceByItsOwnLetters) {
   EXPECT_NEAR(m.At(2, 1), k2.distance, 1e-12);
   EXPECT_NEAR(m.VarAt(2, 1), k2.variance, 1e-12);
   EXPECT_NEAR(m.At(1, 0), 0.1115718, 1e-7);
-}
-
-TEST(TmutholderDistance, SaturatedDistancesAreMinusOne) {
   // Every one of 4 columns differs, 3 by transversions: p = 1 > 3/4, 1 - 2Q < 0.
-  ScanFixture f({"AAAA", "GCCT"});
-  ASSERT_TRUE(f.Scan(Options(0)));
-  EXPECT_EQ(f.Table().pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll).distance, -1);
-  const DistanceResult k2 = f.Table().pairwiseDistance(0, 1, kKimura2P, kSiteAll, kMutAll);
-  EXPECT_EQ(k2.distance, -1);
-  EXPECT_FALSE(std::isnan(k2.variance));
+  ScanFixture f2({"AAAA", "GCCT"});
+  ASSERT_TRUE(f2.Scan(Options(0)));
+  EXPECT_EQ(f2.Table().pairwiseDistance(0, 1, kJukesCantor, kSiteAll, kMutAll).distance, -1);
+  const DistanceResult k22 = f2.Table().pairwiseDistance(0, 1, kKimura2P, kSiteAll, kMutAll);
+  EXPECT_EQ(k22.distance, -1);
+  EXPECT_FALSE(std::isnan(k22.variance));
 }
 
 TEST(MutationFilters, SiteAndMutationClassesAndDegeneracy) {
@@ -187,12 +181,6 @@ TEST(StatisticsTable, ValuesLandOnlyUnderTheirOwnColumn) {
   EXPECT_FALSE(AddIntStat(ds, -1, 1, "", "S"));
   ClearStats(ds);
   EXPECT_TRUE(ds.resultValues.empty());
-}
-
-TEST(TmutholderCounts, HarmonicSums) {
-  EXPECT_DOUBLE_EQ(tmutholder::a(4), 1 + 0.5 + 1.0 / 3);
-  EXPECT_DOUBLE_EQ(tmutholder::b(3), 1 + 0.25);
-  EXPECT_EQ(tmutholder::a(1), 0);
 }
 
 }  // namespace

@@ -6,23 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Sample s1..s6 (s7, the outgroup, equals s1): T at column 1 in s3, s4, s5; C at 6 in s4, s5;
 // G at 10 in s5, s6. S = 3, Pi = 25/15; pop1 = s1..s3 holds one singleton.
@@ -81,7 +69,7 @@ TEST(RunNeutrality, TajimaAndZnSProfiles) {
   EXPECT_EQ(out.plotCaption, "Sliding window analysis for TajimaD");
   // Windows of four columns, 1..4, 4..7 and 7..10 (they spanned five before), each hold one
   // site: no ZnS, Tajima's D from S = 1.
-  const std::string text = Slurp(file);
+  const std::string text = ReadWhole(file);
   EXPECT_TRUE(Has(text, "Locus,1,4,SegrS=,1,ZnS:,NA\r\n")) << text;
   EXPECT_TRUE(Has(text, "Locus,4,7,SegrS=,1,TajimaD:,")) << text;
   EXPECT_TRUE(Has(text, "Locus,7,10,SegrS=,1,TajimaD:,")) << text;
@@ -101,7 +89,7 @@ TEST(RunLD, PairwiseFileSummaryAndNotice) {
   EXPECT_TRUE(Has(out.report, "LD summary stats:\r\n")) << out.report;
   EXPECT_EQ(out.reportCaption, "LD report");
   EXPECT_EQ(out.notices.back(), "Pairwise LD values were saved to file " + file);
-  const std::string text = Slurp(file);
+  const std::string text = ReadWhole(file);
   // Columns 1 and 6 in s1..s6: pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18),
   // chi-square = 6 R^2 = 3.
   EXPECT_TRUE(

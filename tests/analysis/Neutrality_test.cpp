@@ -21,23 +21,16 @@ tmutholder OneSingletonOfFour() {
   return TableOf({{7, "1000"}}, 4);
 }
 
-TEST(NeutralityConstants, FuLiCAndDForFourSequences) {
+TEST(NeutralityTests, OneSingletonOfFourSequencesByHand) {
   // c(4) = 2 (4 * 11/6 - 6) / (3 * 2) = 4/9; d(4) = 4/9 + 2/9 + 2/3 (3/2 - (25/6 - 3)/2 - 1/4)
   // = 10/9 (Fu and Li 1993, with a(5) = 25/12).
   EXPECT_NEAR(FuLiC(4), 4.0 / 9.0, 1e-12);
   EXPECT_NEAR(FuLiD(4), 10.0 / 9.0, 1e-12);
   EXPECT_EQ(FuLiC(2), 1.0);
-}
-
-TEST(TajimaD, OneSingletonOfFourSequencesByHand) {
+  const tmutholder t = OneSingletonOfFour();
   // Tajima (1989): e1 = c1 / a1 = (5/9 - 6/11) / (11/6) = 6/1089 and S (S - 1) = 0, so
   // V = 6/1089 and D = (1/2 - 6/11) / sqrt(6/1089) = -1.5 / sqrt(6).
-  const tmutholder t = OneSingletonOfFour();
   EXPECT_NEAR(tajimaD(t, 0, 0, Everyone(4), kAll, kAllMut), -1.5 / std::sqrt(6.0), 1e-12);
-}
-
-TEST(FuLiStar, OneSingletonOfFourSequencesByHand) {
-  const tmutholder t = OneSingletonOfFour();
   // Fu and Li (1993): v = 83/255, u = 2/3 - 83/255, D* = (4/3 - 11/6) / sqrt(u + v).
   EXPECT_NEAR(fuLiDstar(t, 0, 0, Everyone(4), kAll, kAllMut), -0.5 / std::sqrt(2.0 / 3.0), 1e-12);
   // Simonsen, Churchill and Aquadro (1995): v = 71/1020, u = 3/11 - 71/1020, so u + v = 3/11
@@ -61,16 +54,20 @@ tmutholder TenSequences(bool divergence) {
   return TableOf(specs, 10);
 }
 
-TEST(NeutralityTests, TenSequencesMatchThePublishedFormulas) {
+TEST(NeutralityTests, TenSequencesAndASpanMatchThePublishedFormulas) {
   const tmutholder t = TenSequences(false);
   const samptype all = Everyone(10);
   EXPECT_NEAR(tajimaD(t, 0, 0, all, kAll, kAllMut), -0.2791984286955434, 1e-10);
   EXPECT_NEAR(fuLiDstar(t, 0, 0, all, kAll, kAllMut), -0.36754566103435843, 1e-10);
   // The corrected F*; the variance terms printed in 1993 would give -0.29706 here.
   EXPECT_NEAR(fuLiFstar(t, 0, 0, all, kAll, kAllMut), -0.38800832329568563, 1e-10);
+  // Positions 10..20 hold the two singletons only: S = 2, Pi = 18/45 = 0.4, a1 = 7129/2520.
+  // Tajima (1989) in exact fractions: e1 = 0.0190605..., e2 = 0.0049489...,
+  // V = 2 e1 + 2 e2, D = (0.4 - 2 / a1) / sqrt(V).
+  EXPECT_NEAR(tajimaD(t, 10, 20, all, kAll, kAllMut), -1.4008508021820398, 1e-10);
 }
 
-TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutations) {
+TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutationsAndAmbiguousOutgroupStatesApart) {
   const tmutholder t = TenSequences(true);
   const samptype all = Everyone(10);
   const FuLiOutgroupResult d = fuLiDoutgroup(t, 0, 0, all, kAll, kAllMut);
@@ -79,17 +76,14 @@ TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutations) {
   EXPECT_EQ(d.external, 2);
   EXPECT_EQ(d.ambiguousOutgroup, 0);
   EXPECT_NEAR(fuLiFoutgroup(t, 0, 0, all, kAll, kAllMut).value, -0.013322404643462637, 1e-10);
-}
-
-TEST(FuLiOutgroup, AmbiguousOutgroupStateIsCountedApart) {
-  tmutholder t =
+  tmutholder t2 =
       TableOf({{1, "1000", true, true}, {2, "0100", true, true, true}, {3, "1100", true}}, 4);
-  const samptype all = Everyone(4);
-  EXPECT_EQ(countExternal(t, 0, 0, all, kAll, kAllMut), 1);
-  EXPECT_EQ(countAmbiguousOutgroup(t, 0, 0, all, kAll, kAllMut), 1);
-  const FuLiOutgroupResult d = fuLiDoutgroup(t, 0, 0, all, kAll, kAllMut);
-  EXPECT_EQ(d.mutations, 2);  // the excluded mutation is not counted
-  EXPECT_EQ(d.ambiguousOutgroup, 1);
+  const samptype all2 = Everyone(4);
+  EXPECT_EQ(countExternal(t2, 0, 0, all2, kAll, kAllMut), 1);
+  EXPECT_EQ(countAmbiguousOutgroup(t2, 0, 0, all2, kAll, kAllMut), 1);
+  const FuLiOutgroupResult d2 = fuLiDoutgroup(t2, 0, 0, all2, kAll, kAllMut);
+  EXPECT_EQ(d2.mutations, 2);  // the excluded mutation is not counted
+  EXPECT_EQ(d2.ambiguousOutgroup, 1);
 }
 
 TEST(NeutralityTests, ErrorValueInsteadOfDivisionByZero) {
@@ -116,22 +110,6 @@ TEST(NeutralityTests, ErrorValueInsteadOfDivisionByZero) {
   EXPECT_EQ(fuLiDstar(t, 0, 0, Everyone(5), kAll, kAllMut), kNeutralityError);
 }
 
-TEST(NeutralityTests, SpanLimitsTheMutations) {
-  const tmutholder t = TenSequences(false);
-  // Positions 10..20 hold the two singletons only: S = 2, Pi = 18/45 = 0.4, a1 = 7129/2520.
-  // Tajima (1989) in exact fractions: e1 = 0.0190605..., e2 = 0.0049489...,
-  // V = 2 e1 + 2 e2, D = (0.4 - 2 / a1) / sqrt(V).
-  EXPECT_NEAR(tajimaD(t, 10, 20, Everyone(10), kAll, kAllMut), -1.4008508021820398, 1e-10);
-}
-
-TEST(WallAndKelly, TwoPerfectlyLinkedMutations) {
-  const tmutholder t = TableOf({{3, "1100"}, {8, "1100"}}, 4);
-  const WallResult w = wallBQ(t, 0, 0, Everyone(4));
-  EXPECT_DOUBLE_EQ(w.B, 1.0);
-  EXPECT_DOUBLE_EQ(w.Q, 1.0);
-  EXPECT_DOUBLE_EQ(kellyZnS(t, 0, 0, Everyone(4)), 1.0);
-}
-
 TEST(WallAndKelly, CongruentRunsAndDistinctPartitions) {
   // P P X P P: B' = 2 congruent adjacent pairs, one distinct partition: B = 2/4, Q = 3/5.
   const tmutholder t =
@@ -139,6 +117,12 @@ TEST(WallAndKelly, CongruentRunsAndDistinctPartitions) {
   WallResult w = wallBQ(t, 0, 0, Everyone(4));
   EXPECT_DOUBLE_EQ(w.B, 0.5);
   EXPECT_DOUBLE_EQ(w.Q, 0.6);
+  // Two perfectly linked mutations: B = Q = ZnS = 1.
+  const tmutholder linked = TableOf({{3, "1100"}, {8, "1100"}}, 4);
+  w = wallBQ(linked, 0, 0, Everyone(4));
+  EXPECT_DOUBLE_EQ(w.B, 1.0);
+  EXPECT_DOUBLE_EQ(w.Q, 1.0);
+  EXPECT_DOUBLE_EQ(kellyZnS(linked, 0, 0, Everyone(4)), 1.0);
   // A run P P P adds its partition once: B = 2/2, Q = (2 + 1) / 3.
   w = wallBQ(TableOf({{1, "1100"}, {2, "1100"}, {3, "1100"}}, 4), 0, 0, Everyone(4));
   EXPECT_DOUBLE_EQ(w.B, 1.0);
@@ -210,7 +194,7 @@ TEST(NeutralityOnScan, ThreeLetterColumnIsTwoMutationsButOneSegregatingSite) {
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
-  const samptype all = AllOf(4);
+  const samptype all = Everyone(4);
   EXPECT_EQ(t.countSegregatingSites(0, 0, all, kAll, kAllMut), 1);
   EXPECT_EQ(t.countMutations(0, 0, all, kAll, kAllMut), 2);
   // Pi counts each differing pair once per column (this test expected 1 before, counting the
@@ -233,7 +217,7 @@ TEST(NeutralityOnScan, FuLiDWithOutgroupLeavesOutWhatTheOutgroupCannotOrient) {
   f.Assign(6, kOutgroupKey);
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& d = f.Divergence();
-  samptype sample = AllOf(6);
+  samptype sample = Everyone(6);
   sample.Set(5, false);
   // eta = 2 and eta_e = 2 (counting column 2 in eta alone gave eta = 3, D = -0.5631). With
   // n = 5 (Fu and Li 1993, exact fractions): D = (2 - 25/12 * 2) / sqrt(15025/5976).

@@ -105,7 +105,7 @@ TEST(PairwiseOracle, DifferencesDiversityDxyAndDistancesEqualTheDoubleLoop) {
         }
         if (i < j) sum += c.differences;
       }
-    const samptype all = AllOf(rows);
+    const samptype all = Everyone(rows);
     const double pi = sum / (rows * (rows - 1) / 2.0);
     EXPECT_NEAR(nucleotideDiversity(t, 0, 0, all, kSiteAll, kMutAll), pi, 1e-12);
     if (L > 0) {

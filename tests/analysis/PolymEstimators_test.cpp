@@ -2,8 +2,6 @@
 // Theta, Pi, their variances and the site frequency spectrum on alignments worked by hand.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "analysis/PolymEstimators.h"
 #include "analysis/ScanFixture.h"
 
@@ -16,7 +14,7 @@ TEST(PolymEstimators, SingletonInFourSequences) {
   ScanFixture f({"ACGTACGTAC", "ACGTACGTAC", "ACGTACGTAC", "ACGTACGTAT"});
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
-  const samptype all = AllOf(4);
+  const samptype all = Everyone(4);
   EXPECT_NEAR(thetaW(t, 0, 0, all, kSiteAll, kMutAll), 6.0 / 11, 1e-12);
   EXPECT_NEAR(nucleotideDiversity(t, 0, 0, all, kSiteAll, kMutAll), 0.5, 1e-12);
   EXPECT_NEAR(thetaVarNoRec(t, 0, 0, all, kSiteAll, kMutAll), 36.0 / 121, 1e-12);
@@ -37,11 +35,11 @@ TEST(PolymEstimators, UndefinedForTooFewSequencesOrAWrongMask) {
   EXPECT_EQ(thetaVarNoRec(t, 0, 0, one, kSiteAll, kMutAll), -1);
   EXPECT_EQ(nucleotideDiversity(t, 0, 0, one, kSiteAll, kMutAll), 0);
   EXPECT_EQ(nucleotideDiversityVar(t, 0, 0, one, kSiteAll, kMutAll), -1);
-  const samptype wrong = AllOf(5);
+  const samptype wrong = Everyone(5);
   EXPECT_EQ(thetaW(t, 0, 0, wrong, kSiteAll, kMutAll), -1);
   EXPECT_EQ(nucleotideDiversity(t, 0, 0, wrong, kSiteAll, kMutAll), 0);
   // No site of the class analysed: the variance of Pi has no L to stand on.
-  EXPECT_EQ(nucleotideDiversityVar(t, 0, 0, AllOf(3), kSiteFirst, kMutAll), -1);
+  EXPECT_EQ(nucleotideDiversityVar(t, 0, 0, Everyone(3), kSiteFirst, kMutAll), -1);
 }
 
 // A column A, A, C, G holds two mutations: S counts the site once, and Pi counts each pair that
@@ -52,8 +50,8 @@ TEST(PolymEstimators, ThreeLetterSite) {
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_NEAR(thetaW(t, 0, 0, AllOf(4), kSiteAll, kMutAll), 6.0 / 11, 1e-12);
-  EXPECT_NEAR(nucleotideDiversity(t, 0, 0, AllOf(4), kSiteAll, kMutAll), 5.0 / 6, 1e-12);
+  EXPECT_NEAR(thetaW(t, 0, 0, Everyone(4), kSiteAll, kMutAll), 6.0 / 11, 1e-12);
+  EXPECT_NEAR(nucleotideDiversity(t, 0, 0, Everyone(4), kSiteAll, kMutAll), 5.0 / 6, 1e-12);
   EXPECT_EQ(t.countDifferences(2, 3, 0, 0, kSiteAll, kMutAll), 1);
 }
 
@@ -63,11 +61,11 @@ TEST(PolymEstimators, ThreeLetterSite) {
 TEST(PolymEstimators, HaplotypeDiversityByNei) {
   ScanFixture f({"AAT", "AAT", "CAT", "CAT", "CAG"});
   ASSERT_TRUE(f.Scan(Options(0)));
-  const HaplotypeDiversity h = haplotypeDiversity(f.Table(), 0, 0, AllOf(5), kSiteAll, kMutAll);
+  const HaplotypeDiversity h = haplotypeDiversity(f.Table(), 0, 0, Everyone(5), kSiteAll, kMutAll);
   EXPECT_NEAR(h.hd, 0.8, 1e-12);
   EXPECT_NEAR(h.variance, 0.02688, 1e-12);
   // Column 1 alone leaves two haplotypes of 2 and 3: Hd = 5/4 (1 - 0.52) = 0.6.
-  EXPECT_NEAR(haplotypeDiversity(f.Table(), 1, 1, AllOf(5), kSiteAll, kMutAll).hd, 0.6, 1e-12);
+  EXPECT_NEAR(haplotypeDiversity(f.Table(), 1, 1, Everyone(5), kSiteAll, kMutAll).hd, 0.6, 1e-12);
   samptype one(5);
   one.Set(2);
   EXPECT_EQ(haplotypeDiversity(f.Table(), 0, 0, one, kSiteAll, kMutAll).hd, -1);
@@ -80,7 +78,7 @@ TEST(PolymEstimators, SixSequencesAndSpans) {
       {"AAAAAAAAAA", "AAAAAAAAAA", "TAAAAAAAAA", "TAAAACAAAA", "TAAAACAAAG", "AAAAAAAAAG"});
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
-  const samptype all = AllOf(6);
+  const samptype all = Everyone(6);
   EXPECT_NEAR(nucleotideDiversity(t, 0, 0, all, kSiteAll, kMutAll), 25.0 / 15, 1e-12);
   EXPECT_NEAR(thetaW(t, 0, 0, all, kSiteAll, kMutAll), 1.3138686131, 1e-9);
   // Positions 2..9 hold only site 6.

@@ -5,10 +5,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "analysis/ScanFixture.h"
 #include "analysis/ShowPolymSUnit.h"
+#include "model/DatasetBuilders.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -16,25 +17,6 @@ std::vector<int> Positions(const tmutholder& t) {
   std::vector<int> p;
   for (const tmutation& m : t.mutations) p.push_back(m.position);
   return p;
-}
-
-std::vector<std::string> RowLetters(const TDataSeq& ds) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= ds.Count(); ++r) rows.push_back(ds.SeqAt(r)->letters);
-  return rows;
-}
-
-std::vector<std::string> RowNames(const TDataSeq& ds) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= ds.Count(); ++r) rows.push_back(ds.NameAt(r));
-  return rows;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(PolymSiteSets, OneColumnPerDistinctPositionWithTheLettersOfEverySampleRow) {
@@ -75,14 +57,7 @@ TEST(PolymSiteSets, OneColumnPerDistinctPositionWithTheLettersOfEverySampleRow) 
 
 TEST(PolymSiteSets, ClassCodesTellNoncodingSilentAndReplacementSites) {
   ScanFixture f({"CTTAAAC", "CTCAAAT", "CTTGAAC"});
-  for (int r = 1; r <= 3; ++r) {
-    TRegion g;
-    g.regStart = 1;
-    g.regEnd = 6;
-    g.regType = kRegCds;
-    g.codonPos = 1;
-    f.Row(r).regions.push_back(g);
-  }
+  for (int r = 1; r <= 3; ++r) f.Row(r).regions.push_back(MakeRegion(1, 6, kRegCds, 1));
   ASSERT_TRUE(f.Scan(Options(0)));
   // CTT/CTC is Leu either way, AAA/GAA Lys/Glu, column 7 lies outside the CDS.
   ASSERT_EQ(Positions(f.Table()), (std::vector<int>{3, 4, 7}));
@@ -173,13 +148,13 @@ TEST(PolymSiteSets, GroupRunBuildsADatasetPerGroupAndTheSnpReport) {
 
   // One header per group; north's column 7 is missing from the whole-dataset table.
   const std::string h = std::string(kSnpReportHeader) + "\r\n";
-  EXPECT_EQ(ReadFile(g.so.snpReportFile), h +
-                                              "L,,3,3,1,1,G,C,AC[G/C]TACGT\r\n"
-                                              "L,,4,4,1,1,T,A,ACG[T/A]ACGT\r\n" +
-                                              h +
-                                              "L,north,3,3,1,1,G,C,AC[G/C]TACGT\r\n"
-                                              "L,north,7,7,1,NA,G,T,ACGTAC[G/T]T\r\n" +
-                                              h + h + "L,south,4,4,1,1,T,A,ACG[T/A]ACGT\r\n");
+  EXPECT_EQ(ReadWhole(g.so.snpReportFile), h +
+                                               "L,,3,3,1,1,G,C,AC[G/C]TACGT\r\n"
+                                               "L,,4,4,1,1,T,A,ACG[T/A]ACGT\r\n" +
+                                               h +
+                                               "L,north,3,3,1,1,G,C,AC[G/C]TACGT\r\n"
+                                               "L,north,7,7,1,NA,G,T,ACGTAC[G/T]T\r\n" +
+                                               h + h + "L,south,4,4,1,1,T,A,ACG[T/A]ACGT\r\n");
 }
 
 TEST(PolymSiteSets, WithoutOutgroupDivergenceNoDivergenceDatasetsAndTheReportAppends) {
@@ -190,7 +165,7 @@ TEST(PolymSiteSets, WithoutOutgroupDivergenceNoDivergenceDatasetsAndTheReportApp
   ASSERT_TRUE(out.error.empty()) << out.error;
   EXPECT_EQ(out.newDatasets.size(), 4u);
   EXPECT_TRUE(out.newDivergenceDatasets.empty());
-  EXPECT_EQ(ReadFile(g.so.snpReportFile).rfind("earlier\r\n" + std::string(kSnpReportHeader), 0),
+  EXPECT_EQ(ReadWhole(g.so.snpReportFile).rfind("earlier\r\n" + std::string(kSnpReportHeader), 0),
             0u);
 }
 

@@ -6,24 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "analysis/PopStrucDBox.h"
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Runs a test inside a fresh folder: the split writes into the working folder.
 struct InTempFolder {
@@ -194,7 +183,7 @@ TEST(PopSubdiv, PermutationTestIsReproducibleAndSensible) {
   EXPECT_GT(std::stod(same.report.substr(at + 18, 6)), 0.5);
 }
 
-TEST(PopSubdiv, NoReplicatesGiveErrNotADivisionByZero) {
+TEST(PopSubdiv, NoReplicatesGiveErrAndHstAloneIsReported) {
   TwoPopProject p;
   FrameOptions fo;
   fo.doBootstrap = true;
@@ -204,15 +193,12 @@ TEST(PopSubdiv, NoReplicatesGiveErrNotADivisionByZero) {
   EXPECT_TRUE(
       Has(out.report, "From 0 permutaions P-value for Fst =   Err  P-value for Kst* =   Err"));
   EXPECT_TRUE(Has(out.report, "Fst[min2.5%] = Err Fst[max97.5%] = Err\r\n"));
-}
-
-TEST(PopSubdiv, HstAloneIsReported) {
-  TwoPopProject p;
-  PopSubdivOptions so;
-  so.fst = so.kst = false;
-  const AnalysisOutput out = RunPopSubdiv(p.proj, FrameOptions{}, so, p.svc);
-  EXPECT_TRUE(Has(out.report, "For 2 populations Hst = 0.0755\r\n"));
-  EXPECT_FALSE(Has(out.report, "Population subdivision statistics"));
+  TwoPopProject p2;
+  PopSubdivOptions so2;
+  so2.fst = so2.kst = false;
+  const AnalysisOutput out2 = RunPopSubdiv(p2.proj, FrameOptions{}, so2, p2.svc);
+  EXPECT_TRUE(Has(out2.report, "For 2 populations Hst = 0.0755\r\n"));
+  EXPECT_FALSE(Has(out2.report, "Population subdivision statistics"));
 }
 
 // Three groups of two whose every column separates the same sequences: any bootstrap copy
@@ -285,7 +271,7 @@ TEST(PopSubdiv, BootstrapIntervalsAndReplicateFile) {
   so.seed = 11;
   const AnalysisOutput out = RunPopSubdiv(p.proj, fo, so, p.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
-  const std::string csv = Slurp("boot_out.csv");
+  const std::string csv = ReadWhole("boot_out.csv");
   std::istringstream lines(csv);
   std::string line;
   std::getline(lines, line);
@@ -358,7 +344,7 @@ TEST(PopSubdiv, SlidingWindowFileAndSplitAtDivergentWindows) {
       Has(out.report, "Sliding window is calculated for window size: 10, increment: 10\r\n"));
   // Windows over 1..60 of size 10, step 10, ten columns each: 1-10, ..., 51-60 (they spanned
   // eleven, 1-11 to 41-51, before).
-  EXPECT_EQ(Slurp(at("sw_output.csv")),
+  EXPECT_EQ(ReadWhole(at("sw_output.csv")),
             "asm,1,10,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
             "asm,11,20,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
             "asm,21,30,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
@@ -368,11 +354,11 @@ TEST(PopSubdiv, SlidingWindowFileAndSplitAtDivergentWindows) {
   // Window 31-40 is divergent ((3 + 1) / (0 + 1) >= 2). Backward from column 36 the run of
   // unknown columns 21..25 gives the split (20, 25); forward from 35 the run 50..54 gives
   // (50, 55).
-  EXPECT_EQ(Slurp(at("asmSplit.csv")), "asm,1,20\r\nasm,25,50\r\nasm,55,60\r\n");
-  EXPECT_EQ(Slurp(at("asm_1-20.fasta")), ">s1\r\n" + std::string(20, 'A') + "\r\n>s2\r\n" +
-                                         std::string(20, 'A') + "\r\n>s3\r\n" +
-                                         std::string(20, 'A') + "\r\n>s4\r\n" +
-                                         std::string(20, 'A') + "\r\n");
+  EXPECT_EQ(ReadWhole(at("asmSplit.csv")), "asm,1,20\r\nasm,25,50\r\nasm,55,60\r\n");
+  EXPECT_EQ(ReadWhole(at("asm_1-20.fasta")), ">s1\r\n" + std::string(20, 'A') + "\r\n>s2\r\n" +
+                                                 std::string(20, 'A') + "\r\n>s3\r\n" +
+                                                 std::string(20, 'A') + "\r\n>s4\r\n" +
+                                                 std::string(20, 'A') + "\r\n");
   EXPECT_TRUE(std::filesystem::exists(at("asm_25-50.fasta")));
   EXPECT_TRUE(std::filesystem::exists(at("asm_55-60.fasta")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir), {}), 1);
@@ -392,12 +378,12 @@ TEST(PopSubdiv, FstAndDxyWindowsAndBackwardGapSearch) {
   // Windows 1-20, 21-40 and 41-60 (1-21 and 21-41 before, of 21 columns); the second holds the
   // three fixed sites over its 20 columns (the unknown columns count as analysed):
   // Dxy = 3 x 4 / (2 x 2 x 20) = 0.15.
-  EXPECT_EQ(Slurp("sw_output.csv"),
+  EXPECT_EQ(ReadWhole("sw_output.csv"),
             "asm,1,20,Dxy:,0.0000\r\nasm,21,40,Dxy:,0.1500\r\nasm,41,60,Dxy:,0.0000\r\n");
   so.windowStat = SubdivWindowStat::Fst;
   ASSERT_TRUE(RunPopSubdiv(f.proj, fo, so, f.svc).error.empty());
   // No difference in the first and last windows: Hb = 0, not computable; the second Fst = 1.
-  EXPECT_EQ(Slurp("sw_output.csv"),
+  EXPECT_EQ(ReadWhole("sw_output.csv"),
             "asm,1,20,Fst:,-1.0000\r\nasm,21,40,Fst:,1.0000\r\nasm,41,60,Fst:,-1.0000\r\n");
 
   // The backward search settles on the last run of unknown columns in the range.

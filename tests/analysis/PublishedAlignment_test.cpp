@@ -10,9 +10,6 @@
 //   Tajima's D = -0.3502156; 6 distinct haplotypes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "analysis/DNApolDbox.h"
 #include "analysis/NeutralityAnalysis.h"
 #include "io/ByteSource.h"
@@ -20,21 +17,15 @@
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 struct OpuntiaProject {
   RecordingServices svc;
   TDataProj proj{svc};
   OpuntiaProject() {
-    std::ifstream in(std::string(NODRIX_TEST_DATA) + "/opuntia.aln", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string bytes = text.str();
+    const std::string bytes = ReadWhole(std::string(NODRIX_TEST_DATA) + "/opuntia.aln");
     ReadContext ctx(svc, "opuntia.aln");
     TDataSeq& ds = *proj.DatasetAt(0);
     EXPECT_TRUE(OpenClustal(MemorySource(bytes), ctx, ds));
@@ -43,7 +34,7 @@ struct OpuntiaProject {
   }
 };
 
-TEST(PublishedAlignment, OpuntiaPolymorphismMatchesAnIndependentComputation) {
+TEST(PublishedAlignment, OpuntiaPolymorphismAndTajimasDMatchAnIndependentComputation) {
   OpuntiaProject p;
   ASSERT_EQ(p.proj.DatasetAt(0)->Count(), 7);
   const AnalysisOutput out = RunDNApolym(p.proj, FrameOptions{}, DNApolymOptions{}, p.svc);
@@ -59,15 +50,11 @@ TEST(PublishedAlignment, OpuntiaPolymorphismMatchesAnIndependentComputation) {
   EXPECT_TRUE(Has(r,
                   "Watterson Theta: all mutations in all sites\r\n"
                   "Per sequence: 3.26531  SD(no recomb.): "));
-}
-
-TEST(PublishedAlignment, OpuntiaTajimasDMatchesAnIndependentComputation) {
-  OpuntiaProject p;
   NeutralityRunOptions options;
   options.tests.tajimaD = true;
-  const AnalysisOutput out = RunNeutrality(p.proj, FrameOptions{}, options, p.svc);
-  ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_TRUE(Has(out.report, "Tajima D = -0.3502")) << out.report;
+  const AnalysisOutput n = RunNeutrality(p.proj, FrameOptions{}, options, p.svc);
+  ASSERT_TRUE(n.error.empty()) << n.error;
+  EXPECT_TRUE(Has(n.report, "Tajima D = -0.3502")) << n.report;
 }
 
 }  // namespace

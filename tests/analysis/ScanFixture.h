@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/MutTables.h"
 #include "analysis/MutUnit.h"
 #include "common/PlatformRandom.h"
 #include "model/DataProjUnit.h"
@@ -78,10 +79,18 @@ inline std::vector<int> CarrierRows(const tmutation& m) {
   return rows;
 }
 
-inline samptype AllOf(int n) {
-  samptype s(n);
-  for (int k = 0; k < n; ++k) s.Set(k);
+// A mutation as "column ancestral>derived carrier rows", e.g. "4 A>T 1,3".
+inline std::string Brief(const tmutation& m) {
+  std::string s = std::to_string(m.position) + ' ' + m.ancestralLetter + '>' + m.derivedLetter;
+  char sep = ' ';
+  for (int r : CarrierRows(m)) s += sep + std::to_string(r), sep = ',';
   return s;
+}
+
+inline std::vector<std::string> Briefs(const tmutholder& t) {
+  std::vector<std::string> out;
+  for (const tmutation& m : t.mutations) out.push_back(Brief(m));
+  return out;
 }
 
 inline AnalysisOptions Options(int indelMode, int ambiguityMode = 0, bool useRegions = true) {

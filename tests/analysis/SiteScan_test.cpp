@@ -12,18 +12,19 @@ namespace {
 // 6 s1 ends early (ragged), others A.
 const std::vector<std::string> kRows = {"ACGTA", "ACGTAA", "GCNTCA", "GcRt-a"};
 
-struct ModeCase {
-  int indel, ambiguity;
-  int analysed;
-  std::vector<std::pair<int, char>> mutations;  // (column, derived letter)
-};
+using Mutations = std::vector<std::string>;
 
 TEST(UpdateMutsSingleSites, GapsMissingAndAmbiguousLettersUnderEachMode) {
+  struct ModeCase {
+    int indel, ambiguity, analysed;
+    Mutations mutations;
+  };
+  // Column 1: A and G twice each; A appears first so G is derived, carried by s3 and s4.
   const ModeCase cases[] = {
-      {0, 0, 4, {{1, 'G'}}},                                // gap columns 5 and 6 skipped
-      {1, 0, 6, {{1, 'G'}, {5, 'C'}}},                      // gaps dropped from the variants
-      {2, 0, 6, {{1, 'G'}, {5, 'C'}, {5, '-'}, {6, '-'}}},  // a gap is a variant
-      {0, 1, 3, {{1, 'G'}}},                                // column 3 holds N and R: skipped
+      {0, 0, 4, {"1 A>G 3,4"}},             // gap columns 5 and 6 skipped
+      {1, 0, 6, {"1 A>G 3,4", "5 A>C 3"}},  // gaps dropped: the gap row s4 does not carry C
+      {2, 0, 6, {"1 A>G 3,4", "5 A>C 3", "5 A>- 4", "6 A>- 1"}},  // a gap is a variant; ragged s1
+      {0, 1, 3, {"1 A>G 3,4"}},                                   // column 3 holds N and R: skipped
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE("indel " + std::to_string(c.indel) + " ambiguity " + std::to_string(c.ambiguity));
@@ -34,25 +35,13 @@ TEST(UpdateMutsSingleSites, GapsMissingAndAmbiguousLettersUnderEachMode) {
     const tmutholder& t = f.Table();
     EXPECT_EQ(t.positionsAnalysed(), c.analysed);
     EXPECT_EQ(t.noncodingPositions, c.analysed);
-    ASSERT_EQ(t.mutations.size(), c.mutations.size());
-    for (std::size_t i = 0; i < c.mutations.size(); ++i) {
-      EXPECT_EQ(t.mutations[i].position, c.mutations[i].first);
-      EXPECT_EQ(t.mutations[i].derivedLetter, c.mutations[i].second);
-    }
-    // Column 1: A and G twice each; A appears first so G is derived, carried by s3 and s4.
-    EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{3, 4}));
-    EXPECT_EQ(t.mutations[0].ancestralLetter, 'A');
+    ASSERT_EQ(Briefs(t), c.mutations);
     EXPECT_TRUE(t.mutations[0].isTransition);
     EXPECT_EQ(t.mutations[0].mutationClass, kMutClassNoncoding);
     EXPECT_EQ(t.mutations[0].siteClass, kClassNoncodingSite);
     if (c.indel == 1) {
-      // The gap row s4 does not carry C; the site remembers its gap.
-      EXPECT_EQ(CarrierRows(t.mutations[1]), (std::vector<int>{3}));
-      EXPECT_TRUE(t.mutations[1].hasGap);
+      EXPECT_TRUE(t.mutations[1].hasGap);         // the site remembers its gap
       EXPECT_FALSE(t.mutations[1].isTransition);  // A to C is a transversion
-    }
-    if (c.indel == 2) {
-      EXPECT_EQ(CarrierRows(t.mutations[3]), (std::vector<int>{1}));  // ragged end of s1
     }
   }
 }
@@ -68,45 +57,37 @@ TEST(UpdateMutsSingleSites, AmbiguityFlagClearedOnlyWhenACodeIsFullyObserved) {
   EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{3}));
 }
 
-TEST(UpdateMutsSingleSites, ColumnShiftDisabledRowsAndAllMissingColumns) {
+TEST(UpdateMutsSingleSites, ColumnShiftDisabledRowsMissingColumnsAndRegion) {
   // s3 starts at column 3 (two leading columns not stored); s4 is disabled and its C is
-  // never a variant. Column 5 holds only N and the disabled row: analysed, no variants.
+  // never a variant. Column 1: A, A, - (not covered), ! -> gap removed, monomorphic. Column 3:
+  // G G G. Column 4: T, A, A -> A first (2), T carried by s1. Column 5 holds only N and the
+  // disabled row: analysed, no variants.
   ScanFixture f({"ACGTN", "ACGAN", "GAN", "CCCCC"});
   f.Row(3).columnShift = 2;
   f.Row(4).enabled = false;
-  AnalysisOptions o = Options(1);
-  ASSERT_TRUE(f.Scan(o));
-  const tmutholder& t = f.Table();
-  // Column 1: A, A, - (not covered), ! -> gap removed, monomorphic. Column 3: G G G.
-  // Column 4: T, A, A -> A first (2), T carried by s1. Column 5: N N N.
-  ASSERT_EQ(t.mutations.size(), 1u);
-  EXPECT_EQ(t.mutations[0].position, 4);
-  EXPECT_EQ(t.mutations[0].ancestralLetter, 'A');
-  EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{1}));
-  EXPECT_EQ(t.positionsAnalysed(), 5);
-  EXPECT_FALSE(t.sampleMask.Test(3));  // the disabled row is out of every sample
+  ASSERT_TRUE(f.Scan(Options(1)));
+  EXPECT_EQ(Briefs(f.Table()), Mutations{"4 A>T 1"});
+  EXPECT_EQ(f.Table().positionsAnalysed(), 5);
+  EXPECT_FALSE(f.Table().sampleMask.Test(3));  // the disabled row is out of every sample
   // Without gaps the two columns s3 does not cover are skipped.
   ScanFixture g({"ACGTN", "ACGAN", "GAN"});
   g.Row(3).columnShift = 2;
   ASSERT_TRUE(g.Scan(Options(0)));
   EXPECT_EQ(g.Table().positionsAnalysed(), 3);
-}
-
-TEST(UpdateMutsSingleSites, RegionLimitsTheColumns) {
-  ScanFixture f({"AAAA", "GGGG"});
+  // A region limits the columns.
+  ScanFixture r({"AAAA", "GGGG"});
   AnalysisOptions o = Options(0);
   o.regionFrom = 2;
   o.regionTo = 3;
-  ASSERT_TRUE(f.Scan(o));
-  ASSERT_EQ(f.Table().mutations.size(), 2u);
-  EXPECT_EQ(f.Table().mutations[0].position, 2);
-  EXPECT_EQ(f.Table().mutations[1].position, 3);
-  EXPECT_EQ(f.Table().positionsAnalysed(), 2);
+  ASSERT_TRUE(r.Scan(o));
+  EXPECT_EQ(Briefs(r.Table()), (Mutations{"2 A>G 2", "3 A>G 2"}));
+  EXPECT_EQ(r.Table().positionsAnalysed(), 2);
 }
 
 TEST(UpdateMutsOutgroup, OutgroupLetterLeadsAndFixesDifferences) {
   // Columns: 1 outgroup G is rare but ancestral; 2 ingroup all T, outgroup C: fixed;
-  // 3 outgroup N: unoriented; 4 outgroup C private with three variants: excluded.
+  // 3 outgroup N: unoriented, the majority A stays ancestral; 4 outgroup C private with three
+  // variants, C (outgroup) leads, then A (2) and G (1): both excluded.
   ScanFixture f({"ATAA", "ATAA", "GTGG", "GCNC"});
   f.Assign(4, kOutgroupKey);
   ASSERT_TRUE(f.Scan(Options(0)));
@@ -114,45 +95,25 @@ TEST(UpdateMutsOutgroup, OutgroupLetterLeadsAndFixesDifferences) {
   const tmutholder& d = f.Divergence();
   EXPECT_EQ(d.message, "s4");
   EXPECT_TRUE(d.sampleMask.Test(3));
-  ASSERT_EQ(d.mutations.size(), 5u);
-  const tmutation& c1 = d.mutations[0];
-  EXPECT_EQ(c1.ancestralLetter, 'G');
-  EXPECT_EQ(c1.derivedLetter, 'A');
-  EXPECT_EQ(CarrierRows(c1), (std::vector<int>{1, 2}));
-  EXPECT_EQ(c1.outgroupIndex, 4);
-  EXPECT_EQ(c1.outgroupLetter, 'G');
-  EXPECT_FALSE(c1.isFixed);
-  const tmutation& c2 = d.mutations[1];
-  EXPECT_EQ(c2.ancestralLetter, 'C');
-  EXPECT_EQ(CarrierRows(c2), (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(c2.isFixed);
-  // Missing outgroup letter: majority A stays ancestral, only s3 carries G, no orientation.
-  const tmutation& c3 = d.mutations[2];
-  EXPECT_EQ(c3.position, 3);
-  EXPECT_EQ(c3.ancestralLetter, 'A');
-  EXPECT_EQ(CarrierRows(c3), (std::vector<int>{3}));
-  EXPECT_EQ(c3.outgroupIndex, -1);
-  EXPECT_FALSE(c3.isSingleton);
-  // Column 4: C (outgroup) leads, then A (2) and G (1); both excluded.
-  EXPECT_EQ(d.mutations[3].derivedLetter, 'A');
-  EXPECT_EQ(d.mutations[4].derivedLetter, 'G');
+  ASSERT_EQ(Briefs(d), (Mutations{"1 G>A 1,2", "2 C>T 1,2,3", "3 A>G 3", "4 C>A 1,2", "4 C>G 3"}));
+  EXPECT_EQ(d.mutations[0].outgroupIndex, 4);
+  EXPECT_EQ(d.mutations[0].outgroupLetter, 'G');
+  EXPECT_FALSE(d.mutations[0].isFixed);
+  EXPECT_TRUE(d.mutations[1].isFixed);
+  EXPECT_EQ(d.mutations[2].outgroupIndex, -1);
+  EXPECT_FALSE(d.mutations[2].isSingleton);
   EXPECT_TRUE(d.mutations[3].isExcluded);
   EXPECT_TRUE(d.mutations[4].isExcluded);
   EXPECT_TRUE(d.mutations[4].isSingleton);
   EXPECT_EQ(d.countFixedDifferences(0, 0, kSiteAll, kMutAll), 1);
-  const samptype all = AllOf(4);
+  const samptype all = Everyone(4);
   // Excluded mutations are never polymorphisms; the fixed one is left out unless asked for.
   EXPECT_EQ(d.countMutations(0, 0, all, kSiteAll, kMutAll), 2);
   EXPECT_EQ(d.countMutations(0, 0, all, kSiteAll, kMutAll, true), 3);
 
   // The polymorphism table reads the outgroup's letters as absent.
-  const tmutholder& p = f.Table();
-  ASSERT_EQ(p.mutations.size(), 3u);
-  EXPECT_EQ(p.mutations[0].derivedLetter, 'G');
-  EXPECT_EQ(CarrierRows(p.mutations[0]), (std::vector<int>{3}));
-  EXPECT_EQ(p.mutations[1].position, 3);
-  EXPECT_EQ(p.mutations[2].position, 4);
-  EXPECT_EQ(p.mutations[0].outgroupIndex, -1);
+  EXPECT_EQ(Briefs(f.Table()), (Mutations{"1 A>G 3", "3 A>G 3", "4 A>G 3"}));
+  EXPECT_EQ(f.Table().mutations[0].outgroupIndex, -1);
 }
 
 TEST(UpdateMutsGroups, OneTablePerGroupWithAndWithoutOutgroup) {
@@ -169,14 +130,12 @@ TEST(UpdateMutsGroups, OneTablePerGroupWithAndWithoutOutgroup) {
   EXPECT_EQ(f.Table(0).groupId, 0);
   EXPECT_EQ(f.Table(1).groupId, p1);
   EXPECT_EQ(f.Table(2).groupId, p2);
-  EXPECT_EQ(f.Table(0).mutations.size(), 2u);  // G {3,4}; T {4}
+  EXPECT_EQ(Briefs(f.Table(0)), (Mutations{"1 A>G 3,4", "2 C>T 4"}));
   EXPECT_EQ(f.Table(1).mutations.size(), 0u);
-  ASSERT_EQ(f.Table(2).mutations.size(), 1u);  // C/T within P2
-  EXPECT_EQ(CarrierRows(f.Table(2).mutations[0]), (std::vector<int>{4}));
+  EXPECT_EQ(Briefs(f.Table(2)), Mutations{"2 C>T 4"});  // within P2
   // P2 against the outgroup: G at column 1 is fixed.
   const tmutholder& d2 = f.Divergence(2);
-  ASSERT_EQ(d2.mutations.size(), 2u);
-  EXPECT_EQ(CarrierRows(d2.mutations[0]), (std::vector<int>{3, 4}));
+  ASSERT_EQ(Briefs(d2), (Mutations{"1 A>G 3,4", "2 C>T 4"}));
   EXPECT_TRUE(d2.mutations[0].isFixed);
   EXPECT_FALSE(d2.mutations[1].isFixed);
   EXPECT_TRUE(d2.mutations[1].isSingleton);
@@ -253,7 +212,7 @@ TEST(UpdateMutsGroups, OutgroupLettersCountOnlyWhenIncludedInTheSample) {
   EXPECT_EQ(CarrierRows(f.Table().mutations[0]), (std::vector<int>{3}));
 }
 
-TEST(UpdateMutsLimits, FullTableStopsAndIsReportedOnce) {
+TEST(UpdateMutsLimits, FullTableStopsAndIsReportedOnceAndAnEmptyDatasetGivesNoTable) {
   ScanFixture f({"AAAAAA", "GGGGGG"});
   f.svc.settings.maxMutPerDataset = 1;
   ASSERT_TRUE(f.Scan(Options(0)));
@@ -270,12 +229,10 @@ TEST(UpdateMutsLimits, FullTableStopsAndIsReportedOnce) {
   EXPECT_EQ(g.Divergence().message, "Exceeded max number of mutations");
   EXPECT_EQ(g.Divergence().mutations.size(), 2u);
   EXPECT_EQ(g.svc.messages.errors.size(), 1u);
-}
-
-TEST(UpdateMutsLimits, EmptyDatasetGivesNoTables) {
-  ScanFixture f({});
-  EXPECT_FALSE(f.Scan(Options(0)));
-  EXPECT_TRUE(f.ds->mutHolders.empty());
+  // An empty dataset gives no tables.
+  ScanFixture none({});
+  EXPECT_FALSE(none.Scan(Options(0)));
+  EXPECT_TRUE(none.ds->mutHolders.empty());
 }
 
 TEST(UpdateMutsSnp, StoredPositionsAndSpanCounting) {

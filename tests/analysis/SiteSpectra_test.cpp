@@ -11,12 +11,9 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"
 #include "io/IoTestFiles.h"
+#include "support/TestText.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Rows of n sequences, column c carried (letter T) by the first carriers[c] rows.
 std::vector<std::string> Carriers(int n, const std::vector<int>& carriers) {
@@ -39,7 +36,7 @@ AnalysisOutput RunSpectra(ScanFixture& f, const TestFolder& dir, const std::stri
 
 }  // namespace
 
-TEST(SpectrumTests, MannWhitneyUByMidRanks) {
+TEST(SpectrumTests, MannWhitneyUByMidRanksAndGTestAgainstTheSampleProportions) {
   // Proportions 0.1 x 4, 0.6 against 1..5 / 15: the reference holds mid-rank 3.5 four times
   // and rank 10, R1 = 24, U1 = 24 - 15 = 9, U2 = 16.
   const MannWhitneyResult r = MannWhitneyCompare({1, 1, 1, 1, 6}, {1, 2, 3, 4, 5});
@@ -52,9 +49,6 @@ TEST(SpectrumTests, MannWhitneyUByMidRanks) {
   EXPECT_DOUBLE_EQ(same.u, 12.5);
   // ALGLIB's approximation needs 5 values per sample: fewer are not a test.
   EXPECT_FALSE(MannWhitneyCompare({1, 2, 3, 4}, {1, 2, 3, 4}).valid);
-}
-
-TEST(SpectrumTests, GTestAgainstTheSampleProportions) {
   // O = 10, 20 against p = 1/2, 1/2: E = 15, 15, G = 2 (10 ln 2/3 + 20 ln 4/3) = 3.39798,
   // P = erfc(sqrt(G / 2)) = 0.06528 with df 1.
   const auto g = GTestCompare({10, 20}, {1, 1});
@@ -67,7 +61,7 @@ TEST(SpectrumTests, GTestAgainstTheSampleProportions) {
   EXPECT_FALSE(GTestCompare({0, 0}, {1, 1}).has_value());    // no counts
 }
 
-TEST(SpectrumSums, FoldedAtTheIngroupSizeWithoutOverrun) {
+TEST(SpectrumSums, FoldedAtTheIngroupSizeAndUnfoldedWithFixedDifferencesLast) {
   // 9 ingroup sequences and an outgroup: folded classes 0..4; 5 carriers fold to 4.
   std::vector<std::string> rows = Carriers(9, {1, 2, 5, 8});
   rows.emplace_back("AAAA");
@@ -81,14 +75,11 @@ TEST(SpectrumSums, FoldedAtTheIngroupSizeWithoutOverrun) {
   const SpectrumSum both = SummedSpectrum(f.proj, {0, 1}, true, kMutAll, kSiteAll, 0);
   EXPECT_EQ(both.counts, (std::vector<int>{0, 2, 1, 2, 1}));
   EXPECT_EQ(both.datasets, (std::vector<int>{2, 2, 2, 2, 1}));
-}
-
-TEST(SpectrumSums, UnfoldedShowsFixedDifferencesLast) {
   // Column 1 fixed in the ingroup against the outgroup, column 2 a singleton.
-  ScanFixture f({"TC", "TA", "TA", "TA", "AA"});
-  f.Assign(5, kOutgroupKey);
-  ASSERT_TRUE(f.Scan(Options(0)));
-  const DatasetSpectrum d = SpectrumOf(f.proj, *f.ds, f.Divergence(), false, kSiteAll, kMutAll);
+  ScanFixture f2({"TC", "TA", "TA", "TA", "AA"});
+  f2.Assign(5, kOutgroupKey);
+  ASSERT_TRUE(f2.Scan(Options(0)));
+  const DatasetSpectrum d = SpectrumOf(f2.proj, *f2.ds, f2.Divergence(), false, kSiteAll, kMutAll);
   EXPECT_EQ(d.freq, (std::vector<int>{0, 1, 0, 0, 1}));
 }
 

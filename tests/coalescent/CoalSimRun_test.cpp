@@ -2,22 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "coalescent/CoalSim.h"
 #include "support/RecordingServices.h"
+#include "support/TestText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct TempFolder {
   fs::path path;
@@ -48,18 +40,12 @@ CoalSimOptions Small(int runs, std::uint64_t seed) {
 
 }  // namespace
 
-TEST(CoalSimSummary, PercentilesRoundHalfToEven) {
+TEST(CoalSimSummary, FiveKnownReplicatesAndPercentilesRoundedHalfToEven) {
   for (double p : {0.05, 0.5, 0.95}) EXPECT_EQ(PercentileIndex(1, static_cast<float>(p)), 0);
   const float p = 0.05F;
   EXPECT_EQ(PercentileIndex(100, p), 5);
   EXPECT_EQ(PercentileIndex(100, 0.5), 50);
   EXPECT_EQ(PercentileIndex(100, 1 - static_cast<double>(p)), 94);
-}
-
-// Five replicates worked by hand: S = 3, 5, 4, 7, 1 and Tajima's D = 0.5, -1.2, Error, 2.0,
-// 0.1. S: mean 4, indices 0, 2, 4 of 1 3 4 5 7. D: four defined values -1.2 0.1 0.5 2.0, mean
-// 0.35, indices round(0.15) = 0, round(1.5) = 2, round(2.85) = 3.
-TEST(CoalSimSummary, FiveKnownReplicates) {
   SimStatChoice c;
   c.pi = false;
   std::vector<StatColumn> cols = SummaryColumns(c, 1);
@@ -72,6 +58,10 @@ TEST(CoalSimSummary, FiveKnownReplicates) {
             "SegrSites:    4.000         1         4         7\r\n"
             "Tajima D:     0.350    -1.200     0.500     2.000 (1 undefined)\r\n");
 }
+
+// Five replicates worked by hand: S = 3, 5, 4, 7, 1 and Tajima's D = 0.5, -1.2, Error, 2.0,
+// 0.1. S: mean 4, indices 0, 2, 4 of 1 3 4 5 7. D: four defined values -1.2 0.1 0.5 2.0, mean
+// 0.35, indices round(0.15) = 0, round(1.5) = 2, round(2.85) = 3.
 
 TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   CoalSimOptions o;
@@ -180,8 +170,8 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
   ASSERT_TRUE(out.started);
   EXPECT_FALSE(out.cancelled);
   EXPECT_EQ(out.completed, 4);
-  const std::vector<std::string> stats = Lines(ReadAll(dir.path / "statout.txt"));
-  const std::vector<std::string> deme = Lines(ReadAll(dir.path / "statout~0.txt"));
+  const std::vector<std::string> stats = Lines(ReadWhole(dir.path / "statout.txt"));
+  const std::vector<std::string> deme = Lines(ReadWhole(dir.path / "statout~0.txt"));
   ASSERT_GE(stats.size(), 6U);
   EXPECT_EQ(stats[0], "  Run N  SegSites     Pi     Tajima D ");
   EXPECT_EQ(deme[0], "Population 0");
@@ -199,7 +189,7 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
             0U)
       << out.report;
   EXPECT_NE(out.report.find("See detailed output in the file "), std::string::npos);
-  const std::string seq = ReadAll(dir.path / "seqout.txt");
+  const std::string seq = ReadWhole(dir.path / "seqout.txt");
   EXPECT_EQ(seq.substr(0, 23), "\r\n   6  200\r\nSeq1      ");
   EXPECT_EQ(s.messages.notices.back(),
             "Simulated datasets saved to file " + (dir.path / "seqout.txt").string());
@@ -212,7 +202,7 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
   z.targetCount = 0;
   z.stats.zns = true;
   const CoalSimOutcome zero = RunSim(z, dir2.path, s2);
-  EXPECT_NE(ReadAll(dir2.path / "statout.txt").find("     Error"), std::string::npos);
+  EXPECT_NE(ReadWhole(dir2.path / "statout.txt").find("     Error"), std::string::npos);
   EXPECT_NE(zero.report.find("Tajima D:     (3 undefined)"), std::string::npos) << zero.report;
   EXPECT_NE(zero.report.find("Kelly ZnS:    (3 undefined)"), std::string::npos) << zero.report;
 }
@@ -224,7 +214,7 @@ TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
   const CoalSimOutcome out = RunSim(Small(10, 3), dir.path, s);
   EXPECT_TRUE(out.cancelled);
   EXPECT_TRUE(out.report.empty());
-  const std::vector<std::string> stats = Lines(ReadAll(dir.path / "statout.txt"));
+  const std::vector<std::string> stats = Lines(ReadWhole(dir.path / "statout.txt"));
   ASSERT_EQ(stats.size(), 3U);  // header and replicates 0 and 1
   EXPECT_EQ(stats[2].substr(0, 7), "      1");
   EXPECT_FALSE(fs::exists(dir.path / "statout~0.txt"));
@@ -243,7 +233,7 @@ TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
   const CoalSimOutcome stopped = RunSim(big, dir.path, s2);
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_EQ(stopped.completed, 0);
-  EXPECT_EQ(ReadAll(dir.path / "big.txt"), "  Run N  SegSites     Pi     Tajima D \r\n");
+  EXPECT_EQ(ReadWhole(dir.path / "big.txt"), "  Run N  SegSites     Pi     Tajima D \r\n");
 }
 
 TEST(CoalSimRun, StatisticsFileFallbacks) {
@@ -284,7 +274,7 @@ TEST(CoalSimRun, SlicesMergeIntoTheWholeRun) {
   const MergedStats m =
       MergeStatsFiles({(dir.path / "b.txt").string(), (dir.path / "a.txt").string()});
   ASSERT_TRUE(m.ok) << m.error;
-  EXPECT_EQ(m.statsText, ReadAll(dir.path / "all.txt"));
+  EXPECT_EQ(m.statsText, ReadWhole(dir.path / "all.txt"));
   EXPECT_FALSE(
       MergeStatsFiles({(dir.path / "a.txt").string(), (dir.path / "all.txt").string()}).ok);
   EXPECT_NE(ReplicateSeed(99, 0), ReplicateSeed(99, 1));

@@ -11,7 +11,7 @@
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
-TEST(ParseEnzymeList, TakesNameAndSiteAndRemovesTheCutMark) {
+TEST(ParseEnzymeList, TakesNameAndSiteRemovesTheCutMarkAndSkipsEmptySites) {
   const auto list = ParseEnzymeList(
       "REBASE-style list: comments without slashes are skipped\r\n"
       "EcoRI/G'AATTC/\r\n"
@@ -30,13 +30,10 @@ TEST(ParseEnzymeList, TakesNameAndSiteAndRemovesTheCutMark) {
   EXPECT_EQ(list[3].site, "gaatTC");  // kept as written; the search upper-cases
   EXPECT_EQ(list[3].cutOffset, 0);
   EXPECT_FALSE(list[0].selected);
-}
-
-TEST(ParseEnzymeList, SkipsEmptySitesThatWouldMatchEverywhere) {
-  const auto list = ParseEnzymeList("Empty//\nOnlyCut/'/\nEcoRV/GAT'ATC/\n\n/\n");
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].name, "EcoRV");
-  EXPECT_EQ(list[0].cutOffset, 4);
+  const auto list2 = ParseEnzymeList("Empty//\nOnlyCut/'/\nEcoRV/GAT'ATC/\n\n/\n");
+  ASSERT_EQ(list2.size(), 1u);
+  EXPECT_EQ(list2[0].name, "EcoRV");
+  EXPECT_EQ(list2[0].cutOffset, 4);
 }
 
 TEST(LoadEnzymeList, MissingFileIsNoticedOnceAndGivesAnEmptyList) {

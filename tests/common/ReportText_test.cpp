@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(TableToCsv, EveryCellEndsWithACommaAndEveryRowWithCrLf) {
+TEST(TableToCsv, EveryCellEndsWithACommaEveryRowWithCrLfAndOnlySplittingCellsAreQuoted) {
   EXPECT_EQ(TableToCsv({{"a", "b"}, {"c", "d"}}), "a,b,\r\nc,d,\r\n");
   EXPECT_EQ(TableToCsv({{"", "Pi"}, {"locus1", ""}}), ",Pi,\r\nlocus1,,\r\n");
   EXPECT_EQ(TableToCsv({}), "");
-}
-
-TEST(TableToCsv, QuotesOnlyCellsThatWouldOtherwiseSplit) {
   EXPECT_EQ(TableToCsv({{"1,5", "say \"x\"", "two\nlines", "plain"}}),
             "\"1,5\",\"say \"\"x\"\"\",\"two\nlines\",plain,\r\n");
 }

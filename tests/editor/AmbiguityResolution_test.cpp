@@ -87,9 +87,7 @@ TEST(ResolveAmbiguities, RefusesAPloidyAboveTheDatasetLimitBeforeAnyCopy) {
 
   // Accepted: the new project keeps the individuals the rows refer to.
   ds.SeqAt(1)->ploidy = 2;
-  TIndivid ind;
-  ind.indName = "I1";
-  ds.SeqAt(1)->individId = f.project.AddIndivid(ind);
+  ds.SeqAt(1)->individId = f.project.AddIndivid(Individ("I1"));
   f.Answer({true});
   const auto resolved = ResolveAmbiguousSites(f.ctx, rng);
   ASSERT_NE(resolved, nullptr);

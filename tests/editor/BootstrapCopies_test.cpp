@@ -8,8 +8,7 @@
 #include "support/RecordingServices.h"
 
 TEST(BootstrapCopies, ReplicatesKeepTheShapeAndRepeatWithTheSeed) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   TDataSeq& ds = *proj.DatasetAt(0);
   ds.dsName = "locus";
   // A CDS of two codons after three noncoding columns, and a row that starts at column 2.
@@ -18,8 +17,8 @@ TEST(BootstrapCopies, ReplicatesKeepTheShapeAndRepeatWithTheSeed) {
 
   for (const bool codons : {false, true}) {
     PlatformRandom rng(7), again(7);
-    auto reps = BootstrapCurDseq(ds, 3, codons, rng, svc);
-    auto same = BootstrapCurDseq(ds, 3, codons, again, svc);
+    auto reps = BootstrapCurDseq(ds, 3, codons, rng, proj.svc);
+    auto same = BootstrapCurDseq(ds, 3, codons, again, proj.svc);
     ASSERT_EQ(reps->DatasetCount(), 3);
     for (int k = 0; k < 3; ++k) {
       const TDataSeq& rep = *reps->DatasetAt(k);

@@ -8,7 +8,7 @@
 
 #include "EditorCommandFixture.h"
 
-TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasets) {
+TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasetsAndTheProjectVariantAsksItsOwn) {
   CommandFixture f;
   f.AddDataset("D1", {{"a", "A-C"}, {"b", "G-T"}});
   f.AddDataset("D2", {{"c", "A--C"}, {"d", "G--T"}});
@@ -24,20 +24,17 @@ TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasets) {
   f.Answer({true});
   EXPECT_EQ(RemoveSharedGaps(f.ctx), 3);
   EXPECT_EQ(RowLetters(f.Ds(0)), (std::vector<std::string>{"AC", "GT"}));
-}
-
-TEST(SharedGapsCommand, ProjectVariantAsksItsOwnQuestion) {
-  CommandFixture f;
-  f.AddDataset("D1", {{"a", "A-C"}, {"b", "G-T"}});
-  EXPECT_EQ(RemoveSharedGapsInProject(f.ctx), -1);
-  EXPECT_EQ(f.Questions().at(0),
+  CommandFixture f2;
+  f2.AddDataset("D1", {{"a", "A-C"}, {"b", "G-T"}});
+  EXPECT_EQ(RemoveSharedGapsInProject(f2.ctx), -1);
+  EXPECT_EQ(f2.Questions().at(0),
             "Remove gaps present in all sequences?\r\n(Will be done for all datasets in the "
             "project)");
-  EXPECT_EQ(f.Row(1).letters, "A-C");
-  EXPECT_FALSE(f.ctx.modified);
-  f.Answer({true});
-  EXPECT_EQ(RemoveSharedGapsInProject(f.ctx), 1);
-  EXPECT_EQ(f.Row(1).letters, "AC");
+  EXPECT_EQ(f2.Row(1).letters, "A-C");
+  EXPECT_FALSE(f2.ctx.modified);
+  f2.Answer({true});
+  EXPECT_EQ(RemoveSharedGapsInProject(f2.ctx), 1);
+  EXPECT_EQ(f2.Row(1).letters, "AC");
 }
 
 TEST(CutEndsCommand, BothQuestionsAndStatusPerDataset) {

@@ -48,7 +48,7 @@ TEST(CopyCommand, WholeSelectedRowsFillOnlyTheSequenceClipboardAndRememberTheirS
   EXPECT_EQ(copy.contigRefs[0].sourceName, "/data/p.nxp[Locus1]");
 }
 
-TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndItsTextTrimmed) {
+TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndWithoutOneNothing) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"a", "ACGT"}, {"b", " ;GGA=\t"}, {"c", ";"}});
   ds.dsSourceFile = "in.fas";
@@ -59,14 +59,11 @@ TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndItsTextTrimmed) {
   ds.SetCursor(1, 3);
   ASSERT_TRUE(CopySequences(f.ctx));
   EXPECT_EQ(f.ctx.systemClipboardText, ";");  // a single letter is never trimmed away
-}
-
-TEST(CopyCommand, NothingWithoutACurrentRow) {
-  CommandFixture f;
-  EXPECT_FALSE(CopySequences(f.ctx));  // empty project
-  f.AddDataset("D", {});
-  EXPECT_FALSE(CopySequences(f.ctx));
-  EXPECT_EQ(f.project.DatasetCount(), 1);
+  CommandFixture f2;
+  EXPECT_FALSE(CopySequences(f2.ctx));  // empty project
+  f2.AddDataset("D", {});
+  EXPECT_FALSE(CopySequences(f2.ctx));
+  EXPECT_EQ(f2.project.DatasetCount(), 1);
 }
 
 TEST(PasteCommand, EmptyClipboardGivesTheNotices) {
@@ -132,7 +129,7 @@ TEST(PasteCommand, LockDisabledRowAndCursorBeforeTheLettersChangeNothing) {
   EXPECT_FALSE(ds.HasUndo());
 }
 
-TEST(PasteCommand, AsSeparateSequencesAppendsCopiesWithUniqueNames) {
+TEST(PasteCommand, AsSeparateSequencesWithUniqueNamesAndTextOfSequenceLettersOnly) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"x", "AAAA"}});
   f.clipboard.push_back(MakeSeq("x", "GT"));
@@ -141,18 +138,15 @@ TEST(PasteCommand, AsSeparateSequencesAppendsCopiesWithUniqueNames) {
   EXPECT_EQ(RowNames(ds), (std::vector<std::string>{"x", "x~1", "x~2"}));
   EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"AAAA", "GT", "GT"}));
   EXPECT_TRUE(f.ctx.modified);
-}
-
-TEST(PasteCommand, TextKeepsOnlySequenceLettersAndCanBeUndone) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "AAAA"}});
-  f.Row(1).quality = {30, 30, 30, 30};
-  ds.SetCursor(3, 1);
-  ASSERT_TRUE(PasteText(f.ctx, "1 gc-T\r\n  61 n?\x1a"));
-  EXPECT_EQ(f.Row(1).letters, "AAgc-Tn?AA");
-  EXPECT_EQ(f.Row(1).quality.size(), 10u);  // qualities stay one per letter
-  EXPECT_TRUE(f.ctx.modified);
-  EXPECT_FALSE(PasteText(f.ctx, "12 34\r\n"));  // nothing left to insert
-  ASSERT_TRUE(ds.Undo());
-  EXPECT_EQ(f.Row(1).letters, "AAAA");
+  CommandFixture f2;
+  TDataSeq& ds2 = f2.AddDataset("D", {{"a", "AAAA"}});
+  f2.Row(1).quality = {30, 30, 30, 30};
+  ds2.SetCursor(3, 1);
+  ASSERT_TRUE(PasteText(f2.ctx, "1 gc-T\r\n  61 n?\x1a"));
+  EXPECT_EQ(f2.Row(1).letters, "AAgc-Tn?AA");
+  EXPECT_EQ(f2.Row(1).quality.size(), 10u);  // qualities stay one per letter
+  EXPECT_TRUE(f2.ctx.modified);
+  EXPECT_FALSE(PasteText(f2.ctx, "12 34\r\n"));  // nothing left to insert
+  ASSERT_TRUE(ds2.Undo());
+  EXPECT_EQ(f2.Row(1).letters, "AAAA");
 }

@@ -19,8 +19,8 @@ struct ConcatFixture : CommandFixture {
   std::unique_ptr<TDataProj> Join(std::vector<std::string> individuals,
                                   std::vector<std::string> datasets, bool exclude = false,
                                   bool revComp = false) {
-    return ConcatenateDatasets(project, {std::move(individuals), std::move(datasets), revComp,
-                                         exclude});
+    return ConcatenateDatasets(project,
+                               {std::move(individuals), std::move(datasets), revComp, exclude});
   }
 };
 
@@ -29,9 +29,7 @@ struct ConcatFixture : CommandFixture {
 TEST(ConcatenateDatasets, JoinsPerIndividualPaddingMissingPiecesWithN) {
   ConcatFixture f;
   const int a = f.Individ("A"), b = f.Individ("B");
-  TGroup pop;
-  pop.grpName = "Pop";
-  f.project.AddGroup(pop);
+  f.project.AddGroup(Group("Pop"));
   TDataSeq& g1 = f.AddDataset("g1", {});
   f.Add(g1, "a1", "ACGT", a);
   TDataSeq& g2 = f.AddDataset("g2", {});

@@ -144,7 +144,7 @@ TEST(RevComplForwardCommand, TurnsReverseAnnotatedSequencesAndReportsMixedOnes) 
   EXPECT_EQ(f.svc.progress.statuses.back(), "Rev-complementing sequences...");
 }
 
-TEST(LeaveOneCommand, OneRandomRowPerIndividualInEachDataset) {
+TEST(LeaveOneCommand, OneRandomRowPerIndividualInEachDatasetVaryingWithTheDraw) {
   CommandFixture f;
   TDataSeq& d1 = f.AddDataset("D1", {});
   for (auto [name, ind] :
@@ -165,9 +165,6 @@ TEST(LeaveOneCommand, OneRandomRowPerIndividualInEachDataset) {
   EXPECT_EQ(d1.CountOfIndivid(1), 1);
   EXPECT_EQ(d2.CountOfIndivid(2), 1);
   EXPECT_TRUE(d1.HasExactName("x") && d1.HasExactName("y"));
-}
-
-TEST(LeaveOneCommand, TheKeptRowVariesWithTheRandomSequence) {
   std::set<std::string> kept;
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     CommandFixture f;

@@ -18,7 +18,7 @@ std::string Proc(const std::string& input, FastqPairsOutcome& outcome,
 }
 }  // namespace
 
-TEST(ProcFastqPE, TurnsSecondMatesAndLeavesFirstMatesAsTheyAre) {
+TEST(ProcFastqPE, TurnsSecondMatesAndStopsAtTheFirstMalformedOrUnfinishedRecord) {
   RecordingProgress progress;
   FastqPairsOutcome outcome;
   const std::string out = Proc(
@@ -29,25 +29,22 @@ TEST(ProcFastqPE, TurnsSecondMatesAndLeavesFirstMatesAsTheyAre) {
   EXPECT_FALSE(outcome.stoppedEarly);
   // AACGt reversed is tGCAA, complemented aCGTT; the quality is reversed.
   EXPECT_EQ(out, "@r1/1\r\nACGTN\r\n+r1/1\r\nABCDE\r\n@r1/2\r\naCGTT\r\n+r1/2\r\nJIHGF\r\n");
-}
-
-TEST(ProcFastqPE, StopsAtTheFirstMalformedOrUnfinishedRecord) {
-  RecordingProgress progress;
-  FastqPairsOutcome outcome;
-  EXPECT_EQ(Proc("@a/2\nAC\n+\nII\nb/1\nAC\n+\nII\n", outcome, progress),
+  RecordingProgress progress2;
+  FastqPairsOutcome outcome2;
+  EXPECT_EQ(Proc("@a/2\nAC\n+\nII\nb/1\nAC\n+\nII\n", outcome2, progress2),
             "@a/2\r\nGT\r\n+a/2\r\nII\r\n");
-  EXPECT_TRUE(outcome.stoppedEarly);
-  EXPECT_EQ(outcome.stopLine, 5);
+  EXPECT_TRUE(outcome2.stoppedEarly);
+  EXPECT_EQ(outcome2.stopLine, 5);
 
-  EXPECT_EQ(Proc("@a\nAC\n-\nII\n", outcome, progress), "");
-  EXPECT_EQ(outcome.stopLine, 3);
+  EXPECT_EQ(Proc("@a\nAC\n-\nII\n", outcome2, progress2), "");
+  EXPECT_EQ(outcome2.stopLine, 3);
 
-  EXPECT_EQ(Proc("@a\nAC\n+\nII\n@b\nGG\n+\n", outcome, progress), "@a\r\nAC\r\n+a\r\nII\r\n");
-  EXPECT_EQ(outcome.records, 1);
-  EXPECT_TRUE(outcome.stoppedEarly);
+  EXPECT_EQ(Proc("@a\nAC\n+\nII\n@b\nGG\n+\n", outcome2, progress2), "@a\r\nAC\r\n+a\r\nII\r\n");
+  EXPECT_EQ(outcome2.records, 1);
+  EXPECT_TRUE(outcome2.stoppedEarly);
 }
 
-TEST(ProcFastqPE, ReportsProgressEveryThousandReads) {
+TEST(ProcFastqPE, ReportsProgressEveryThousandReadsAndEscapeStopsThere) {
   std::string input;
   for (int i = 0; i < 2500; ++i) input += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
   RecordingProgress progress;
@@ -56,17 +53,14 @@ TEST(ProcFastqPE, ReportsProgressEveryThousandReads) {
   EXPECT_EQ(outcome.records, 2500);
   EXPECT_EQ(progress.statuses,
             (std::vector<std::string>{"Processing read 1000", "Processing read 2000"}));
-}
-
-TEST(ProcFastqPE, EscapeStopsAtTheNextStatusUpdate) {
-  std::string input;
-  for (int i = 0; i < 2500; ++i) input += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
-  RecordingProgress progress;
-  progress.cancelAfterSteps = 1;
-  FastqPairsOutcome outcome;
-  Proc(input, outcome, progress);
-  EXPECT_TRUE(outcome.cancelled);
-  EXPECT_EQ(outcome.records, 1000);
+  std::string input2;
+  for (int i = 0; i < 2500; ++i) input2 += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
+  RecordingProgress progress2;
+  progress2.cancelAfterSteps = 1;
+  FastqPairsOutcome outcome2;
+  Proc(input2, outcome2, progress2);
+  EXPECT_TRUE(outcome2.cancelled);
+  EXPECT_EQ(outcome2.records, 1000);
 }
 
 TEST(ReverseComplement, ComplementsIupacLettersKeepingCase) {

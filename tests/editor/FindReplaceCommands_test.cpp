@@ -86,22 +86,19 @@ TEST(ReplaceCommand, DeclinedMatchChangesNothingAndTheNextCallMovesOn) {
   EXPECT_EQ(f.Row(1).letters, "ACAC");
 }
 
-TEST(ReplaceCommand, ReplacementContainingTheTextIsNotReplacedAgain) {
+TEST(ReplaceCommand, ReplacementIsNotReplacedAgainAndLongTextsStayOutOfTheQuestion) {
   CommandFixture f;
   f.AddDataset("D", {{"a", "AT"}});
   f.Answer({true, true});
   EXPECT_TRUE(ReplaceNextInSequences(f.ctx, "A", "AA", true));
   EXPECT_FALSE(ReplaceNextInSequences(f.ctx, "A", "AA", true));
   EXPECT_EQ(f.Row(1).letters, "AAT");
-}
-
-TEST(ReplaceCommand, LongTextsAreLeftOutOfTheQuestion) {
-  CommandFixture f;
+  CommandFixture f2;
   const std::string longText(101, 'A');
-  f.AddDataset("D", {{"a", "CC" + longText}});
-  f.Answer({false});
-  EXPECT_FALSE(ReplaceNextInSequences(f.ctx, longText, "G", true));
-  EXPECT_EQ(f.Questions(),
+  f2.AddDataset("D", {{"a", "CC" + longText}});
+  f2.Answer({false});
+  EXPECT_FALSE(ReplaceNextInSequences(f2.ctx, longText, "G", true));
+  EXPECT_EQ(f2.Questions(),
             (std::vector<std::string>{"Make replacement in sequence a at position 3"}));
 }
 
@@ -164,7 +161,7 @@ TEST(ReplaceAllCommand, ScopeQuestionAndLock) {
   EXPECT_EQ(f.Row(1, 0).letters, "CGT");
 }
 
-TEST(ReplaceNamesCommand, SequenceNamesAskPerNameAndStayUnique) {
+TEST(ReplaceNamesCommand, SequenceAndDatasetNamesAskAndStayUnique) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"pop1_a", "A"}, {"pop2_a", "A"}, {"pop1_b", "A"}});
   f.Answer({true, false, true});
@@ -178,20 +175,17 @@ TEST(ReplaceNamesCommand, SequenceNamesAskPerNameAndStayUnique) {
   EXPECT_EQ(f.Notices(),
             (std::vector<std::string>{"Replaced name in 1 sequence", "Replaced name in 1 sequence",
                                       "Replaced name in 1 sequence", "No replacements made"}));
-}
-
-TEST(ReplaceNamesCommand, DatasetNamesWithTheirQuestionAndNotices) {
-  CommandFixture f;
-  f.AddDataset("locus_1", {});
-  f.AddDataset("locus_2", {});
-  f.AddDataset("other", {});
-  f.Answer({true, true});
-  EXPECT_EQ(ReplaceInDatasetNames(f.ctx, "locus_", "L", false), 2);
-  EXPECT_EQ(f.Questions().at(0),
+  CommandFixture f2;
+  f2.AddDataset("locus_1", {});
+  f2.AddDataset("locus_2", {});
+  f2.AddDataset("other", {});
+  f2.Answer({true, true});
+  EXPECT_EQ(ReplaceInDatasetNames(f2.ctx, "locus_", "L", false), 2);
+  EXPECT_EQ(f2.Questions().at(0),
             "Replace \"locus_\" with \"L\"\r\nin the name of the dataset locus_1?");
-  EXPECT_EQ(f.Notices().back(), "Replaced names in 2 datasets");
-  EXPECT_EQ(ReplaceInDatasetNames(f.ctx, "L2", "L1", true), 1);
-  EXPECT_EQ(f.project.DatasetAt(1)->dsName, "L1~1");
-  EXPECT_EQ(f.Notices().back(), "Replaced name in 1 dataset");
-  EXPECT_TRUE(f.ctx.modified);
+  EXPECT_EQ(f2.Notices().back(), "Replaced names in 2 datasets");
+  EXPECT_EQ(ReplaceInDatasetNames(f2.ctx, "L2", "L1", true), 1);
+  EXPECT_EQ(f2.project.DatasetAt(1)->dsName, "L1~1");
+  EXPECT_EQ(f2.Notices().back(), "Replaced name in 1 dataset");
+  EXPECT_TRUE(f2.ctx.modified);
 }

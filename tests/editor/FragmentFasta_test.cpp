@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/RecordingServices.h"
+#include "support/TestText.h"
 
 namespace {
 struct FragmentRun {
@@ -25,12 +26,6 @@ FragmentRun Fragment(const std::string& input, FragmentOptions options,
   run.fq1 = out1.str();
   run.fq2 = out2.str();
   return run;
-}
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 }  // namespace
 
@@ -110,7 +105,7 @@ TEST(FragmentFastaFile, WritesBothFilesAndKeepsOldFilesWhenCancelled) {
   const auto outcome = FragmentFastaFile(input, {3, 2, 2}, progress);
   ASSERT_TRUE(outcome.ok) << outcome.problem;
   EXPECT_EQ(outcome.file1, input + "_1.fq");
-  EXPECT_EQ(ReadFile(outcome.file2).substr(0, 13), "@rd1/2\r\nTTG\r\n");
+  EXPECT_EQ(ReadWhole(outcome.file2).substr(0, 13), "@rd1/2\r\nTTG\r\n");
   EXPECT_EQ(FragmentSavedMessage(outcome),
             "Saved 2 paired reads to files \r\n" + input + "_1.fq\r\n" + input + "_2.fq");
 
@@ -119,7 +114,7 @@ TEST(FragmentFastaFile, WritesBothFilesAndKeepsOldFilesWhenCancelled) {
   cancelling.cancelAfterSteps = 1;
   const auto cancelled = FragmentFastaFile(input, {1, 0, 1}, cancelling);
   EXPECT_FALSE(cancelled.ok);
-  EXPECT_EQ(ReadFile(outcome.file2).substr(0, 13), "@rd1/2\r\nTTG\r\n");  // untouched
+  EXPECT_EQ(ReadWhole(outcome.file2).substr(0, 13), "@rd1/2\r\nTTG\r\n");  // untouched
   EXPECT_FALSE(std::filesystem::exists(outcome.file1 + ".part"));
 
   const auto missing = FragmentFastaFile((dir / "none.fas").string(), {}, progress);

@@ -51,7 +51,7 @@ TEST(GridSelectColumnBlock, DragBetweenBoundariesSelectsTheColumnsOnEveryRow) {
   EXPECT_EQ(f.ds.BlockCount(), 0);
 }
 
-TEST(GridTypeLetter, OverwritesInsideAppendsPastTheEndAndInsertsInInsertMode) {
+TEST(GridTypeLetter, OverwritesAppendsAndInsertsButRefusesLockedDisabledAndOtherKeys) {
   Fixture f{{"ACGT", 0}};
   f.ds.SetCursor(2, 1);
   EXPECT_TRUE(TypeLetter(f.ds, 'a', false, false));
@@ -67,22 +67,19 @@ TEST(GridTypeLetter, OverwritesInsideAppendsPastTheEndAndInsertsInInsertMode) {
   EXPECT_EQ(f.ds.cursorPos, 3);
   EXPECT_TRUE(f.ds.Undo());
   EXPECT_EQ(f.Row(1).letters, "AaGTa");
+  Fixture f2{{"ACGT", 0}};
+  f2.ds.SetCursor(2, 1);
+  EXPECT_FALSE(TypeLetter(f2.ds, 'a', false, true));
+  EXPECT_FALSE(TypeLetter(f2.ds, '*', false, false));
+  EXPECT_FALSE(TypeLetter(f2.ds, ' ', false, false));
+  EXPECT_TRUE(TypeLetter(f2.ds, '7', false, false));
+  EXPECT_TRUE(TypeLetter(f2.ds, 'Z', false, false));
+  f2.Row(1).enabled = false;
+  EXPECT_FALSE(TypeLetter(f2.ds, 'a', false, false));
+  EXPECT_EQ(f2.Row(1).letters, "AZGT");
 }
 
-TEST(GridTypeLetter, RefusesLockedDisabledAndOtherKeys) {
-  Fixture f{{"ACGT", 0}};
-  f.ds.SetCursor(2, 1);
-  EXPECT_FALSE(TypeLetter(f.ds, 'a', false, true));
-  EXPECT_FALSE(TypeLetter(f.ds, '*', false, false));
-  EXPECT_FALSE(TypeLetter(f.ds, ' ', false, false));
-  EXPECT_TRUE(TypeLetter(f.ds, '7', false, false));
-  EXPECT_TRUE(TypeLetter(f.ds, 'Z', false, false));
-  f.Row(1).enabled = false;
-  EXPECT_FALSE(TypeLetter(f.ds, 'a', false, false));
-  EXPECT_EQ(f.Row(1).letters, "AZGT");
-}
-
-TEST(GridTypeLetter, CursorBeforeTheFirstLetterOfAShiftedRowDoesNothing) {
+TEST(GridTypeLetter, NothingBeforeAShiftedRowButAnEmptyRowTakesItsFirstLetter) {
   Fixture f{{"AAAA", 0}, {"CCCC", 3}};
   f.ds.currentRow = 2;
   f.ds.cursorPos = 0;
@@ -93,15 +90,12 @@ TEST(GridTypeLetter, CursorBeforeTheFirstLetterOfAShiftedRowDoesNothing) {
   EXPECT_FALSE(InsertGapAtCursor(f.ds, '-', false));
   EXPECT_EQ(f.Row(2).letters, "CCCC");
   EXPECT_FALSE(f.ds.HasUndo());
-}
-
-TEST(GridTypeLetter, AnEmptyRowTakesItsFirstLetter) {
-  Fixture f{{"AAAA", 0}};
-  const int row = f.ds.AddEmptySeq();
-  f.ds.SetCursor(0, row);
-  EXPECT_TRUE(TypeLetter(f.ds, 'g', false, false));
-  EXPECT_EQ(f.Row(row).letters, "g");
-  EXPECT_EQ(f.ds.cursorPos, 2);
+  Fixture f2{{"AAAA", 0}};
+  const int row = f2.ds.AddEmptySeq();
+  f2.ds.SetCursor(0, row);
+  EXPECT_TRUE(TypeLetter(f2.ds, 'g', false, false));
+  EXPECT_EQ(f2.Row(row).letters, "g");
+  EXPECT_EQ(f2.ds.cursorPos, 2);
 }
 
 TEST(GridDeleteAtCursor, RemovesTheLetterUnderTheCursor) {
@@ -115,27 +109,24 @@ TEST(GridDeleteAtCursor, RemovesTheLetterUnderTheCursor) {
   EXPECT_FALSE(DeleteAtCursor(f.ds, true));
 }
 
-TEST(GridDeleteBeforeCursor, BackspaceRemovesTheLetterBeforeAndMovesLeft) {
+TEST(GridDeleteBeforeCursor, BackspaceRemovesTheLetterBeforeButAShiftedRowStaysPut) {
   Fixture f{{"ACGT", 0}};
   f.ds.SetCursor(3, 1);
   EXPECT_TRUE(DeleteBeforeCursor(f.ds, false));
   EXPECT_EQ(f.Row(1).letters, "AGT");
   EXPECT_EQ(f.ds.cursorPos, 2);
-}
-
-TEST(GridDeleteBeforeCursor, AtTheFirstLetterOfAShiftedRowTheRowStaysPut) {
   // Deleting "letter 0" would lower the shift: the row would jump one column left.
-  Fixture f{{"AAAA", 0}, {"CCCC", 3}};
-  f.ds.SetCursor(1, 2);
-  EXPECT_FALSE(DeleteBeforeCursor(f.ds, false));
-  f.ds.cursorPos = 0;
-  EXPECT_FALSE(DeleteBeforeCursor(f.ds, false));
-  EXPECT_FALSE(DeleteAtCursor(f.ds, false));
-  EXPECT_EQ(f.Row(2).letters, "CCCC");
-  EXPECT_EQ(f.Row(2).columnShift, 3);
+  Fixture f2{{"AAAA", 0}, {"CCCC", 3}};
+  f2.ds.SetCursor(1, 2);
+  EXPECT_FALSE(DeleteBeforeCursor(f2.ds, false));
+  f2.ds.cursorPos = 0;
+  EXPECT_FALSE(DeleteBeforeCursor(f2.ds, false));
+  EXPECT_FALSE(DeleteAtCursor(f2.ds, false));
+  EXPECT_EQ(f2.Row(2).letters, "CCCC");
+  EXPECT_EQ(f2.Row(2).columnShift, 3);
 }
 
-TEST(GridDeleteBlocks, AsksAndDeletesEveryBlockOfEnabledRowsOnYes) {
+TEST(GridDeleteBlocks, AsksDeletesBlocksOfEnabledRowsAndKeepsTheRestInItsColumns) {
   Fixture f{{"ACGTAC", 0}, {"TTGGTT", 0}, {"CCCCCC", 0}};
   SelectColumnBlock(f.ds, 1, 3, 2, 5);
   f.Row(3).enabled = false;
@@ -148,15 +139,12 @@ TEST(GridDeleteBlocks, AsksAndDeletesEveryBlockOfEnabledRowsOnYes) {
   EXPECT_EQ(f.svc.messages.questions,
             (std::vector<std::string>{"Delete selected region?", "Delete selected region?"}));
   EXPECT_EQ(f.Block(1), std::make_pair(0, 0));
-}
-
-TEST(GridDeleteBlocks, ABlockFromTheFirstLetterKeepsTheRestInItsColumns) {
-  Fixture f{{"ACGT", 0}, {"TTTT", 0}};
-  SelectColumnBlock(f.ds, 1, 1, 1, 3);
-  f.svc.messages.answers = {true};
-  EXPECT_TRUE(DeleteBlocks(f.ds, f.svc.messages, false));
-  EXPECT_EQ(f.Row(1).letters, "GT");
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{2, 0}));
+  Fixture f2{{"ACGT", 0}, {"TTTT", 0}};
+  SelectColumnBlock(f2.ds, 1, 1, 1, 3);
+  f2.svc.messages.answers = {true};
+  EXPECT_TRUE(DeleteBlocks(f2.ds, f2.svc.messages, false));
+  EXPECT_EQ(f2.Row(1).letters, "GT");
+  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{2, 0}));
 }
 
 TEST(GridInsertGaps, AtTheCursorAndAtEachBlockStart) {
@@ -170,40 +158,34 @@ TEST(GridInsertGaps, AtTheCursorAndAtEachBlockStart) {
   EXPECT_EQ(RowLetters(f.ds), (std::vector<std::string>{"A--C-GT", "T--TTT"}));
 }
 
-TEST(GridShiftRows, LeftPastColumnOnePushesTheOtherRowsRight) {
+TEST(GridShiftRows, LeftPushesTheOthersRightRaisesTheShiftAndSelectedRowsMoveTogether) {
   Fixture f{{"AAAA", 0}, {"CCCC", 0}, {"GGGG", 2}};
   f.ds.SetCursor(1, 1);
   EXPECT_TRUE(ShiftRows(f.ds, false, 1, false));
   EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{0, 1, 3}));
-}
-
-TEST(GridShiftRows, RightRaisesTheShiftAndNormalises) {
-  Fixture f{{"AAAA", 0}, {"CCCC", 2}};
-  f.ds.SetCursor(1, 1);
-  EXPECT_TRUE(ShiftRows(f.ds, true, 1, false));
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{0, 1}));  // 1, 2 normalised
-  f.ds.SetCursor(1, 2);
-  EXPECT_TRUE(ShiftRows(f.ds, true, 50, false));
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{0, 51}));
-  EXPECT_TRUE(ShiftRows(f.ds, false, 50, false));
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{0, 1}));
+  Fixture f2{{"AAAA", 0}, {"CCCC", 2}};
+  f2.ds.SetCursor(1, 1);
+  EXPECT_TRUE(ShiftRows(f2.ds, true, 1, false));
+  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{0, 1}));  // 1, 2 normalised
+  f2.ds.SetCursor(1, 2);
+  EXPECT_TRUE(ShiftRows(f2.ds, true, 50, false));
+  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{0, 51}));
+  EXPECT_TRUE(ShiftRows(f2.ds, false, 50, false));
+  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{0, 1}));
   // A big step left on a row shifted by 1: it goes to 0, the other row moves 49 right.
-  EXPECT_TRUE(ShiftRows(f.ds, false, 50, false));
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{49, 0}));
+  EXPECT_TRUE(ShiftRows(f2.ds, false, 50, false));
+  EXPECT_EQ(RowShifts(f2.ds), (std::vector<int>{49, 0}));
+  Fixture f3{{"AAAA", 0}, {"CCCC", 0}, {"GGGG", 0}};
+  f3.ds.Select(2);
+  f3.ds.Select(3);
+  f3.Row(3).enabled = false;
+  f3.ds.SetCursor(1, 1);
+  EXPECT_TRUE(ShiftRows(f3.ds, true, 2, false));
+  EXPECT_EQ(RowShifts(f3.ds), (std::vector<int>{0, 2, 0}));
+  EXPECT_FALSE(ShiftRows(f3.ds, true, 2, true));
 }
 
-TEST(GridShiftRows, SelectedEnabledRowsMoveTogether) {
-  Fixture f{{"AAAA", 0}, {"CCCC", 0}, {"GGGG", 0}};
-  f.ds.Select(2);
-  f.ds.Select(3);
-  f.Row(3).enabled = false;
-  f.ds.SetCursor(1, 1);
-  EXPECT_TRUE(ShiftRows(f.ds, true, 2, false));
-  EXPECT_EQ(RowShifts(f.ds), (std::vector<int>{0, 2, 0}));
-  EXPECT_FALSE(ShiftRows(f.ds, true, 2, true));
-}
-
-TEST(GridShiftBlocks, SlideByOneLetterCarryingTheNeighbour) {
+TEST(GridShiftBlocks, SlideByOneLetterCarryingTheNeighbourButNotPastTheEdge) {
   Fixture f{{"ACGTAC", 0}};
   f.Row(1).quality = {1, 2, 3, 4, 5, 6};
   SelectColumnBlock(f.ds, 1, 1, 3, 5);  // "GT"
@@ -217,19 +199,16 @@ TEST(GridShiftBlocks, SlideByOneLetterCarryingTheNeighbour) {
   EXPECT_TRUE(ShiftBlocks(f.ds, true, false));
   EXPECT_EQ(f.Row(1).letters, "ACAGTC");  // A moved in front of the block
   EXPECT_EQ(f.ds.firstVisibleCol, 3);     // the window followed both right moves
+  Fixture f2{{"ACGTAC", 0}, {"TTGGCC", 0}};
+  SelectColumnBlock(f2.ds, 1, 1, 1, 3);
+  EXPECT_FALSE(ShiftBlocks(f2.ds, false, false));
+  ClearBlocks(f2.ds);
+  SelectColumnBlock(f2.ds, 1, 2, 5, 7);
+  EXPECT_FALSE(ShiftBlocks(f2.ds, true, false));
+  EXPECT_EQ(RowLetters(f2.ds), (std::vector<std::string>{"ACGTAC", "TTGGCC"}));
 }
 
-TEST(GridShiftBlocks, BlocksAtTheEdgeStay) {
-  Fixture f{{"ACGTAC", 0}, {"TTGGCC", 0}};
-  SelectColumnBlock(f.ds, 1, 1, 1, 3);
-  EXPECT_FALSE(ShiftBlocks(f.ds, false, false));
-  ClearBlocks(f.ds);
-  SelectColumnBlock(f.ds, 1, 2, 5, 7);
-  EXPECT_FALSE(ShiftBlocks(f.ds, true, false));
-  EXPECT_EQ(RowLetters(f.ds), (std::vector<std::string>{"ACGTAC", "TTGGCC"}));
-}
-
-TEST(GridCursorMoves, ShiftArrowsGrowAndShrinkTheBlock) {
+TEST(GridCursorMoves, ShiftArrowsGrowTheBlockAndUpAndDownKeepTheColumn) {
   Fixture f{{"ACGTACGT", 0}};
   f.ds.SetCursor(3, 1);
   MoveCursorLetters(f.ds, 1, true);
@@ -243,21 +222,18 @@ TEST(GridCursorMoves, ShiftArrowsGrowAndShrinkTheBlock) {
   EXPECT_EQ(f.ds.cursorPos, 9);
   MoveCursorLetters(f.ds, -50, false);
   EXPECT_EQ(f.ds.cursorPos, 1);
-}
-
-TEST(GridCursorMoves, UpAndDownKeepTheAlignmentColumn) {
-  Fixture f{{"ACGTACGT", 0}, {"ACGTAC", 2}, {"ACGTACGT", 0}};
-  f.ds.SetCursor(6, 1);
-  MoveCursorRows(f.ds, 1, false);
-  EXPECT_EQ(f.ds.currentRow, 2);
-  EXPECT_EQ(f.ds.cursorPos, 4);
-  MoveCursorRows(f.ds, 50, false);
-  EXPECT_EQ(f.ds.currentRow, 3);
-  EXPECT_EQ(f.ds.cursorPos, 6);
-  SelectColumnBlock(f.ds, 3, 3, 2, 4);
-  MoveCursorRows(f.ds, -2, true);
-  EXPECT_EQ(f.Block(1), std::make_pair(2, 2));
-  EXPECT_EQ(f.Block(2), std::make_pair(1, 1));  // column 3 is its first letter
+  Fixture f2{{"ACGTACGT", 0}, {"ACGTAC", 2}, {"ACGTACGT", 0}};
+  f2.ds.SetCursor(6, 1);
+  MoveCursorRows(f2.ds, 1, false);
+  EXPECT_EQ(f2.ds.currentRow, 2);
+  EXPECT_EQ(f2.ds.cursorPos, 4);
+  MoveCursorRows(f2.ds, 50, false);
+  EXPECT_EQ(f2.ds.currentRow, 3);
+  EXPECT_EQ(f2.ds.cursorPos, 6);
+  SelectColumnBlock(f2.ds, 3, 3, 2, 4);
+  MoveCursorRows(f2.ds, -2, true);
+  EXPECT_EQ(f2.Block(1), std::make_pair(2, 2));
+  EXPECT_EQ(f2.Block(2), std::make_pair(1, 1));  // column 3 is its first letter
 }
 
 TEST(GridMoveRow, ReordersAndKeepsLookups) {

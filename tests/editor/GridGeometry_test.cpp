@@ -18,14 +18,11 @@ LetterLayout Layout(double lw, int left, int first) {
 }
 }  // namespace
 
-TEST(GridColumnX, TruncatesTheOffsetFromTheFirstVisibleColumn) {
+TEST(GridColumnX, TruncatesTheOffsetFromTheFirstVisibleColumnWithinIntRange) {
   EXPECT_EQ(ColumnX(Layout(12, 130, 5), 5), 133);
   EXPECT_EQ(ColumnX(Layout(12, 130, 5), 7), 157);   // 133 + 2 * 12
   EXPECT_EQ(ColumnX(Layout(7.5, 130, 5), 8), 155);  // 133 + trunc(22.5)
   EXPECT_EQ(ColumnX(Layout(12, 130, 5), 3), 109);   // left of the window: 133 - 24
-}
-
-TEST(GridColumnX, ExtremeZoomsStayInsideIntRange) {
   // 1e-15 pixels per column: every column of a 5000-column alignment sits on the first pixel.
   EXPECT_EQ(ColumnX(Layout(1e-15, 130, 1), 5000), 133);
   // Wide zoom far away from the window: clamped, not wrapped into a negative number.
@@ -41,7 +38,7 @@ TEST(GridLetterCellWidth, RoundsHalvesToEvenAndNeverVanishes) {
   EXPECT_EQ(LetterCellWidth(1e-15), 1);
 }
 
-TEST(GridBoundaryAtX, MapsAClickInsideACellToThatLetter) {
+TEST(GridBoundaryAtX, MapsAClickInsideACellToThatLetterWithoutOverflow) {
   // b = round((x - 130 - 3 - 5) / 12) + 1 - shift
   const LetterLayout l = Layout(12, 130, 1);
   EXPECT_EQ(BoundaryAtX(l, 133, 0), 1);  // -5/12 -> 0
@@ -50,16 +47,13 @@ TEST(GridBoundaryAtX, MapsAClickInsideACellToThatLetter) {
   EXPECT_EQ(BoundaryAtX(l, 193, 0), 6);  // 55/12 = 4.58 -> 5
   EXPECT_EQ(BoundaryAtX(l, 181, 2), 3);  // the row starts two columns later
   EXPECT_EQ(BoundaryAtX(Layout(12, 130, 11), 181, 0), 15);
-}
-
-TEST(GridBoundaryAtX, SmallestZoomDoesNotOverflow) {
   // (1000 - 138) / 1e-15 is about 8.6e17: far beyond int, clamped instead of undefined.
   const int b = BoundaryAtX(Layout(1e-15, 130, 1), 1000, 0);
   EXPECT_GT(b, 1000000);
   EXPECT_EQ(BoundaryAtX(Layout(0, 130, 1), 1000, 0), b);  // a zero zoom counts as the smallest
 }
 
-TEST(GridBoundaryFromPeaks, TakesTheLastPeakLeftOfTheMouse) {
+TEST(GridBoundaryFromPeaks, TakesTheLastPeakLeftOfTheMouseAndZeroSamplesPerCellCountAsOne) {
   // Peaks 5, 15, 25, 35 at 10 samples per cell sit at columns 0.5 .. 3.5, i.e. at pixels
   // 3 + (c - 1) * 12 = -3, 9, 21, 33.
   const std::vector<std::int32_t> peaks{5, 15, 25, 35};
@@ -69,13 +63,10 @@ TEST(GridBoundaryFromPeaks, TakesTheLastPeakLeftOfTheMouse) {
   EXPECT_EQ(BoundaryFromPeaks(l, 5000, 0, peaks, 10), 4);  // past the last peak
   EXPECT_EQ(BoundaryFromPeaks(l, 30, 1, peaks, 10), 2);    // shift moves peaks one cell right
   EXPECT_EQ(BoundaryFromPeaks(l, 30, 0, {}, 10), 0);
-}
-
-TEST(GridBoundaryFromPeaks, ZeroSamplesPerCellCountsAsOne) {
   // At 1 sample per cell peak 5 sits at column 5: pixel 3 + 4 * 12 = 51.
-  const std::vector<std::int32_t> peaks{5, 15};
-  EXPECT_EQ(BoundaryFromPeaks(Layout(12, 0, 1), 60, 0, peaks, 0), 1);
-  EXPECT_EQ(BoundaryFromPeaks(Layout(12, 0, 1), 60, 0, peaks, -3), 1);
+  const std::vector<std::int32_t> peaks2{5, 15};
+  EXPECT_EQ(BoundaryFromPeaks(Layout(12, 0, 1), 60, 0, peaks2, 0), 1);
+  EXPECT_EQ(BoundaryFromPeaks(Layout(12, 0, 1), 60, 0, peaks2, -3), 1);
 }
 
 TEST(GridSetWindow, SwapsClampsLowersTheEndAndLimits) {
@@ -87,15 +78,12 @@ TEST(GridSetWindow, SwapsClampsLowersTheEndAndLimits) {
   EXPECT_EQ(SetWindow(1, 40, 0), (ColumnWindow{1, 1}));
 }
 
-TEST(GridFitWindow, FillsTheColumnFromTheFirstVisibleColumn) {
+TEST(GridFitWindow, FillsTheColumnFromTheFirstVisibleColumnWithoutOverflow) {
   // end requested = 1 + trunc(600 / 12) - 1 = 50, lowered by one when set.
   EXPECT_EQ(FitWindow(1, 600, 12, 1000), (ColumnWindow{1, 49}));
   EXPECT_EQ(FitWindow(101, 600, 12, 1000), (ColumnWindow{101, 149}));
   EXPECT_EQ(FitWindow(1, 600, 12, 30), (ColumnWindow{1, 30}));
   EXPECT_EQ(FitWindow(0, 600, 12, 1000), (ColumnWindow{1, 48}));
-}
-
-TEST(GridFitWindow, SmallestZoomShowsTheWholeAlignmentWithoutOverflow) {
   EXPECT_EQ(FitWindow(1, 600, 1e-15, 5000), (ColumnWindow{1, 5000}));
   EXPECT_EQ(FitWindow(4000, 600, 1e-15, 5000), (ColumnWindow{4000, 5000}));
   EXPECT_EQ(ColumnsThatFit(600, 1e-15), 1073741824);
@@ -113,13 +101,10 @@ TEST(GridZoom, StepsAreClampedToTheLimits) {
   EXPECT_DOUBLE_EQ(ClampZoom(0), 1e-15);
 }
 
-TEST(GridZoom, FitDividesTheColumnWidthByTheAlignmentLength) {
+TEST(GridZoom, FitDividesTheColumnWidthByTheAlignmentLengthOrKeepsTheZoom) {
   EXPECT_DOUBLE_EQ(FitZoom(610, 300, 12), 2.0);   // (610 - 10) / 300
   EXPECT_DOUBLE_EQ(FitZoom(1010, 10, 12), 20.0);  // 100 is above the maximum
   EXPECT_DOUBLE_EQ(FitZoom(5, 100, 12), 1e-15);   // negative width
-}
-
-TEST(GridZoom, FitOnAnEmptyDatasetKeepsTheZoom) {
   EXPECT_DOUBLE_EQ(FitZoom(610, 0, 12), 12.0);
   EXPECT_DOUBLE_EQ(FitZoom(610, -4, 30), 20.0);
 }
@@ -130,15 +115,12 @@ TEST(GridOutlineMode, BelowTheAverageCharacterWidth) {
   EXPECT_FALSE(IsOutlineMode(10, 7));
 }
 
-TEST(GridRuler, SpacingIsTheSmallestTenMultipleGivingFewerThanTenMarks) {
+TEST(GridRuler, TenMultiplesGivingFewerThanTenMarksNumberedWithoutOverlap) {
   EXPECT_EQ(RulerSpacing(49), 10);
   EXPECT_EQ(RulerSpacing(99), 10);
   EXPECT_EQ(RulerSpacing(100), 20);  // 100 / 10 = 10 is not below 10
   EXPECT_EQ(RulerSpacing(250), 30);
   EXPECT_EQ(RulerSpacing(5000), 510);
-}
-
-TEST(GridRuler, NumbersTheFirstColumnAndMultiplesWithoutOverlap) {
   EXPECT_EQ(RulerColumns(Layout(12, 0, 1), 49, 8), (std::vector<int>{1, 10, 20, 30, 40}));
   // 56 columns at 1 pixel: spacing 10. "95" ends at 3 + 16 = 19, so 100 (x 8) and 110 (x 18)
   // are dropped; "120" (x 28) ends at 52, dropping 130 and 140; 150 sits at 58.

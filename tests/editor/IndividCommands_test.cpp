@@ -9,9 +9,7 @@
 namespace {
 // Two datasets each holding a row of individual "ind1" (second row) and one of nobody.
 int TwoDatasetsWithIndividual(CommandFixture& f) {
-  TIndivid ind;
-  ind.indName = "ind1";
-  const int key = f.project.AddIndivid(ind);
+  const int key = f.project.AddIndivid(Individ("ind1"));
   for (const char* name : {"D1", "D2"}) {
     TDataSeq& ds = f.AddDataset(name, {{"other", "ACGTACGTA"}});
     AddRow(ds, "mine", "acgATGAAAtaa", 0, key);
@@ -22,7 +20,7 @@ int TwoDatasetsWithIndividual(CommandFixture& f) {
 }
 }  // namespace
 
-TEST(IndividCommand, YesWorksOnTheIndividualsRowInEveryDataset) {
+TEST(IndividCommand, YesWorksOnTheIndividualsRowInEveryDatasetNoOnTheCurrentRow) {
   CommandFixture f;
   TwoDatasetsWithIndividual(f);
   f.Answer({true});
@@ -39,14 +37,11 @@ TEST(IndividCommand, YesWorksOnTheIndividualsRowInEveryDataset) {
   EXPECT_TRUE(f.ctx.modified);
   ASSERT_TRUE(f.Ds(1).Undo());
   EXPECT_TRUE(f.Row(2, 1).regions.empty());
-}
-
-TEST(IndividCommand, NoWorksOnTheCurrentRowOnly) {
-  CommandFixture f;
-  TwoDatasetsWithIndividual(f);
-  EXPECT_EQ(RunOnIndividual(f.ctx, IndividOp::CdsFromUpperCase), 1);
-  EXPECT_FALSE(f.Row(2, 0).regions.empty());
-  EXPECT_TRUE(f.Row(2, 1).regions.empty());
+  CommandFixture f2;
+  TwoDatasetsWithIndividual(f2);
+  EXPECT_EQ(RunOnIndividual(f2.ctx, IndividOp::CdsFromUpperCase), 1);
+  EXPECT_FALSE(f2.Row(2, 0).regions.empty());
+  EXPECT_TRUE(f2.Row(2, 1).regions.empty());
 }
 
 TEST(IndividCommand, CopyRegionsGoToTheSelectedRowsOfEachDataset) {

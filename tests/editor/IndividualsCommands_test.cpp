@@ -10,9 +10,7 @@
 namespace {
 
 int AddIndivid(TDataProj& p, const std::string& name) {
-  TIndivid ind;
-  ind.indName = name;
-  return p.AddIndivid(ind);
+  return p.AddIndivid(Individ(name));
 }
 
 std::string Lower(std::string s) {
@@ -25,10 +23,10 @@ std::string Lower(std::string s) {
 TEST(AutolinkSequences, LastMatchingIndividualWinsAndUnmatchedAreLeftWithout) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("g", {{"A12_seq", "A"}, {"x_a1_y", "A"}, {"zz", "A"}, {"a", "A"}});
-  const int a1 = AddIndivid(f.project, "A1");
-  const int a12 = AddIndivid(f.project, "A12");
-  AddIndivid(f.project, "");    // an empty name would lie in every sequence name
-  ds.SeqAt(3)->individId = a1;  // an old link of an unmatched sequence goes
+  const int a1 = f.project.AddIndivid(Individ("A1"));
+  const int a12 = f.project.AddIndivid(Individ("A12"));
+  f.project.AddIndivid(Individ(""));  // an empty name would lie in every sequence name
+  ds.SeqAt(3)->individId = a1;        // an old link of an unmatched sequence goes
   f.Answer({true});
   EXPECT_EQ(AutolinkSequences(f.ctx), 1);
   EXPECT_EQ(ds.SeqAt(1)->individId, a12);  // both names lie in A12_seq; A12 comes later
@@ -50,7 +48,7 @@ TEST(AutolinkNames, AgreesWithTestingEveryPair) {
   for (int i = 0; i < 300; ++i) rows.emplace_back(name(6), "A");
   TDataSeq& ds = f.AddDataset("g", {});
   for (const auto& [n, l] : rows) AddRow(ds, n, l);
-  for (int i = 0; i < 60; ++i) AddIndivid(f.project, name(5));
+  for (int i = 0; i < 60; ++i) f.project.AddIndivid(Individ(name(5)));
   AutolinkNames(f.project);
   for (int r = 1; r <= ds.Count(); ++r) {
     const std::string s = Lower(ds.SeqAt(r)->seqName);
@@ -66,7 +64,7 @@ TEST(AutolinkNames, AgreesWithTestingEveryPair) {
 TEST(DeleteIndividuals, QuestionsDecideWhetherTheSequencesGoToo) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("g", {{"s1", "A"}, {"s2", "A"}, {"s3", "A"}});
-  for (const char* n : {"A", "B", "C"}) AddIndivid(f.project, n);
+  for (const char* n : {"A", "B", "C"}) f.project.AddIndivid(Individ(n));
   for (int r = 1; r <= 3; ++r) ds.SeqAt(r)->individId = f.project.Individs()[r - 1].indKey;
 
   f.Answer({true, true, false});  // the last No keeps the sequences after all
@@ -92,7 +90,7 @@ TEST(RemoveEmptyIndividuals, CountsOnlyIndividualsWithoutSequences) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("g", {{"s1", "A"}});
   f.AddDataset("h", {{"t1", "A"}});
-  for (const char* n : {"A", "B", "C", "D"}) AddIndivid(f.project, n);
+  for (const char* n : {"A", "B", "C", "D"}) f.project.AddIndivid(Individ(n));
   ds.SeqAt(1)->individId = f.project.Individs()[0].indKey;
   f.Row(1, 1).individId = f.project.Individs()[2].indKey;
   f.Answer({true, true});
@@ -105,7 +103,7 @@ TEST(RemoveEmptyIndividuals, CountsOnlyIndividualsWithoutSequences) {
 
 TEST(TableColumns, FirstSixRefusedOthersAddedAndDeletedByName) {
   CommandFixture f;
-  AddIndivid(f.project, "A");
+  f.project.AddIndivid(Individ("A"));
   for (const char* c : {"c3", "c4", "c5", "c6"}) ASSERT_TRUE(AddTableColumn(f.ctx, c));
   EXPECT_EQ(ProposedColumnName(f.project), "Col_7");
   EXPECT_FALSE(AddTableColumn(f.ctx, "C4"));
@@ -120,8 +118,8 @@ TEST(TableColumns, FirstSixRefusedOthersAddedAndDeletedByName) {
 TEST(AddIndividsToGroup, NeedsAGroupChosenAndMovesTheSequencesToo) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("g", {{"s1", "A"}});
-  AddIndivid(f.project, "A");
-  AddIndivid(f.project, "B");
+  f.project.AddIndivid(Individ("A"));
+  f.project.AddIndivid(Individ("B"));
   ds.SeqAt(1)->individId = f.project.Individs()[1].indKey;
   TGroup pop;
   pop.grpName = "pop";
@@ -152,8 +150,8 @@ TEST(ExtractIndividuals, ChosenIndividualsTheirGroupsAndOnlyTheirSequences) {
   const int subKey = f.project.AddGroup(sub);
   f.project.AddGroup(other);
   f.project.SetGroupParent("sub", "top");
-  const int a = AddIndivid(f.project, "A");
-  const int b = AddIndivid(f.project, "B");
+  const int a = f.project.AddIndivid(Individ("A"));
+  const int b = f.project.AddIndivid(Individ("B"));
   f.project.SetIndividGroup("A", "sub");
   f.project.SetIndividGroup("B", "other");
   f.Row(1, 0).individId = a;

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<int> PieceLengths(const TDataProj& p, int from) {
   std::vector<int> out;
-  for (int i = from; i < p.DatasetCount(); ++i) out.push_back(p.DatasetAt(i)->AlignmentLength(true));
+  for (int i = from; i < p.DatasetCount(); ++i)
+    out.push_back(p.DatasetAt(i)->AlignmentLength(true));
   return out;
 }
 
@@ -44,9 +45,9 @@ TEST(SplitLongDatasets, RemovesTheSplitDatasetsAndRefusesLengthsBelowOne) {
 
   f.Answer({true, true});  // remove, proceed
   EXPECT_EQ(SplitLongDatasetsCommand(f.ctx, 4), 3);
-  EXPECT_EQ(f.Questions(), (std::vector<std::string>{
-                               "Remove the datasets that are being split?",
-                               "Proceed with splitting long datasets into shorter ones?"}));
+  EXPECT_EQ(f.Questions(),
+            (std::vector<std::string>{"Remove the datasets that are being split?",
+                                      "Proceed with splitting long datasets into shorter ones?"}));
   EXPECT_TRUE(f.ctx.modified);
   EXPECT_EQ(f.project.DatasetCount(), 4);
   EXPECT_EQ(f.project.DatasetAt(0)->dsName, "short");

@@ -6,7 +6,7 @@
 
 #include "EditorCommandFixture.h"
 
-TEST(CutNamesCommand, AllBeforeFirstUnderscoreInEveryDatasetWithoutQuestion) {
+TEST(CutNamesCommand, AllBeforeFirstUnderscoreInEveryDatasetKeepingNamesUnique) {
   CommandFixture f;
   f.AddDataset("D1", {{"pop1_ind7", "A"}, {"abc_", "A"}, {"x_y_z", "A"}});
   f.AddDataset("D2", {{"ind7", "A"}});
@@ -16,34 +16,28 @@ TEST(CutNamesCommand, AllBeforeFirstUnderscoreInEveryDatasetWithoutQuestion) {
   EXPECT_TRUE(f.Questions().empty());
   EXPECT_EQ(f.Ds(0).RowByName("IND7"), 1);  // the lookups follow the new names
   EXPECT_TRUE(f.ctx.modified);
-}
-
-TEST(CutNamesCommand, ACutOntoATakenNameGetsTheFirstFreeSuffix) {
-  CommandFixture f;
+  CommandFixture f2;
   TDataSeq& ds =
-      f.AddDataset("D", {{"ind7", "A"}, {"pop1_ind7", "A"}, {"ind7~1", "A"}, {"pop2_ind7", "A"}});
-  EXPECT_EQ(CutSequenceNames(f.ctx, NameCut::BeforeFirstUnderscore), 2);
+      f2.AddDataset("D", {{"ind7", "A"}, {"pop1_ind7", "A"}, {"ind7~1", "A"}, {"pop2_ind7", "A"}});
+  EXPECT_EQ(CutSequenceNames(f2.ctx, NameCut::BeforeFirstUnderscore), 2);
   EXPECT_EQ(RowNames(ds), (std::vector<std::string>{"ind7", "ind7~2", "ind7~1", "ind7~3"}));
 }
 
-TEST(CutNamesCommand, AfterLastUnderscoreAndAfterFirstSpace) {
+TEST(CutNamesCommand, AfterLastUnderscoreOrFirstSpaceAndOfDatasetNames) {
   CommandFixture f;
   TDataSeq& ds =
       f.AddDataset("D", {{"a_b_c", "A"}, {"_x", "A"}, {"seq one two", "A"}, {" lead", "A"}});
   EXPECT_EQ(CutSequenceNames(f.ctx, NameCut::AfterLastUnderscore), 1);
   EXPECT_EQ(CutSequenceNames(f.ctx, NameCut::AfterFirstSpace), 1);
   EXPECT_EQ(RowNames(ds), (std::vector<std::string>{"a_b", "_x", "seq", " lead"}));
-}
-
-TEST(CutNamesCommand, DatasetNamesStayUniqueInTheProject) {
-  CommandFixture f;
-  f.AddDataset("geneA_1", {});
-  f.AddDataset("geneA_2", {});
-  f.AddDataset("plain", {});
-  EXPECT_EQ(CutDatasetNames(f.ctx, NameCut::AfterLastUnderscore), 2);
-  EXPECT_EQ(f.project.DatasetAt(0)->dsName, "geneA");
-  EXPECT_EQ(f.project.DatasetAt(1)->dsName, "geneA~1");
-  EXPECT_EQ(CutDatasetNames(f.ctx, NameCut::BeforeFirstUnderscore), 0);
+  CommandFixture f2;
+  f2.AddDataset("geneA_1", {});
+  f2.AddDataset("geneA_2", {});
+  f2.AddDataset("plain", {});
+  EXPECT_EQ(CutDatasetNames(f2.ctx, NameCut::AfterLastUnderscore), 2);
+  EXPECT_EQ(f2.project.DatasetAt(0)->dsName, "geneA");
+  EXPECT_EQ(f2.project.DatasetAt(1)->dsName, "geneA~1");
+  EXPECT_EQ(CutDatasetNames(f2.ctx, NameCut::BeforeFirstUnderscore), 0);
 }
 
 TEST(PrefixNamesCommand, ScopeQuestionDecidesTheDatasets) {

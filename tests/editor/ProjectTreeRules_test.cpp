@@ -12,21 +12,13 @@ struct TreeFixture : CommandFixture {
   TreeFixture() {
     AddDataset("g1", {{"s1", "A"}, {"s2", "C"}});
     AddDataset("g2", {{"t1", "G"}});
-    auto addGroup = [this](const char* name) {
-      TGroup g;
-      g.grpName = name;
-      return project.AddGroup(g);
-    };
-    top = addGroup("top");
-    sub = addGroup("sub");
-    leaf = addGroup("leaf");
+    top = project.AddGroup(::Group("top"));
+    sub = project.AddGroup(::Group("sub"));
+    leaf = project.AddGroup(::Group("leaf"));
     project.SetGroupParent("sub", "top");
     project.SetGroupParent("leaf", "sub");
-    TIndivid a, b;
-    a.indName = "A";
-    b.indName = "B";
-    indA = project.AddIndivid(a);
-    indB = project.AddIndivid(b);
+    indA = project.AddIndivid(Individ("A"));
+    indB = project.AddIndivid(Individ("B"));
     Row(1, 0).individId = indA;
   }
   TreeNode Seq(int ds, int row) const { return {TreeNodeKind::Sequence, ds, row}; }

@@ -10,14 +10,6 @@
 #include "editor/EnzymeSites.h"
 #include "editor/ShownRegionKinds.h"
 
-namespace {
-TGroup Group(const std::string& name) {
-  TGroup g;
-  g.grpName = name;
-  return g;
-}
-}  // namespace
-
 TEST(ApplySeqProperties, WritesEveryFieldKeepingNamesUniqueAndLookupsCurrent) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"a", "ACGTACGT"}, {"b", "ACGT"}});

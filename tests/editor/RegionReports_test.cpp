@@ -70,8 +70,9 @@ TEST(CodingRegionsReport, TabulatesRegionsAndListsStopsAtAlignmentPositions) {
 
 TEST(WriteSnpReport, ReportsGapFreeVariableColumnsWithTheFirstSequencesFlanks) {
   CommandFixture f;
-  f.AddDataset("d", {{"r1", "AA--ACGTAA"}, {"r2", "AA---CGTAA"}, {"r3", "AG--GCGTAG"},
-                     {"r4", "AR--ACGTAA"}});
+  f.AddDataset(
+      "d",
+      {{"r1", "AA--ACGTAA"}, {"r2", "AA---CGTAA"}, {"r3", "AG--GCGTAG"}, {"r4", "AR--ACGTAA"}});
   f.AddDataset("single", {{"x", "ACGT"}});
   // Its first sequence starts at column 3: the flanks are its own letters around the site.
   f.AddDataset("e", {{"r1", "ACGTA"}, {"r2", "TTACGTC"}});

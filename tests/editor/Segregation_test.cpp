@@ -29,8 +29,7 @@ TEST(Segregation, PatternsOfTheFamilyMembers) {
 }
 
 TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   TDataSeq& ds = *proj.DatasetAt(0);
   ds.dsName = "locus";
   // Column 2: only the father differs; 3: the parents agree; 4 and 5: the father's letter
@@ -44,7 +43,7 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   for (const char* name : {"Father", "Mother", "Sons"}) AddRow(*proj.DatasetAt(1), name, "AC");
 
   // The father's contigs: a consensus row, then two reads (one not yet begun at column 2).
-  TDataProj fatherContigs(svc);
+  TDataProj fatherContigs(proj.svc);
   TDataSeq& contig = *fatherContigs.DatasetAt(0);
   fatherContigs.RenameDataset(0, "locus");
   AddRow(contig, "consensus", "AAAGG");
@@ -52,7 +51,7 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   AddRow(contig, "r2", "--ACG");
 
   PlatformRandom rng(1);
-  const auto out = RunSegregation(proj, {&fatherContigs, nullptr, nullptr, nullptr}, rng, svc);
+  const auto out = RunSegregation(proj, {&fatherContigs, nullptr, nullptr, nullptr}, rng, proj.svc);
   ASSERT_TRUE(out.has_value());
   EXPECT_EQ(proj.GroupCount(), 5);
   EXPECT_EQ(proj.IndividCount(), 5);
@@ -68,17 +67,14 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   EXPECT_NE(out->filtered[0].get(), &ds);
 
   // Without a member group the command stops.
-  TDataProj bare(svc);
+  TDataProj bare(proj.svc);
   AddRow(*bare.DatasetAt(0), "x", "A");
-  TGroup g;
-  g.grpName = "North";
-  bare.AddGroup(g);
-  EXPECT_FALSE(RunSegregation(bare, kNoContigs, rng, svc).has_value());
+  bare.AddGroup(Group("North"));
+  EXPECT_FALSE(RunSegregation(bare, kNoContigs, rng, proj.svc).has_value());
 }
 
 TEST(Segregation, FiftyMutationsAreAnalysedAndMoreAreReanchoredFirst) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   const std::string base = RandomLetters(120, 3);
   auto locus = [&](const std::string& name, const std::string& father, const std::string& read,
                    int readShift) {
@@ -115,7 +111,7 @@ TEST(Segregation, FiftyMutationsAreAnalysedAndMoreAreReanchoredFirst) {
   }
 
   PlatformRandom rng(1);
-  const auto out = RunSegregation(proj, kNoContigs, rng, svc);
+  const auto out = RunSegregation(proj, kNoContigs, rng, proj.svc);
   ASSERT_TRUE(out.has_value());
   EXPECT_NE(out->report.find("fifty\r\n       F M S D\r\n    1  1 0 0 0    \r\n"),
             std::string::npos);
@@ -133,8 +129,7 @@ TEST(Segregation, FiftyMutationsAreAnalysedAndMoreAreReanchoredFirst) {
 }
 
 TEST(Segregation, ReanchoringNeverReadsPastAShortReadNorShiftsBelowZero) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   TDataSeq& ds = *proj.DatasetAt(0);
   const std::string first = RandomLetters(40, 9);
   AddRow(ds, "first", first);

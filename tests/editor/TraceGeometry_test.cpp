@@ -41,7 +41,7 @@ TEST(TraceSignalY, ScalesFromTheBottomAndClips) {
   EXPECT_EQ(SignalY(0, 0.05, 10, 100), 100);
 }
 
-TEST(TraceLetterAtX, FirstPeakAtOrAfterTheClickedSample) {
+TEST(TraceLetterAtX, FirstPeakAtOrAfterTheClickedSampleOrTheLastLetter) {
   TraceWindow w;
   w.firstSample = 0;
   w.scale = 2.0;
@@ -52,16 +52,13 @@ TEST(TraceLetterAtX, FirstPeakAtOrAfterTheClickedSample) {
   EXPECT_EQ(LetterAtTraceX(3 + 2 * 22 + 1, w, peaks), 3);  // sample 22.5
   w.firstSample = 20;
   EXPECT_EQ(LetterAtTraceX(3 + 2 * 10, w, peaks), 3);  // sample 30
-}
-
-TEST(TraceLetterAtX, ClickPastTheLastPeakGivesTheLastLetter) {
-  TraceWindow w;
-  w.firstSample = 0;
-  w.scale = 1.0;
-  EXPECT_EQ(LetterAtTraceX(5000, w, {10, 22, 35, 47}), 4);
-  EXPECT_EQ(LetterAtTraceX(50, w, {}), 0);
-  w.scale = 0;  // counts as 1
-  EXPECT_EQ(LetterAtTraceX(3 + 30, w, {10, 22, 35, 47}), 3);
+  TraceWindow w2;
+  w2.firstSample = 0;
+  w2.scale = 1.0;
+  EXPECT_EQ(LetterAtTraceX(5000, w2, {10, 22, 35, 47}), 4);
+  EXPECT_EQ(LetterAtTraceX(50, w2, {}), 0);
+  w2.scale = 0;  // counts as 1
+  EXPECT_EQ(LetterAtTraceX(3 + 30, w2, {10, 22, 35, 47}), 3);
 }
 
 TEST(TraceLetterAtOverviewX, ProportionalWithinTheSequence) {

@@ -9,26 +9,8 @@
 
 using ::testing::ElementsAre;
 
-namespace {
-TIndivid Individ(const std::string& name, int key, int group = -1) {
-  TIndivid i;
-  i.indName = name;
-  i.indKey = key;
-  i.indGroup = group;
-  return i;
-}
-TGroup Group(const std::string& name, int key, int parent = -1) {
-  TGroup g;
-  g.grpName = name;
-  g.grpKey = key;
-  g.grpParent = parent;
-  return g;
-}
-}  // namespace
-
 TEST(TDataProjMergeProject, CollidingKeysAreRenumberedOnlyOnTheIncomingSide) {
-  RecordingServices svc;
-  TDataProj here(svc);
+  TestProject here;
   here.AddGroup(Group("north", 1));
   here.AddIndivid(Individ("A", 1, 1));
   here.AddIndivid(Individ("B", 2, -1));
@@ -36,7 +18,7 @@ TEST(TDataProjMergeProject, CollidingKeysAreRenumberedOnlyOnTheIncomingSide) {
   AddRow(*here.DatasetAt(0), "a1", "ACGT", 0, 1).groupNum = 1;
   AddRow(*here.DatasetAt(0), "b1", "ACGT", 0, 2);
 
-  TDataProj incoming(svc);
+  TDataProj incoming(here.svc);
   incoming.projName = "field trip";
   incoming.AddGroup(Group("south", 1));          // key 1 is taken here
   incoming.AddGroup(Group("south-east", 2, 1));  // child of south
@@ -96,12 +78,11 @@ TEST(TDataProjMergeProject, CollidingKeysAreRenumberedOnlyOnTheIncomingSide) {
 TEST(TDataProjMergeProject, ChainedCollisionsAreNotRenumberedTwice) {
   // Incoming P takes key 2 in place of 1, and Q then moves from 2 to 3. Relinking key by key
   // after each addition would carry P's sequences on from 2 to 3, onto Q.
-  RecordingServices svc;
-  TDataProj here(svc);
+  TestProject here;
   here.AddIndivid(Individ("X", 1));
   here.NewDataset();
   AddRow(*here.DatasetAt(0), "x", "A", 0, 1);
-  TDataProj incoming(svc);
+  TDataProj incoming(here.svc);
   incoming.AddIndivid(Individ("P", 1));
   incoming.AddIndivid(Individ("Q", 2));
   incoming.NewDataset();
@@ -117,11 +98,10 @@ TEST(TDataProjMergeProject, ChainedCollisionsAreNotRenumberedTwice) {
 }
 
 TEST(TDataProjMergeProject, MergeByNameAndDanglingParentsAndSelfParents) {
-  RecordingServices svc;
-  TDataProj here(svc);
+  TestProject here;
   here.NewDataset();
   AddRow(*here.DatasetAt(0), "s", "AAAA");
-  TDataProj incoming(svc);
+  TDataProj incoming(here.svc);
   incoming.AddGroup(Group("orphan", 4, 9));  // parent 9 exists nowhere
   incoming.AddGroup(Group("selfish", 6));
   incoming.GroupAt(incoming.GroupIndexByName("selfish"))->grpParent = 6;
@@ -136,8 +116,7 @@ TEST(TDataProjMergeProject, MergeByNameAndDanglingParentsAndSelfParents) {
 }
 
 TEST(TDataProjConcatDataSeq, OneRowPerIndividualWithEachLocusInItsOwnColumns) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   const int a = proj.AddIndivid(Individ("A", -1, 3));
   const int b = proj.AddIndivid(Individ("B", -1));
   proj.NewDataset();

@@ -11,19 +11,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-TGroup Group(const std::string& name, int key = -1) {
-  TGroup g;
-  g.grpName = name;
-  g.grpKey = key;
-  return g;
-}
-TIndivid Individ(const std::string& name, int key = -1, int group = -1) {
-  TIndivid i;
-  i.indName = name;
-  i.indKey = key;
-  i.indGroup = group;
-  return i;
-}
 std::vector<std::string> DatasetNames(const TDataProj& p) {
   std::vector<std::string> out;
   for (int i = 0; i < p.DatasetCount(); ++i) out.push_back(p.DatasetAt(i)->dsName);
@@ -32,8 +19,7 @@ std::vector<std::string> DatasetNames(const TDataProj& p) {
 }  // namespace
 
 TEST(TDataProjCreate, NewProjectHoldsOnlyTheOutgroupGroup) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   ASSERT_EQ(proj.GroupCount(), 1);
   EXPECT_EQ(proj.GroupName(0), "Outgroups");
   EXPECT_EQ(proj.GroupKeyAt(0), kOutgroupKey);
@@ -50,8 +36,7 @@ TEST(TDataProjCreate, NewProjectHoldsOnlyTheOutgroupGroup) {
 }
 
 TEST(TDataProjNewDataset, NamesByPositionNumbersOnwardAndBecomesCurrent) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   EXPECT_EQ(proj.NewDataset(), 0);
   EXPECT_EQ(proj.NewDataset(), 1);
   EXPECT_EQ(proj.NewDataset(), 2);
@@ -69,8 +54,7 @@ TEST(TDataProjNewDataset, NamesByPositionNumbersOnwardAndBecomesCurrent) {
 }
 
 TEST(TDataProjAddDataset, MakesNamesUniqueOrMergesRowsByName) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   auto first = proj.MakeDataset();
   first->dsName = "locus";
   AddRow(*first, "a", "ACGT");
@@ -95,8 +79,7 @@ TEST(TDataProjAddDataset, MakesNamesUniqueOrMergesRowsByName) {
 }
 
 TEST(TDataProjDeleteDataset, TheLastDatasetIsReplacedWithANotice) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   proj.NewDataset();
   proj.NewDataset();
   proj.NewDataset();
@@ -105,11 +88,11 @@ TEST(TDataProjDeleteDataset, TheLastDatasetIsReplacedWithANotice) {
   EXPECT_EQ(proj.CurrentIndex(), 1);
   proj.DeleteDataset(1);
   EXPECT_EQ(proj.CurrentIndex(), 0);
-  EXPECT_TRUE(svc.messages.notices.empty());
+  EXPECT_TRUE(proj.svc.messages.notices.empty());
   proj.DeleteDataset(0);
   ASSERT_EQ(proj.DatasetCount(), 1);
   EXPECT_EQ(proj.DatasetAt(0)->Count(), 0);
-  EXPECT_THAT(svc.messages.notices,
+  EXPECT_THAT(proj.svc.messages.notices,
               ElementsAre("There should be at least one dataset in the project, so a new empty "
                           "dataset was created: Dataset1"));
   proj.DeleteDataset(5);  // a bad index does nothing
@@ -117,8 +100,7 @@ TEST(TDataProjDeleteDataset, TheLastDatasetIsReplacedWithANotice) {
 }
 
 TEST(TDataProjFind, FindsDatasetsAndSequencesOrSaysWhatWasMissing) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   for (const char* n : {"adh", "Adh2", "cox1", "adh3"}) {
     auto ds = proj.MakeDataset();
     ds->dsName = n;
@@ -130,8 +112,8 @@ TEST(TDataProjFind, FindsDatasetsAndSequencesOrSaysWhatWasMissing) {
   EXPECT_EQ(proj.FindDataset("cox1", true), 2);
   EXPECT_EQ(proj.FindDataset("cox", true), -1);
   EXPECT_EQ(proj.FindDataset("zzz", false), -1);
-  EXPECT_THAT(svc.messages.notices, ElementsAre("Dataset with name cox not found",
-                                                "Dataset with name containing zzz not found"));
+  EXPECT_THAT(proj.svc.messages.notices, ElementsAre("Dataset with name cox not found",
+                                                     "Dataset with name containing zzz not found"));
   TDataSeq& ds = *proj.DatasetAt(-1);
   AddRow(ds, "alpha", "A");
   AddRow(ds, "beta", "A");
@@ -144,8 +126,7 @@ TEST(TDataProjFind, FindsDatasetsAndSequencesOrSaysWhatWasMissing) {
 }
 
 TEST(TDataProjAddGroup, NamesAndKeysFollowTheRules) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   EXPECT_EQ(proj.AddGroup(Group("pop")), 1);
   EXPECT_EQ(proj.AddGroup(Group("pop")), 2);
   EXPECT_EQ(proj.GroupName(1), "pop");
@@ -169,8 +150,7 @@ TEST(TDataProjAddGroup, NamesAndKeysFollowTheRules) {
 }
 
 TEST(TDataProjGroupTree, ParentsRefuseCyclesAndDepthsAreCounted) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   proj.AddGroup(Group("a"));
   proj.AddGroup(Group("b"));
   proj.AddGroup(Group("c"));
@@ -198,8 +178,7 @@ TEST(TDataProjGroupTree, ParentsRefuseCyclesAndDepthsAreCounted) {
 }
 
 TEST(TDataProjDeleteGroup, RemovesTheSubtreeAndUnlinksItsMembers) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   proj.AddGroup(Group("top"));    // 1
   proj.AddGroup(Group("mid"));    // 2
   proj.AddGroup(Group("leaf"));   // 3
@@ -222,8 +201,7 @@ TEST(TDataProjDeleteGroup, RemovesTheSubtreeAndUnlinksItsMembers) {
 }
 
 TEST(TDataProjAddIndivid, NamesAndKeysFollowTheRules) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   EXPECT_EQ(proj.AddIndivid(Individ("ind")), 1);
   EXPECT_EQ(proj.AddIndivid(Individ("ind")), 2);
   EXPECT_EQ(proj.AddIndivid(Individ("x", 10)), 10);
@@ -239,8 +217,7 @@ TEST(TDataProjAddIndivid, NamesAndKeysFollowTheRules) {
 }
 
 TEST(TDataProjIndividGroups, MembershipReachesSequencesInEveryDataset) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   const int pop = proj.AddGroup(Group("pop"));
   const int sub = proj.AddGroup(Group("sub"));
   proj.SetGroupParent("sub", "pop");
@@ -289,9 +266,10 @@ TEST(TDataProjIndividGroups, MembershipReachesSequencesInEveryDataset) {
 
   // Many pairs at once (groups files, NEXUS sets): the later pair wins, unknown names and
   // groups are skipped, and rows of the same individual in other datasets follow.
-  EXPECT_EQ(proj.AssignSeqsToGroups(0, {{"a1", "pop"}, {"nobody", "pop"}, {"a1", "no group"},
-                                        {"b1", "pop"}, {"a1", "sub"}}),
-            3);
+  EXPECT_EQ(
+      proj.AssignSeqsToGroups(
+          0, {{"a1", "pop"}, {"nobody", "pop"}, {"a1", "no group"}, {"b1", "pop"}, {"a1", "sub"}}),
+      3);
   EXPECT_EQ(d1.SeqAt(1)->groupNum, sub);
   EXPECT_EQ(d2.SeqAt(1)->groupNum, sub);  // a2 shares a1's individual
   EXPECT_EQ(d1.SeqAt(2)->groupNum, pop);
@@ -345,8 +323,7 @@ TEST(TDataProjAssignSeqsToGroups, AWholeFileMakesTheIndividualsTheLookupsWould) 
 }
 
 TEST(TDataProjSubsample, DrawsOneRowPerTopLevelGroup) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   const int p1 = proj.AddGroup(Group("p1"));
   const int p2 = proj.AddGroup(Group("p2"));
   proj.AddGroup(Group("empty"));
@@ -370,20 +347,19 @@ TEST(TDataProjSubsample, DrawsOneRowPerTopLevelGroup) {
   EXPECT_EQ(sub->NameAt(2), "sc");
   EXPECT_EQ(sub->SeqAt(2)->groupNum, p2);
 
-  TDataSeq alone(svc);  // no project: nothing to draw from
+  TDataSeq alone(proj.svc);  // no project: nothing to draw from
   AddRow(alone, "x", "A");
   EXPECT_EQ(alone.Subsample(rng)->Count(), 0);
 }
 
 TEST(TDataProjCopyTo, CopiesDatasetsGroupsAndIndividuals) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   proj.projName = "study";
   proj.AddGroup(Group("pop"));
   const int a = proj.AddIndivid(Individ("A"));
   proj.NewDataset();
   AddRow(*proj.DatasetAt(0), "s", "ACGT", 0, a);
-  TDataProj copy(svc);
+  TDataProj copy(proj.svc);
   proj.CopyTo(copy);
   EXPECT_EQ(copy.projName, "study");
   EXPECT_EQ(copy.GroupCount(), 2);
@@ -397,8 +373,7 @@ TEST(TDataProjCopyTo, CopiesDatasetsGroupsAndIndividuals) {
 }
 
 TEST(TDataProjPrune, ShortAndLongSequencesGoFromEveryDataset) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   proj.NewDataset();
   proj.NewDataset();
   AddRow(*proj.DatasetAt(0), "a", "ACGTACGT");
@@ -418,8 +393,7 @@ TEST(TDataProjPrune, ShortAndLongSequencesGoFromEveryDataset) {
 }
 
 TEST(TDataProjIndividFlags, EnablingAndAttributeColumnsReachEveryIndividual) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  TestProject proj;
   TIndivid withAge = Individ("A");
   withAge.attributes.push_back(sir{"Age", "4", 4, 4.0});
   const int a = proj.AddIndivid(withAge);

@@ -14,8 +14,7 @@
 using ::testing::ElementsAre;
 
 TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACG", 2);
   AddRow(ds, "b", "ACGTA");
   TSeq& c = AddRow(ds, "c", "AC");
@@ -25,7 +24,7 @@ TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
   EXPECT_THAT(RowShifts(ds), ElementsAre(0, 0, 0));
   EXPECT_THAT(c.quality, ElementsAre(20, 30, 0, 0, 0));
 
-  TDataSeq gaps(svc);
+  TDataSeq gaps(ds.svc);
   AddRow(gaps, "a", "AC", 1);
   AddRow(gaps, "b", "ACGTA");
   AddRow(gaps, "c", "", 0);
@@ -33,32 +32,28 @@ TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
   EXPECT_THAT(RowLetters(gaps), ElementsAre("-AC--", "ACGTA", "-----"));
 }
 
-TEST(TDataSeqRemoveSharedGapColumns, RemovesColumnsWithoutAnyLetter) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+TEST(TDataSeqRemoveSharedGapColumns,
+     RemovesColumnsWithoutAnyLetterKeepingRegionsQualityAndColumns) {
+  TestDataset ds;
   AddRow(ds, "a", "A-C");
   AddRow(ds, "b", "A-G");
   EXPECT_EQ(ds.RemoveSharedGapColumns(), 1);
   EXPECT_THAT(RowLetters(ds), ElementsAre("AC", "AG"));
-}
-
-TEST(TDataSeqRemoveSharedGapColumns, KeepsRegionsQualityAndColumnsOfTheRest) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds2;
   // Columns:  1 2 3 4 5 6 7
   // a         A - - C - - T
   // b           - G       (shift 1; column 4 onwards not covered)
   // c                   A (shift 5; column 6 is its first letter)
-  TSeq& a = AddRow(ds, "a", "A--C--T");
+  TSeq& a = AddRow(ds2, "a", "A--C--T");
   a.quality = {10, 0, 0, 20, 0, 0, 30};
   a.regions.push_back(MakeRegion(1, 7, kRegMisc));
   a.regions.push_back(MakeRegion(5, 5, kRegIndel));  // every letter of it goes
-  AddRow(ds, "b", "-G", 1);
-  AddRow(ds, "c", "A", 5);
+  AddRow(ds2, "b", "-G", 1);
+  AddRow(ds2, "c", "A", 5);
   // Shared gap columns: 2 and 5. Column 6 has c's A.
-  EXPECT_EQ(ds.RemoveSharedGapColumns(), 2);
-  EXPECT_THAT(RowLetters(ds), ElementsAre("A-C-T", "G", "A"));
-  EXPECT_THAT(RowShifts(ds), ElementsAre(0, 1, 3));
+  EXPECT_EQ(ds2.RemoveSharedGapColumns(), 2);
+  EXPECT_THAT(RowLetters(ds2), ElementsAre("A-C-T", "G", "A"));
+  EXPECT_THAT(RowShifts(ds2), ElementsAre(0, 1, 3));
   EXPECT_THAT(a.quality, ElementsAre(10, 0, 20, 0, 30));
   ASSERT_EQ(a.regions.size(), 1u);
   EXPECT_EQ(a.regions[0].regStart, 1);
@@ -67,8 +62,7 @@ TEST(TDataSeqRemoveSharedGapColumns, KeepsRegionsQualityAndColumnsOfTheRest) {
 }
 
 TEST(TDataSeqRemoveSharedGapColumns, CodingRegionKeepsItsFrameWhenItsFirstLettersGo) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "--ATGAAA");
   a.regions.push_back(MakeRegion(1, 8, kRegCds, 2));  // letter 3 has position 1
   AddRow(ds, "b", "--ATGAAA");
@@ -80,8 +74,7 @@ TEST(TDataSeqRemoveSharedGapColumns, CodingRegionKeepsItsFrameWhenItsFirstLetter
 }
 
 TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "AXCYY");
   AddRow(ds, "b", "A-C");
   AddRow(ds, "c", "A-Cg");
@@ -91,32 +84,26 @@ TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
   EXPECT_EQ(ds.RemoveSingletonInserts(9), 0);
 }
 
-TEST(TDataSeqCutToCommonEnd, EmptyRowsDoNotCutEveryRowToNothing) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+TEST(TDataSeqCutToCommonEnd, EmptyRowsCutNothingAndTheCodonAwareCutEndsAfterAWholeCodon) {
+  TestDataset ds;
   AddRow(ds, "a", "ACGT--");
   AddRow(ds, "b", "ACG");
   AddRow(ds, "c", "");
   AddRow(ds, "d", "ACGTTT");
   ds.CutToCommonEnd(false);
   EXPECT_THAT(RowLetters(ds), ElementsAre("ACG", "ACG", "", "ACG"));
-}
-
-TEST(TDataSeqCutToCommonEnd, CodonAwareCutEndsAfterAWholeCodon) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds2;
   // The shortest row ends at column 8; letter 8 of the CDS (codon position 1 at letter 1)
   // has codon position 2, so two more columns go and the alignment ends after codon 2.
-  TSeq& a = AddRow(ds, "a", "ATGAAACCGG");
+  TSeq& a = AddRow(ds2, "a", "ATGAAACCGG");
   a.regions.push_back(MakeRegion(1, 10, kRegCds, 1));
-  AddRow(ds, "b", "ATGAAACC");
-  ds.CutToCommonEnd(true);
-  EXPECT_THAT(RowLetters(ds), ElementsAre("ATGAAA", "ATGAAA"));
+  AddRow(ds2, "b", "ATGAAACC");
+  ds2.CutToCommonEnd(true);
+  EXPECT_THAT(RowLetters(ds2), ElementsAre("ATGAAA", "ATGAAA"));
 }
 
 TEST(TDataSeqCutToCommonStart, DropsLettersBeforeTheLatestStart) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGTAC");
   AddRow(ds, "b", "GTA", 2);
   AddRow(ds, "c", "CGTACGG", 1);
@@ -146,9 +133,8 @@ TEST(ConsensusLetter, SharesAmbiguityWeightAmongBases) {
   EXPECT_EQ(ConsensusLetter("nN", 1).first, 'N');
 }
 
-TEST(TDataSeqConsensus, PlainConsensusWeighsEachColumn) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+TEST(TDataSeqConsensus, PlainWeighsEachColumnAndByQualityStitchesTheBestRows) {
+  TestDataset ds;
   AddRow(ds, "a", "AAC", 1);
   AddRow(ds, "b", "AGC", 1);
   AddRow(ds, "c", "C", 4);
@@ -164,24 +150,19 @@ TEST(TDataSeqConsensus, PlainConsensusWeighsEachColumn) {
   const auto part = ds.Consensus(false, true);
   EXPECT_EQ(part->letters, "AGCnnT");
   EXPECT_EQ(part->columnShift, 1);
-}
-
-TEST(TDataSeqConsensus, ByQualityStitchesTheBestRowOfEachRunToTheEnd) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  TSeq& a = AddRow(ds, "a", "AAAAA");
+  TestDataset ds2;
+  TSeq& a = AddRow(ds2, "a", "AAAAA");
   a.quality = {10, 10, 40, 40, 40};
-  TSeq& b = AddRow(ds, "b", "CCCCC");
+  TSeq& b = AddRow(ds2, "b", "CCCCC");
   b.quality = {30, 30, 5, 5, 50};
-  AddRow(ds, "c", "GGGGGGG");  // no quality: its last columns fall back to the plain consensus
-  const auto cons = ds.Consensus(true, false);
-  EXPECT_EQ(cons->letters, "CCAACGG");
-  EXPECT_THAT(cons->quality, ElementsAre(30, 30, 40, 40, 50, 1, 1));
+  AddRow(ds2, "c", "GGGGGGG");  // no quality: its last columns fall back to the plain consensus
+  const auto cons2 = ds2.Consensus(true, false);
+  EXPECT_EQ(cons2->letters, "CCAACGG");
+  EXPECT_THAT(cons2->quality, ElementsAre(30, 30, 40, 40, 50, 1, 1));
 }
 
-TEST(TDataSeqBootstrap, ByCodonFinishesOnAlignmentsOfTwoColumns) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsMarksThemAndFinishesOnTwoColumns) {
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "AT");
   a.regions.push_back(MakeRegion(1, 2, kRegCds, 1));
   TSeq& b = AddRow(ds, "b", "GC");
@@ -196,19 +177,15 @@ TEST(TDataSeqBootstrap, ByCodonFinishesOnAlignmentsOfTwoColumns) {
     const std::string col = boot->ColumnLetters(c, 0);
     EXPECT_TRUE(col == "AG" || col == "TC") << col;
   }
-}
-
-TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsAndMarksThem) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  TSeq& a = AddRow(ds, "a", "ATGCCCTTT");
-  a.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
-  TSeq& b = AddRow(ds, "b", "ATACCGTTA");
-  b.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
+  TestDataset ds2;
+  TSeq& a2 = AddRow(ds2, "a", "ATGCCCTTT");
+  a2.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
+  TSeq& b2 = AddRow(ds2, "b", "ATACCGTTA");
+  b2.regions.push_back(MakeRegion(1, 9, kRegCds, 1));
   const std::set<std::string> codons{"ATG/ATA", "CCC/CCG", "TTT/TTA"};
   for (std::uint32_t seed : {1u, 2u, 3u, 99u}) {
     PlatformRandom rng(seed);
-    const auto boot = ds.Bootstrap(true, rng);
+    const auto boot = ds2.Bootstrap(true, rng);
     const TSeq& x = *boot->SeqAt(1);
     const TSeq& y = *boot->SeqAt(2);
     ASSERT_EQ(x.Length(), 9);
@@ -223,8 +200,7 @@ TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsAndMarksThem) {
 }
 
 TEST(TDataSeqBootstrap, SingleColumnsComeFromTheOriginalColumns) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGTA");
   AddRow(ds, "b", "CGTAC", 0).enabled = false;  // keeps its own letters
   AddRow(ds, "c", "GT", 3);
@@ -242,8 +218,7 @@ TEST(TDataSeqBootstrap, SingleColumnsComeFromTheOriginalColumns) {
 }
 
 TEST(TDataSeqMergeOverlappingReads, JoinsReadsOfOneIndividual) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "r1", "ACGT", 0, 1);
   AddRow(ds, "r2", "gTTT", 2, 1);  // overlap GT/gT agrees ignoring case
   AddRow(ds, "r3", "AC", 0, 2);
@@ -262,8 +237,7 @@ TEST(TDataSeqMergeOverlappingReads, JoinsReadsOfOneIndividual) {
 }
 
 TEST(TDataSeqRestoreOrf, GapColumnsThatRemoveStopsGoIntoEveryRow) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   // Codons ATG CC- TAA GGG: one stop. Two gaps after the single gap give ATG CC- --T AAG GG.
   TSeq& a = AddRow(ds, "a", "ATGCC-TAAGGG");
   a.regions.push_back(MakeRegion(1, 12, kRegCds, 1));
@@ -277,8 +251,7 @@ TEST(TDataSeqRestoreOrf, GapColumnsThatRemoveStopsGoIntoEveryRow) {
 }
 
 TEST(TDataSeqMaskStops, StopCodonsBecomeNnn) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "ATGTAAGGGTGA", 0, 5);
   a.regions.push_back(MakeRegion(1, 12, kRegCds, 1));
   AddRow(ds, "b", "ATGTAAGGGTGA");

@@ -23,8 +23,7 @@ MutHolderPtr FakeTable() {
 }  // namespace
 
 TEST(TDataSeqCreate, NewDatasetIsEmptyWithDefaultName) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   EXPECT_EQ(ds.Count(), 0);
   EXPECT_EQ(ds.AlignmentLength(true), 0);
   EXPECT_EQ(ds.dsName, "Dataset");
@@ -34,9 +33,8 @@ TEST(TDataSeqCreate, NewDatasetIsEmptyWithDefaultName) {
   EXPECT_TRUE(ds.ColumnLetters(1, 0).empty());
 }
 
-TEST(TDataSeqAddSeq, RepeatedNamesGetTheSmallestFreeSuffix) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+TEST(TDataSeqAddSeq, RepeatedNamesGetTheSmallestFreeSuffixEvenPastAThousandCopies) {
+  TestDataset ds;
   AddRow(ds, "s1", "A");
   AddRow(ds, "s1", "A");
   AddRow(ds, "s1", "A");
@@ -48,22 +46,17 @@ TEST(TDataSeqAddSeq, RepeatedNamesGetTheSmallestFreeSuffix) {
   // A name that already carries a suffix is a name like any other.
   AddRow(ds, "s1~1", "A");
   EXPECT_EQ(ds.NameAt(4), "s1~1~1");
-}
-
-TEST(TDataSeqAddSeq, NeverLeavesTwoRowsWithOneNameEvenPastAThousandCopies) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  for (int i = 0; i < 1003; ++i) AddRow(ds, "read", "AC");
+  TestDataset ds2;
+  for (int i = 0; i < 1003; ++i) AddRow(ds2, "read", "AC");
   std::set<std::string> names;
-  for (int r = 1; r <= ds.Count(); ++r) names.insert(ds.NameAt(r));
+  for (int r = 1; r <= ds2.Count(); ++r) names.insert(ds2.NameAt(r));
   EXPECT_EQ(names.size(), 1003u);
-  EXPECT_EQ(ds.NameAt(1003), "read~1002");
+  EXPECT_EQ(ds2.NameAt(1003), "read~1002");
 }
 
 TEST(TDataSeqAddSeq, FullDatasetRefusesAndKeepsTheSequenceWithTheCaller) {
-  RecordingServices svc;
-  svc.settings.maxSeqPerDataset = 2;
-  TDataSeq ds(svc);
+  TestDataset ds;
+  ds.svc.settings.maxSeqPerDataset = 2;
   ds.dsName = "locus7";
   AddRow(ds, "a", "ACGT");
   AddRow(ds, "b", "ACGT");
@@ -72,17 +65,16 @@ TEST(TDataSeqAddSeq, FullDatasetRefusesAndKeepsTheSequenceWithTheCaller) {
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->seqName, "c");
   EXPECT_EQ(ds.Count(), 2);
-  EXPECT_EQ(svc.messages.errors,
+  EXPECT_EQ(ds.svc.messages.errors,
             Lines("Exceeded maxSeqNum (2): Sequence c has not been added to dataset locus7"));
   // The limit is read at each add: raising it lets the same sequence in.
-  svc.settings.maxSeqPerDataset = 3;
+  ds.svc.settings.maxSeqPerDataset = 3;
   EXPECT_EQ(ds.AddSeq(third, true), 3);
   EXPECT_EQ(third, nullptr);
 }
 
 TEST(TDataSeqAddSeq, IdsAreUniqueAndHandedOutAfterTheLargest) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   auto a = MakeSeq("a", "A");
   a->seqId = 7;
   ASSERT_EQ(ds.AddSeq(a, true), 1);
@@ -109,8 +101,7 @@ TEST(TDataSeqAddSeq, IdsAreUniqueAndHandedOutAfterTheLargest) {
 TEST(TDataSeqAddSeq, ScatteredIdsAreFoundBesideConsecutiveOnes) {
   // Ids near the rows sit in a list, far ones in a map; the list widens as rows come and takes
   // over the map's ids it then reaches (20,000 here), and deletions renumber both alike.
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   std::vector<int> ids;
   auto add = [&](int id) {
     auto s = MakeSeq("s" + std::to_string(ids.size()), "A");
@@ -136,8 +127,7 @@ TEST(TDataSeqAddSeq, ScatteredIdsAreFoundBesideConsecutiveOnes) {
 class RowByNameAtSize : public ::testing::TestWithParam<int> {};
 
 TEST_P(RowByNameAtSize, FindsRowsThroughAddRenameAndDelete) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   const int n = GetParam();
   for (int i = 1; i <= n; ++i) AddRow(ds, "seq" + std::to_string(i), "ACGT");
   ASSERT_TRUE(ds.RenameSeq(5, "Ab cd", true));
@@ -172,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RowByNameAtSize, ::testing::Values(20, 99, 100, 
 // Readers add rows without the unique-name rule, which leaves the name lookups to the first
 // lookup by name: names changed and rows deleted before it are found as they are then.
 TEST(TDataSeqRowsByName, LateLookupsAndManyNamesAtOnceAgreeWithOneByOne) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   for (int i = 1; i <= 40; ++i) {
     auto s = std::make_unique<TSeq>("s" + std::to_string(i), "ACGT");
     ds.AddSeq(s, false);
@@ -197,8 +186,7 @@ TEST(TDataSeqRowsByName, LateLookupsAndManyNamesAtOnceAgreeWithOneByOne) {
 }
 
 TEST(TDataSeqDeleteSeq, LookupsStayRightThroughLongRunsOfSingleDeletions) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   for (int i = 1; i <= 300; ++i) AddRow(ds, "s" + std::to_string(i), "A");
   // 150 deletions at scattered places, with lookups and additions in between now and then.
   for (int k = 0; k < 150; ++k) {
@@ -217,8 +205,7 @@ TEST(TDataSeqDeleteSeq, LookupsStayRightThroughLongRunsOfSingleDeletions) {
 }
 
 TEST(TDataSeqDeleteSeqs, ManyRowsGoAtOnceAndTheCurrentRowFollowsItsSequence) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   for (int i = 1; i <= 6; ++i) AddRow(ds, "s" + std::to_string(i), "AC", i);
   ds.currentRow = 5;
   ds.DeleteSeqs({4, 1, 6, 99});
@@ -229,8 +216,7 @@ TEST(TDataSeqDeleteSeqs, ManyRowsGoAtOnceAndTheCurrentRowFollowsItsSequence) {
 }
 
 TEST(TDataSeqNormaliseShifts, SubtractsTheSmallestShiftOfNonEmptyRows) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "AC", 3);
   AddRow(ds, "b", "AC", 5);
   AddRow(ds, "c", "", 1);
@@ -242,8 +228,7 @@ TEST(TDataSeqNormaliseShifts, SubtractsTheSmallestShiftOfNonEmptyRows) {
 }
 
 TEST(TDataSeqColumnLetters, MarksUncoveredDisabledAndOtherGroupRows) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGT");
   AddRow(ds, "b", "GG", 2).groupNum = 4;
   AddRow(ds, "c", "TTTTT").enabled = false;
@@ -259,8 +244,7 @@ TEST(TDataSeqColumnLetters, MarksUncoveredDisabledAndOtherGroupRows) {
 }
 
 TEST(TDataSeqSelection, OnlyEnabledRowsChangeTheirSelection) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "A");
   AddRow(ds, "b", "A").enabled = false;
   AddRow(ds, "c", "A");
@@ -279,8 +263,7 @@ TEST(TDataSeqSelection, OnlyEnabledRowsChangeTheirSelection) {
 }
 
 TEST(TDataSeqSetCursor, ClampsThePositionAndScrollsTheWindowByTheLeastAmount) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGTACGTAC", 5);  // columns 6..15
   ds.firstVisibleCol = 1;
   ds.lastVisibleCol = 8;
@@ -300,8 +283,7 @@ TEST(TDataSeqSetCursor, ClampsThePositionAndScrollsTheWindowByTheLeastAmount) {
 }
 
 TEST(TDataSeqUndo, RestoresRowsAndLookupsAndDropsCachedTables) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "ACGT");
   AddRow(ds, "b", "AGGT");
   EXPECT_FALSE(ds.Undo());
@@ -320,8 +302,7 @@ TEST(TDataSeqUndo, RestoresRowsAndLookupsAndDropsCachedTables) {
 }
 
 TEST(TDataSeqMutHolders, EveryChangeOfRowsOrLettersDropsTheCachedTables) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "a", "A-CT");
   AddRow(ds, "b", "A-GT");
   const std::vector<std::pair<const char*, std::function<void()>>> edits = {
@@ -348,14 +329,13 @@ TEST(TDataSeqMutHolders, EveryChangeOfRowsOrLettersDropsTheCachedTables) {
 }
 
 TEST(TDataSeqCopyTo, CopiesFieldsAndRowsIntoAnIndependentDataset) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   ds.dsName = "locus";
   ds.dsNumber = 4;
   ds.chromosome = -1;
   AddRow(ds, "a", "ACGTAC", 2);
   AddRow(ds, "b", "GGTTAA");
-  TDataSeq copy(svc);
+  TDataSeq copy(ds.svc);
   ds.CopyTo(copy);
   EXPECT_EQ(copy.dsName, "locus");
   EXPECT_EQ(copy.dsNumber, 4);
@@ -365,15 +345,14 @@ TEST(TDataSeqCopyTo, CopiesFieldsAndRowsIntoAnIndependentDataset) {
   copy.SeqAt(1)->letters = "T";
   EXPECT_EQ(ds.SeqAt(1)->letters, "ACGTAC");
 
-  TDataSeq range(svc);
+  TDataSeq range(ds.svc);
   ds.CopyRangeTo(range, 2, 3);  // letters 2..4 of every row
   EXPECT_THAT(RowLetters(range), ElementsAre("CGT", "GTT"));
   EXPECT_THAT(RowShifts(range), ElementsAre(2, 0));  // 3 and 1 after the cut, normalised
 }
 
 TEST(TDataSeqSortByName, EqualNamesPutTheLaterRowFirst) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   for (const char* n : {"b", "a", "B", "a", "c"}) {
     auto s = MakeSeq(n, n);
     ASSERT_GT(ds.AddSeq(s, false), 0);
@@ -391,8 +370,7 @@ TEST(TDataSeqSortByName, EqualNamesPutTheLaterRowFirst) {
 }
 
 TEST(TDataSeqSortByPosition, CoveringRowsMoveUpByShiftOthersKeepTheirOrder) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "far", "AC", 10);
   AddRow(ds, "late", "ACGT", 3);
   AddRow(ds, "early", "ACGTAC", 0);
@@ -405,8 +383,7 @@ TEST(TDataSeqSortByPosition, CoveringRowsMoveUpByShiftOthersKeepTheirOrder) {
 }
 
 TEST(TDataSeqRowNames, WhitespaceAndPrefixCommandsKeepNamesUnique) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   AddRow(ds, "  my seq ", "A");
   AddRow(ds, "my_seq", "A");
   AddRow(ds, "pop1_ind4", "A");
@@ -421,8 +398,7 @@ TEST(TDataSeqRowNames, WhitespaceAndPrefixCommandsKeepNamesUnique) {
 }
 
 TEST(TDataSeqLinkMates, LinksFirstAndSecondReadsOfAPairBothWays) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "p1", "ACGT");
   a.mateFirst = true;
   a.mateName = "p2";
@@ -443,8 +419,7 @@ TEST(TDataSeqLinkMates, LinksFirstAndSecondReadsOfAPairBothWays) {
 }
 
 TEST(TDataSeqRowWrappers, ActOnOneRowAllRowsOrTheSelectedOnes) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "a", "acgTN-N");
   TSeq& b = AddRow(ds, "b", "ACGT");
   TSeq& c = AddRow(ds, "c", "ttNN");
@@ -485,8 +460,7 @@ TEST(TDataSeqRowWrappers, ActOnOneRowAllRowsOrTheSelectedOnes) {
 }
 
 TEST(TDataSeqQueries, NamesQualitiesAndPolymorphicSiteRange) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
+  TestDataset ds;
   TSeq& a = AddRow(ds, "short", "ACGT");
   a.quality = {10, 20, 30, 40};
   a.polySitePos = {3, 9, 14};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small builders for dataset and project tests: sequences from text, rows as text.
+// Small builders for dataset and project tests: sequences, regions, groups and individuals,
+// rows as text.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
 #include "model/tsequnit.h"
+#include "support/RecordingServices.h"
 
 inline std::unique_ptr<TSeq> MakeSeq(const std::string& name, const std::string& letters,
                                      int shift = 0, int individ = -1) {
@@ -46,11 +48,41 @@ inline std::vector<std::string> RowNames(const TDataSeq& ds) {
   return out;
 }
 
-inline TRegion MakeRegion(int start, int end, int kind, int codonPos = 0) {
+inline TRegion MakeRegion(int start, int end, int kind = kRegMisc, int codonPos = 0,
+                          bool reverse = false, int id = -1) {
   TRegion r;
   r.regStart = start;
   r.regEnd = end;
   r.regType = static_cast<std::uint8_t>(kind);
   r.codonPos = codonPos;
+  r.regReverse = reverse;
+  r.regId = id;
   return r;
 }
+
+inline TGroup Group(const std::string& name, int key = -1, int parent = -1) {
+  TGroup g;
+  g.grpName = name;
+  g.grpKey = key;
+  g.grpParent = parent;
+  return g;
+}
+
+inline TIndivid Individ(const std::string& name, int key = -1, int group = -1) {
+  TIndivid i;
+  i.indName = name;
+  i.indKey = key;
+  i.indGroup = group;
+  return i;
+}
+
+// A dataset or project with recording services of its own (svc).
+struct WithServices {
+  RecordingServices svc;
+};
+struct TestDataset : WithServices, TDataSeq {
+  TestDataset() : TDataSeq(svc.services) {}
+};
+struct TestProject : WithServices, TDataProj {
+  TestProject() : TDataProj(svc.services) {}
+};

@@ -26,13 +26,13 @@ TEST(TGenCodeCreate, UniversalHoldsEverySenseAndStopCodonOnce) {
 TEST(TGenCodeTranslateCodon, IgnoresCaseAndResolvesThirdPositionAmbiguityOnlyWhenUnanimous) {
   const TGenCode code;
   EXPECT_EQ(code.TranslateCodon("ATG", false), "M");
-  EXPECT_EQ(code.TranslateCodon("aug", false), "?");      // RNA letters are not in the table
+  EXPECT_EQ(code.TranslateCodon("aug", false), "?");  // RNA letters are not in the table
   EXPECT_EQ(code.TranslateCodon("ctn", true), "Leu");
   EXPECT_EQ(code.TranslateCodon("gay", false), "D");
-  EXPECT_EQ(code.TranslateCodon("tan", false), "?");      // tat/tac = Y, taa/tag = *
+  EXPECT_EQ(code.TranslateCodon("tan", false), "?");  // tat/tac = Y, taa/tag = *
   EXPECT_EQ(code.TranslateCodon("tar", false), "*");
-  EXPECT_EQ(code.TranslateCodon("ytt", false), "?");      // first-position ambiguity never resolved
-  EXPECT_EQ(code.TranslateCodon("agn", true), "???");     // Ser and Arg
+  EXPECT_EQ(code.TranslateCodon("ytt", false), "?");   // first-position ambiguity never resolved
+  EXPECT_EQ(code.TranslateCodon("agn", true), "???");  // Ser and Arg
   EXPECT_EQ(code.TranslateCodon("a-g", false), "?");
   EXPECT_EQ(code.TranslateCodon("at", false), "?");
 }
@@ -45,26 +45,22 @@ TEST(TGenCodeTranslateSeq, TranslatesFrameOneAndIgnoresTrailingLetters) {
   EXPECT_EQ(TGenCode("empty").TranslateSeq("atgatg", true), "??????");
 }
 
-TEST(TGenCodeSynonymousFraction, CountsSynonymousChangesAmongThree) {
+TEST(TGenCodeSynonymousFraction, CountsSynonymousChangesAmongThreeNeverAboveOne) {
   const TGenCode code;
   EXPECT_DOUBLE_EQ(code.SynonymousFraction("ctg", 3), 1.0);
   EXPECT_DOUBLE_EQ(code.SynonymousFraction("atg", 3), 0.0);
-  EXPECT_DOUBLE_EQ(code.SynonymousFraction("taa", 3), 1.0 / 3);   // tag stays a stop
-  EXPECT_DOUBLE_EQ(code.SynonymousFraction("TTA", 1), 1.0 / 3);   // cta
+  EXPECT_DOUBLE_EQ(code.SynonymousFraction("taa", 3), 1.0 / 3);  // tag stays a stop
+  EXPECT_DOUBLE_EQ(code.SynonymousFraction("TTA", 1), 1.0 / 3);  // cta
   EXPECT_EQ(code.SynonymousFraction("ctg", 4), -1);
   EXPECT_EQ(code.SynonymousFraction("ctg", 0), -1);
   EXPECT_EQ(code.SynonymousFraction("nnn", 1), -1);
-}
-
-TEST(TGenCodeSynonymousFraction, NeverExceedsOneForAResolvedAmbiguityLetter) {
-  const TGenCode code;
   // ctn is Leu; all four bases at position 3 keep Leu, which used to count as 4/3.
   EXPECT_DOUBLE_EQ(code.SynonymousFraction("ctn", 3), 1.0);
   // ggr is Gly: a, t, g, c at position 3 all keep Gly.
   EXPECT_DOUBLE_EQ(code.SynonymousFraction("ggr", 3), 1.0);
 }
 
-TEST(TGenCodeCompareCodons, ClassesEachStepAgainstTheFirstCodon) {
+TEST(TGenCodeCompareCodons, ClassesEachStepAgainstTheFirstCodonWithinCapacity) {
   const TGenCode code;
   std::vector<CodonStep> steps;
   ASSERT_EQ(code.CompareCodons("TTT", "CTG", 2, steps), 2);
@@ -72,19 +68,15 @@ TEST(TGenCodeCompareCodons, ClassesEachStepAgainstTheFirstCodon) {
   EXPECT_EQ(steps[0].position, 1);
   EXPECT_EQ(steps[0].newLetter, 'C');
   EXPECT_EQ(steps[0].oldLetter, 'T');
-  EXPECT_EQ(steps[0].stepClass, 1);   // CTT is Leu, TTT is Phe
+  EXPECT_EQ(steps[0].stepClass, 1);  // CTT is Leu, TTT is Phe
   EXPECT_EQ(steps[1].position, 3);
   EXPECT_EQ(steps[1].newLetter, 'G');
-  EXPECT_EQ(steps[1].stepClass, 1);   // TTG is Leu
+  EXPECT_EQ(steps[1].stepClass, 1);  // TTG is Leu
   EXPECT_EQ(code.CompareCodons("ctt", "ctc", 3, steps), 1);
   EXPECT_EQ(steps[0].stepClass, 4);
   EXPECT_EQ(code.CompareCodons("TAA", "CAA", 3, steps), -1);
   EXPECT_EQ(code.CompareCodons("TAA", "CA", 3, steps), -1);
-}
-
-TEST(TGenCodeCompareCodons, CountsButNeverWritesStepsBeyondCapacity) {
-  const TGenCode code;
-  std::vector<CodonStep> steps;
+  // More steps than room: counted, never written.
   EXPECT_EQ(code.CompareCodons("TTT", "GGG", 1, steps), 3);
   EXPECT_EQ(steps.size(), 1u);
   EXPECT_EQ(code.CompareCodons("TTT", "GGG", 0, steps), 3);
@@ -94,17 +86,21 @@ TEST(TGenCodeCompareCodons, CountsButNeverWritesStepsBeyondCapacity) {
 TEST(TGenCodeTranslate, FirstEntryWinsWhenACodonStandsTwiceAndEditsReachTheLookup) {
   TGenCode code("mine");
   auto a = std::make_unique<TAminoacid>();
-  a->fullName = "First"; a->abbrev3 = "Fst"; a->letter = 'X';
+  a->fullName = "First";
+  a->abbrev3 = "Fst";
+  a->letter = 'X';
   TAminoacid& first = *a;
   code.AddAminoacid(std::move(a));
   auto b = std::make_unique<TAminoacid>();
-  b->fullName = "Second"; b->abbrev3 = "Snd"; b->letter = 'Z';
+  b->fullName = "Second";
+  b->abbrev3 = "Snd";
+  b->letter = 'Z';
   TAminoacid& second = *b;
   code.AddAminoacid(std::move(b));
   code.AddCodon(second, "AAA");
   EXPECT_EQ(code.TranslateCodon("aaa", false), "Z");
   code.AddCodon(first, "aaa");
-  code.AddCodon(first, "AAA");   // duplicate, ignored
+  code.AddCodon(first, "AAA");  // duplicate, ignored
   EXPECT_EQ(first.nCodons, 1);
   EXPECT_EQ(code.TranslateCodon("aaa", false), "X");
   EXPECT_TRUE(TGenCode::HasCodon(second, "AaA"));
@@ -127,7 +123,7 @@ TEST(CodeGrid, UnchangedEditorRebuildsTheUniversalCode) {
   EXPECT_EQ(code.Aminoacids()[2]->nCodons, 6);
 }
 
-TEST(CodeGrid, SavedTableReadsBackToTheSameCode) {
+TEST(CodeGrid, SavedTableReadsBackAndEmptyFieldsEndALineOrMakeUnnamedEntries) {
   const TGenCode universal;
   CodeGrid grid = EmptyCodeGrid();
   FillCodeGrid(universal, grid);
@@ -138,12 +134,9 @@ TEST(CodeGrid, SavedTableReadsBackToTheSameCode) {
   ApplyCodeGrid(CodeGridFromText(text), loaded);
   ASSERT_EQ(loaded.aaCount, 21);
   EXPECT_EQ(loaded.TranslateSeq("atgtggtaa", true), "MetTrp***");
-}
-
-TEST(CodeGrid, EmptyFieldEndsALineAndEmptyRowsBecomeUnnamedEntries) {
-  const CodeGrid grid = CodeGridFromText(",Phe,F,ttt\n\nPhenylalanine,Phe,F,ttt,,ttc\n");
+  const CodeGrid grid2 = CodeGridFromText(",Phe,F,ttt\n\nPhenylalanine,Phe,F,ttt,,ttc\n");
   TGenCode code("x");
-  ApplyCodeGrid(grid, code);
+  ApplyCodeGrid(grid2, code);
   ASSERT_EQ(code.aaCount, 3);
   EXPECT_EQ(code.Aminoacids()[0]->fullName, "AminoAcid1");
   EXPECT_EQ(code.Aminoacids()[0]->abbrev3, "???");

@@ -3,20 +3,11 @@
 // joining parts split by N runs. Codons translated by hand with the standard table.
 #include <gtest/gtest.h>
 
+#include "model/DatasetBuilders.h"
 #include "model/GenCodUnit.h"
 #include "model/tsequnit.h"
 
 namespace {
-
-TRegion Reg(int start, int end, int kind = kRegCds, int codonPos = 1, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
 
 std::pair<int, int> Span(const TRegion& r) {
   return {r.regStart, r.regEnd};
@@ -24,10 +15,10 @@ std::pair<int, int> Span(const TRegion& r) {
 
 }  // namespace
 
-TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPosition) {
+TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPositionOnEitherStrand) {
   const TGenCode code;
   TSeq s("s", "ATGTAAATGTGA");
-  s.AddRegion(Reg(1, 12, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 12, kRegCds, 1));
   std::string where;
   EXPECT_EQ(s.CountStops(0, code, false, where), 2);  // ATG TAA ATG TGA
   EXPECT_EQ(where, "4,10,");
@@ -41,26 +32,23 @@ TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPosition) {
   EXPECT_EQ(where, "");
   s.regions[0].codonPos = 3;  // from letter 2: TGT AAA TGT
   EXPECT_EQ(s.CountStops(0, code, false, where), 0);
-}
-
-TEST(TSeqCountStops, ReverseCodonsAreReverseComplemented) {
-  const TGenCode code;
-  TSeq s("s", "TTACATTCA");
-  s.AddRegion(Reg(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
-  std::string where;
-  EXPECT_EQ(s.CountStops(0, code, false, where), 2);  // TAA (from TTA), ATG, TGA (from TCA)
-  EXPECT_EQ(where, "1,7,");
-  s.regions[0].codonPos = 2;  // letter 1 reads 1: codons from letter 2, GTA and AAT
-  where.clear();
-  EXPECT_EQ(s.CountStops(0, code, false, where), 0);
+  const TGenCode code2;
+  TSeq s2("s", "TTACATTCA");
+  s2.AddRegion(MakeRegion(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
+  std::string where2;
+  EXPECT_EQ(s2.CountStops(0, code2, false, where2), 2);  // TAA (from TTA), ATG, TGA (from TCA)
+  EXPECT_EQ(where2, "1,7,");
+  s2.regions[0].codonPos = 2;  // letter 1 reads 1: codons from letter 2, GTA and AAT
+  where2.clear();
+  EXPECT_EQ(s2.CountStops(0, code2, false, where2), 0);
 }
 
 TEST(TSeqCountStops, RefusesOtherKindsAndBadBoundsAndCanReachOneCodonFurther) {
   const TGenCode code;
   TSeq s("s", "ATGAAATAG");
-  s.AddRegion(Reg(1, 6, kRegCds, 1));
-  s.AddRegion(Reg(1, 6, kRegExon, 1));
-  s.regions.push_back(Reg(4, 12, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 6, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 6, kRegExon, 1));
+  s.regions.push_back(MakeRegion(4, 12, kRegCds, 1));
   std::string where;
   EXPECT_EQ(s.CountStops(0, code, false, where), 0);
   EXPECT_EQ(s.CountStops(0, code, false, where, true), 1);
@@ -94,8 +82,8 @@ TEST(TSeqAddWholeCds, CoversFirstToLastLetterAndSplitsWhenAsked) {
 
 TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
   TSeq s("s", "ATG----AAACCC");
-  s.AddRegion(Reg(1, 13, kRegCds, 2));
-  s.AddRegion(Reg(1, 2, kRegMisc));
+  s.AddRegion(MakeRegion(1, 13, kRegCds, 2));
+  s.AddRegion(MakeRegion(1, 2, kRegMisc, 1));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
   ASSERT_EQ(s.regions.size(), 3u);
   EXPECT_EQ(s.regions[0].regType, kRegMisc);
@@ -113,34 +101,31 @@ TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
   EXPECT_EQ(b.regComment, "Added by splitCDSbyIndel function");
 }
 
-TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheFrameAndTheRegion) {
+TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheRegionAndACdsEndingInARunKeepsItsLastPiece) {
   TSeq s("s", "ATG---AAA");
-  s.AddRegion(Reg(1, 9, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 9, kRegCds, 1));
   s.regions[0].regName = "gag";
   EXPECT_EQ(s.SplitCdsAtGaps(0, '-'), 1);
   ASSERT_EQ(s.regions.size(), 1u);
   EXPECT_EQ(s.regions[0].regName, "gag");
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 9));
-}
-
-TEST(TSeqSplitCdsAtGaps, KeepsTheLastPieceOfACdsEndingInAGapRun) {
-  TSeq s("s", "ATGA--CCCGGG---");
-  s.AddRegion(Reg(1, 15, kRegCds, 1));
-  ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 4));
-  EXPECT_EQ(Span(s.regions[1]), std::make_pair(7, 12));
-  EXPECT_EQ(s.regions[1].codonPos, 2);  // four letters on from 1
+  TSeq s2("s", "ATGA--CCCGGG---");
+  s2.AddRegion(MakeRegion(1, 15, kRegCds, 1));
+  ASSERT_EQ(s2.SplitCdsAtGaps(0, '-'), 2);
+  ASSERT_EQ(s2.regions.size(), 2u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 4));
+  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(7, 12));
+  EXPECT_EQ(s2.regions[1].codonPos, 2);  // four letters on from 1
 
   TSeq t("s", "ATGA--CCC--");
-  t.AddRegion(Reg(1, 11, kRegCds, 1));
+  t.AddRegion(MakeRegion(1, 11, kRegCds, 1));
   ASSERT_EQ(t.SplitCdsAtGaps(0, '-'), 2);
   EXPECT_EQ(Span(t.regions[1]), std::make_pair(7, 9));
 }
 
-TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameFromItsEnd) {
+TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameAndBadIndexesOrKindsAreRefused) {
   TSeq s("s", "AAA----CCCGG");
-  s.AddRegion(Reg(1, 12, kRegCds, 1, true));
+  s.AddRegion(MakeRegion(1, 12, kRegCds, 1, true));
   ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
   const TRegion& left = s.regions[0];
   const TRegion& right = s.regions[1];
@@ -151,14 +136,11 @@ TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameFromItsEnd) {
   EXPECT_EQ(left.codonPos, 3);  // read from 12 down: 1,2,3,1,2 then letter 3 is 3
   EXPECT_EQ(right.nextId, left.regId);
   EXPECT_EQ(left.prevId, right.regId);
-}
-
-TEST(TSeqSplitCdsAtGaps, RefusesBadIndexesAndOtherKinds) {
-  TSeq s("s", "ATG----AAA");
-  s.AddRegion(Reg(1, 10, kRegExon));
-  EXPECT_EQ(s.SplitCdsAtGaps(0, '-'), -1);
-  EXPECT_EQ(s.SplitCdsAtGaps(1, '-'), -1);
-  EXPECT_EQ(s.regions.size(), 1u);
+  TSeq s2("s", "ATG----AAA");
+  s2.AddRegion(MakeRegion(1, 10, kRegExon, 1));
+  EXPECT_EQ(s2.SplitCdsAtGaps(0, '-'), -1);
+  EXPECT_EQ(s2.SplitCdsAtGaps(1, '-'), -1);
+  EXPECT_EQ(s2.regions.size(), 1u);
 }
 
 TEST(TSeqAddCdsFromUpperCase, MarksUpperCaseRunsIncludingOneReachingTheEnd) {
@@ -182,7 +164,7 @@ TEST(TSeqAddCdsFromUpperCase, MarksUpperCaseRunsIncludingOneReachingTheEnd) {
   EXPECT_EQ(Span(runs.regions[0]), std::make_pair(6, 7));
 }
 
-TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsThenTheOtherStrand) {
+TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsAndSplitsAtGapRunsWhenAsked) {
   TSeq s("s", "ttTAAGCATtt");  // frame 1 starts with TAA; frame 2 reads AGC only
   s.AddCdsFromUpperCase(false);
   ASSERT_EQ(s.regions.size(), 1u);
@@ -203,21 +185,18 @@ TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsThenTheOtherStrand
   ASSERT_EQ(none.regions.size(), 1u);
   EXPECT_FALSE(none.regions[0].regReverse);
   EXPECT_EQ(none.regions[0].codonPos, 0);
-}
-
-TEST(TSeqAddCdsFromUpperCase, SplitsAtGapRunsWhenAsked) {
-  TSeq s("s", "ATG----AAA");
-  s.AddCdsFromUpperCase(true);
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 3));
-  EXPECT_EQ(Span(s.regions[1]), std::make_pair(8, 10));
+  TSeq s2("s", "ATG----AAA");
+  s2.AddCdsFromUpperCase(true);
+  ASSERT_EQ(s2.regions.size(), 2u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 3));
+  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(8, 10));
 }
 
 TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
   TSeq s("s", "ATGAAANNNNNCCCGGG");
-  TRegion a = Reg(1, 6);
+  TRegion a = MakeRegion(1, 6, kRegCds, 1);
   a.regComment = "exon [geneX]";
-  TRegion b = Reg(12, 17);
+  TRegion b = MakeRegion(12, 17, kRegCds, 1);
   b.regComment = "[GENEX] part 2";
   s.AddRegion(a);
   s.AddRegion(b);
@@ -229,9 +208,9 @@ TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
 }
 
 TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
-  TRegion a = Reg(1, 3);
+  TRegion a = MakeRegion(1, 3, kRegCds, 1);
   a.regComment = "[x]";
-  TRegion b = Reg(29, 31);
+  TRegion b = MakeRegion(29, 31, kRegCds, 1);
   b.regComment = "[x]";
   {
     TSeq s("s", "ATG" + std::string(12, 'C') + "NN" + std::string(11, 'C') + "AAA");
@@ -249,9 +228,9 @@ TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
   }
   {
     TSeq s("s", "ATGNNNNNNAAA");
-    TRegion c = Reg(1, 3);
+    TRegion c = MakeRegion(1, 3, kRegCds, 1);
     c.regComment = "[x]";
-    TRegion d = Reg(10, 12);
+    TRegion d = MakeRegion(10, 12, kRegCds, 1);
     d.regComment = "[y]";
     s.AddRegion(c);
     s.AddRegion(d);

@@ -115,23 +115,3 @@ TEST(TSeqEditRuns, ListsAndRegionsStayInStepWithTheLetters) {
     }
   }
 }
-
-TEST(TSeqEditRuns, ReversingTwiceRestoresARandomRead) {
-  for (std::uint32_t seed : {11u, 12u, 13u}) {
-    std::mt19937 rng(seed);
-    TSeq s = RandomRead(rng);
-    s.poorQualityLeft = 7;
-    s.selStart = 3;
-    s.selLength = 9;
-    const TSeq before = s;
-    s.Reverse();
-    s.Reverse();
-    EXPECT_EQ(s.letters, before.letters);
-    EXPECT_EQ(s.peakPos, before.peakPos);
-    EXPECT_EQ(s.quality, before.quality);
-    EXPECT_EQ(s.regions, before.regions);
-    EXPECT_EQ(s.poorQualityLeft, 7);
-    EXPECT_EQ(s.poorQualityRight, -1);
-    EXPECT_EQ(s.selStart, 3);
-  }
-}

@@ -4,22 +4,13 @@
 
 #include <numeric>
 
+#include "model/DatasetBuilders.h"
 #include "model/tsequnit.h"
 
 namespace {
 
 using Peaks = std::vector<std::int32_t>;
 using Quals = std::vector<std::uint8_t>;
-
-TRegion Reg(int start, int end, int kind = kRegMisc, int codonPos = 0, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
 
 std::pair<int, int> Span(const TRegion& r) {
   return {r.regStart, r.regEnd};
@@ -40,7 +31,7 @@ TSeq TraceRead(const std::string& letters, Peaks peaks, int samples) {
 
 TEST(TSeqInsertLetters, MovesLaterRegionsAndGrowsThoseReachingThePosition) {
   TSeq s("s", "ACGTAC");
-  s.regions = {Reg(1, 2), Reg(3, 5), Reg(4, 6)};
+  s.regions = {MakeRegion(1, 2), MakeRegion(3, 5), MakeRegion(4, 6)};
   s.InsertLetters(4, "GG", false);
   EXPECT_EQ(s.letters, "ACGGGTAC");
   EXPECT_EQ(s.lettersLength, 8);
@@ -84,7 +75,7 @@ TEST(TSeqInsertLetters, GivesNewLettersTheInsertedQualityAndPolymorphicEntries) 
   EXPECT_EQ(s.polySitePos.size(), 7u);
 }
 
-TEST(TSeqInsertLetters, BeforeTheSequenceOnlyShiftsWhenAsked) {
+TEST(TSeqInsertLetters, BeforeTheSequenceOnlyShiftsWhenAskedAndADisabledSequenceStays) {
   TSeq s("s", "ACGT");
   s.columnShift = 1;
   s.InsertLetters(0, "GG", false);
@@ -93,6 +84,12 @@ TEST(TSeqInsertLetters, BeforeTheSequenceOnlyShiftsWhenAsked) {
   s.InsertLetters(-4, "GG", true);
   EXPECT_EQ(s.letters, "ACGT");
   EXPECT_EQ(s.columnShift, 3);
+  TSeq s2("s", "ACGT");
+  s2.enabled = false;
+  s2.DeleteLetters(1, 2, false);
+  s2.DeleteLetters(-3, 2, false);
+  EXPECT_EQ(s2.letters, "ACGT");
+  EXPECT_EQ(s2.columnShift, 0);
 }
 
 TEST(TSeqInsertLetters, LeavesADisabledSequenceAlone) {
@@ -111,8 +108,8 @@ TEST(TSeqDeleteLetters, DeletingEveryLetterClearsEverything) {
   s.columnShift = 5;
   s.poorQualityLeft = 2;
   s.poorQualityRight = 3;
-  s.AddRegion(Reg(1, 4, kRegCds, 1));
-  s.siteMarks.push_back(Reg(2, 3, kRegRestrSite));
+  s.AddRegion(MakeRegion(1, 4, kRegCds, 1));
+  s.siteMarks.push_back(MakeRegion(2, 3, kRegRestrSite));
   s.DeleteLetters(1, 10, true);
   EXPECT_EQ(s.letters, "");
   EXPECT_EQ(s.lettersLength, 0);
@@ -127,32 +124,30 @@ TEST(TSeqDeleteLetters, DeletingEveryLetterClearsEverything) {
   EXPECT_EQ(s.poorQualityRight, 0);
 }
 
-TEST(TSeqDeleteLetters, FromTheFirstLetterRaisesTheShiftSoLettersKeepTheirColumns) {
+TEST(TSeqDeleteLetters, LettersKeepTheirColumnsByRaisingOrLoweringTheShift) {
   TSeq s("s", "ACGTAC");
   s.DeleteLetters(1, 3, false);
   EXPECT_EQ(s.letters, "TAC");
   EXPECT_EQ(s.columnShift, 3);  // T stays in column 4
   EXPECT_EQ(s.lettersLength, 3);
-}
-
-TEST(TSeqDeleteLetters, RangesBeforeTheSequenceLowerTheShift) {
-  TSeq s("s", "ACGT");
-  s.columnShift = 5;
-  s.DeleteLetters(-2, 2, false);  // positions -2 and -1 only
-  EXPECT_EQ(s.letters, "ACGT");
-  EXPECT_EQ(s.columnShift, 3);
-  s.DeleteLetters(-1, 4, false);  // two before the sequence, then letters 1..2
-  EXPECT_EQ(s.letters, "GT");
-  EXPECT_EQ(s.columnShift, 3);    // 3 - 2 + 2
-  s.DeleteLetters(2, 10, false);  // cut to the end
-  EXPECT_EQ(s.letters, "G");
-  s.DeleteLetters(5, 1, false);
-  EXPECT_EQ(s.letters, "G");
+  TSeq s2("s", "ACGT");
+  s2.columnShift = 5;
+  s2.DeleteLetters(-2, 2, false);  // positions -2 and -1 only
+  EXPECT_EQ(s2.letters, "ACGT");
+  EXPECT_EQ(s2.columnShift, 3);
+  s2.DeleteLetters(-1, 4, false);  // two before the sequence, then letters 1..2
+  EXPECT_EQ(s2.letters, "GT");
+  EXPECT_EQ(s2.columnShift, 3);    // 3 - 2 + 2
+  s2.DeleteLetters(2, 10, false);  // cut to the end
+  EXPECT_EQ(s2.letters, "G");
+  s2.DeleteLetters(5, 1, false);
+  EXPECT_EQ(s2.letters, "G");
 }
 
 TEST(TSeqDeleteLetters, AdjustsEachKindOfRegionOverlap) {
   TSeq s("s", "ACGTACGTAC");
-  s.regions = {Reg(2, 3), Reg(3, 6), Reg(1, 3), Reg(1, 8), Reg(7, 9)};
+  s.regions = {MakeRegion(2, 3), MakeRegion(3, 6), MakeRegion(1, 3), MakeRegion(1, 8),
+               MakeRegion(7, 9)};
   s.DeleteLetters(2, 3, false);  // letters 2..4
   EXPECT_EQ(s.letters, "AACGTAC");
   ASSERT_EQ(s.regions.size(), 4u);  // 2..3 lay wholly inside
@@ -162,9 +157,9 @@ TEST(TSeqDeleteLetters, AdjustsEachKindOfRegionOverlap) {
   EXPECT_EQ(Span(s.regions[3]), std::make_pair(4, 6));
 }
 
-TEST(TSeqDeleteLetters, RegionLosingItsStartAdvancesByItsOwnLostLetters) {
+TEST(TSeqDeleteLetters, RegionsLosingAnEndKeepTheFrameOfTheirLetters) {
   TSeq s("s", std::string(12, 'A'));
-  s.regions = {Reg(5, 12, kRegCds, 1)};
+  s.regions = {MakeRegion(5, 12, kRegCds, 1)};
   const int before = s.CodonPosAt(7);  // 1, 2, 3 from position 5
   ASSERT_EQ(before, 3);
   s.DeleteLetters(3, 4, false);  // letters 3..6, of which 5 and 6 are the CDS's
@@ -172,20 +167,17 @@ TEST(TSeqDeleteLetters, RegionLosingItsStartAdvancesByItsOwnLostLetters) {
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(3, 8));
   EXPECT_EQ(s.regions[0].codonPos, 3);  // advanced by 2, not by the 4 deleted
   EXPECT_EQ(s.CodonPosAt(3), before);   // old letter 7 keeps its codon position
+  TSeq s2("s", std::string(12, 'A'));
+  s2.regions = {MakeRegion(1, 8, kRegCds, 1, true)};
+  const int before2 = s2.CodonPosAt(6);
+  s2.DeleteLetters(7, 4, false);
+  ASSERT_EQ(s2.regions.size(), 1u);
+  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 6));
+  EXPECT_EQ(s2.CodonPosAt(6), before2);
+  EXPECT_EQ(s2.regions[0].codonPos, 3);
 }
 
-TEST(TSeqDeleteLetters, ReverseRegionLosingItsEndKeepsTheFrameOfItsLetters) {
-  TSeq s("s", std::string(12, 'A'));
-  s.regions = {Reg(1, 8, kRegCds, 1, true)};
-  const int before = s.CodonPosAt(6);
-  s.DeleteLetters(7, 4, false);
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 6));
-  EXPECT_EQ(s.CodonPosAt(6), before);
-  EXPECT_EQ(s.regions[0].codonPos, 3);
-}
-
-TEST(TSeqDeleteLetters, QualityPeaksAndPolymorphicPositionsLoseTheDeletedLetters) {
+TEST(TSeqDeleteLetters, ListsAndTheSelectedBlockLoseTheDeletedLetters) {
   TSeq s("s", "ACGTA");
   s.quality = {1, 2, 3, 4, 5};
   s.polySitePos = {11, 12, 13, 14, 15};
@@ -194,18 +186,15 @@ TEST(TSeqDeleteLetters, QualityPeaksAndPolymorphicPositionsLoseTheDeletedLetters
   EXPECT_EQ(s.quality, (Quals{1, 4, 5}));
   EXPECT_EQ(s.polySitePos, (Peaks{11, 14, 15}));
   EXPECT_EQ(s.peakPos, (Peaks{10, 40, 50}));
-}
-
-TEST(TSeqDeleteLetters, AdjustsTheSelectedBlockAndClearsItWhenEmptied) {
-  TSeq s("s", "ACGTACGTAC");
-  s.selStart = 3;
-  s.selLength = 4;  // 3..6
-  s.DeleteLetters(5, 4, false);
-  EXPECT_EQ(s.selStart, 3);
-  EXPECT_EQ(s.selLength, 2);
-  s.DeleteLetters(2, 4, false);
-  EXPECT_EQ(s.selStart, 0);
-  EXPECT_EQ(s.selLength, 0);
+  TSeq s2("s", "ACGTACGTAC");
+  s2.selStart = 3;
+  s2.selLength = 4;  // 3..6
+  s2.DeleteLetters(5, 4, false);
+  EXPECT_EQ(s2.selStart, 3);
+  EXPECT_EQ(s2.selLength, 2);
+  s2.DeleteLetters(2, 4, false);
+  EXPECT_EQ(s2.selStart, 0);
+  EXPECT_EQ(s2.selLength, 0);
 }
 
 TEST(TSeqDeleteLetters, TrimTraceZeroesTheMiddleCutsTheEndAndDropsTheHead) {
@@ -235,19 +224,10 @@ TEST(TSeqDeleteLetters, TrimTraceZeroesTheMiddleCutsTheEndAndDropsTheHead) {
   }
 }
 
-TEST(TSeqDeleteLetters, LeavesADisabledSequenceAlone) {
-  TSeq s("s", "ACGT");
-  s.enabled = false;
-  s.DeleteLetters(1, 2, false);
-  s.DeleteLetters(-3, 2, false);
-  EXPECT_EQ(s.letters, "ACGT");
-  EXPECT_EQ(s.columnShift, 0);
-}
-
-TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterAndWorksOnDisabledSequences) {
+TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterKeepsQualityAndWorksOnDisabledRows) {
   TSeq s = TraceRead("ACGT", {10, 20, 30, 40}, 50);
   s.enabled = false;
-  s.regions = {Reg(2, 3), Reg(3, 4)};
+  s.regions = {MakeRegion(2, 3), MakeRegion(3, 4)};
   s.InsertGaps(3, 2);
   EXPECT_EQ(s.letters, "AC--GT");
   EXPECT_EQ(s.lettersLength, 6);
@@ -263,25 +243,22 @@ TEST(TSeqInsertGaps, StepsPeaksFromThePreviousLetterAndWorksOnDisabledSequences)
   EXPECT_EQ(head.peakPos, (Peaks{10, 10, 20}));
   head.InsertGaps(2, 0);
   EXPECT_EQ(head.letters, "-AC");
-}
-
-TEST(TSeqInsertGaps, KeepsQualityAlignedWithItsLetters) {
-  TSeq s("s", "ACGT");
-  s.quality = {10, 20, 30, 40};
-  s.InsertGaps(2, 1);
-  EXPECT_EQ(s.quality, (Quals{10, 0, 20, 30, 40}));
+  TSeq s2("s", "ACGT");
+  s2.quality = {10, 20, 30, 40};
+  s2.InsertGaps(2, 1);
+  EXPECT_EQ(s2.quality, (Quals{10, 0, 20, 30, 40}));
 }
 
 TEST(TSeqRemoveLetterRuns, RemoveGapsKeepsColumnsOfALeadingRunAndFramesOfRegions) {
   TSeq s("s", "--AC-G");
-  s.regions = {Reg(3, 6)};
+  s.regions = {MakeRegion(3, 6)};
   s.RemoveGaps();
   EXPECT_EQ(s.letters, "ACG");
   EXPECT_EQ(s.columnShift, 2);
   EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 3));
 
   TSeq cds("s", "A--CGT");
-  cds.regions = {Reg(2, 6, kRegCds, 1)};
+  cds.regions = {MakeRegion(2, 6, kRegCds, 1)};
   const int before = cds.CodonPosAt(4);  // 3
   cds.RemoveGaps();
   EXPECT_EQ(cds.letters, "ACGT");
@@ -321,9 +298,9 @@ TEST(TSeqTrimTrailing, DeletesOnlyTheFinalRun) {
 TEST(TSeqInsertSequence, PlacesTheOtherPeaksAroundTheMidpointAndRaisesLaterOnes) {
   TSeq s = TraceRead("AAAA", {10, 20, 29, 40}, 50);
   s.quality = {9, 9, 9, 9};
-  s.AddRegion(Reg(1, 4));
+  s.AddRegion(MakeRegion(1, 4));
   TSeq other = TraceRead("CC", {3, 7}, 10);
-  TRegion r = Reg(1, 2, kRegCds, 2);
+  TRegion r = MakeRegion(1, 2, kRegCds, 2);
   r.regId = 5;
   r.regName = "part";
   other.regions.push_back(r);
@@ -366,7 +343,7 @@ TEST(TSeqInsertSequence, AppendsBeyondTheEndAndInterpolatesWithoutPeaks) {
 TEST(TSeqInvertSegment, ReverseComplementsTheLettersRegionsAndTrace) {
   TSeq s = TraceRead("AAACCGTT", {0, 10, 20, 28, 45, 50, 60, 70}, 80);
   for (std::size_t i = 0; i < 80; ++i) s.traceT[i] = static_cast<std::uint16_t>(1000 + i);
-  s.regions = {Reg(3, 5, kRegCds, 1), Reg(2, 4)};
+  s.regions = {MakeRegion(3, 5, kRegCds, 1), MakeRegion(2, 4)};
   s.quality = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_FALSE(s.InvertSegment(4, 4));
   EXPECT_FALSE(s.InvertSegment(0, 4));
@@ -390,7 +367,7 @@ TEST(TSeqInvertSegment, ReverseComplementsTheLettersRegionsAndTrace) {
 TEST(TSeqInsertGapRuns, OpensEveryRunAsInsertGapsWouldFromTheLastToTheFirst) {
   TSeq s("s", "ACGTACGTAC");
   s.quality = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  s.regions = {Reg(1, 1), Reg(2, 5), Reg(4, 10)};
+  s.regions = {MakeRegion(1, 1), MakeRegion(2, 5), MakeRegion(4, 10)};
   TSeq stepwise = s;
   const std::vector<std::pair<int, int>> runs{{1, 2}, {4, 1}, {11, 3}};
   s.InsertGapRuns(runs);

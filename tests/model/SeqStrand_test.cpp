@@ -2,21 +2,12 @@
 // Reversal and complementation of TSeq with traces, regions, selection and contig references.
 #include <gtest/gtest.h>
 
+#include "model/DatasetBuilders.h"
 #include "model/tsequnit.h"
 
 namespace {
 
 using Peaks = std::vector<std::int32_t>;
-
-TRegion Reg(int start, int end, int kind, int codonPos = 0, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
 
 TSeq RichRead() {
   TSeq s("read", "ACGTTGCAAC");
@@ -31,8 +22,8 @@ TSeq RichRead() {
   s.poorQualityRight = 8;
   s.selStart = 2;
   s.selLength = 3;
-  s.AddRegion(Reg(2, 7, kRegCds, 2));
-  s.AddRegion(Reg(4, 10, kRegIntron, 0, true));
+  s.AddRegion(MakeRegion(2, 7, kRegCds, 2));
+  s.AddRegion(MakeRegion(4, 10, kRegIntron, 0, true));
   TSeqRef ref;
   ref.firstPos = 2;
   ref.lastPos = 5;
@@ -96,7 +87,7 @@ TEST(TSeqReverse, MirrorsLettersRegionsPeaksAndContigPositions) {
   EXPECT_EQ(ref.differences[0].position, 7);
 }
 
-TEST(TSeqReverse, MirrorsTheSelectedBlockAsABlock) {
+TEST(TSeqReverse, MirrorsTheBlockAndKeepsUnsetPoorQualityPositionsUnset) {
   TSeq s("s", "AACGT");
   s.selStart = 1;
   s.selLength = 2;  // letters 1..2 become 4..5
@@ -107,23 +98,20 @@ TEST(TSeqReverse, MirrorsTheSelectedBlockAsABlock) {
   s.selStart = 2;  // a lone cursor position
   s.Reverse();
   EXPECT_EQ(s.selStart, 4);
+  TSeq s2("s", "ACGTACGTAC");
+  s2.Reverse();
+  EXPECT_EQ(s2.poorQualityLeft, -1);
+  EXPECT_EQ(s2.poorQualityRight, -1);
+  s2.poorQualityLeft = 2;
+  s2.Reverse();
+  EXPECT_EQ(s2.poorQualityLeft, -1);
+  EXPECT_EQ(s2.poorQualityRight, 9);
+  s2.Reverse();
+  EXPECT_EQ(s2.poorQualityLeft, 2);
+  EXPECT_EQ(s2.poorQualityRight, -1);
 }
 
-TEST(TSeqReverse, KeepsUnsetPoorQualityPositionsUnset) {
-  TSeq s("s", "ACGTACGTAC");
-  s.Reverse();
-  EXPECT_EQ(s.poorQualityLeft, -1);
-  EXPECT_EQ(s.poorQualityRight, -1);
-  s.poorQualityLeft = 2;
-  s.Reverse();
-  EXPECT_EQ(s.poorQualityLeft, -1);
-  EXPECT_EQ(s.poorQualityRight, 9);
-  s.Reverse();
-  EXPECT_EQ(s.poorQualityLeft, 2);
-  EXPECT_EQ(s.poorQualityRight, -1);
-}
-
-TEST(TSeqReverse, WithoutContigRefsLeavesThemAndSkipsDisabledSequences) {
+TEST(TSeqReverse, WithoutContigRefsLeavesThemSkipsDisabledAndBarePeaksFollowTheirLetters) {
   TSeq s = RichRead();
   s.Reverse(false);
   EXPECT_EQ(s.contigRefs[0].firstPos, 2);
@@ -132,14 +120,11 @@ TEST(TSeqReverse, WithoutContigRefsLeavesThemAndSkipsDisabledSequences) {
   off.Reverse();
   EXPECT_EQ(off.letters, "ACGTTGCAAC");
   EXPECT_FALSE(off.reversed);
-}
-
-TEST(TSeqReverse, PeaksWithoutChannelsOnlyFollowTheirLetters) {
-  TSeq s("snp", "AGT");
-  s.seqType = kSeqSnp;
-  s.peakPos = {100, 250, 300};  // genomic positions, not samples
-  s.Reverse();
-  EXPECT_EQ(s.peakPos, (Peaks{300, 250, 100}));
+  TSeq s2("snp", "AGT");
+  s2.seqType = kSeqSnp;
+  s2.peakPos = {100, 250, 300};  // genomic positions, not samples
+  s2.Reverse();
+  EXPECT_EQ(s2.peakPos, (Peaks{300, 250, 100}));
 }
 
 TEST(TSeqComplement, ComplementsLettersChannelsAndContigDifferences) {
@@ -151,7 +136,7 @@ TEST(TSeqComplement, ComplementsLettersChannelsAndContigDifferences) {
   TSeqRef ref;
   ref.differences = {{4, 'G', 0}};
   s.AddContigRef(ref);
-  s.AddRegion(Reg(1, 3, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 3, kRegCds, 1));
   s.enabled = false;  // complement acts on every sequence
   s.Complement();
   EXPECT_EQ(s.letters, "TGCAMKYRSWN-tgca");
@@ -167,23 +152,20 @@ TEST(TSeqComplement, ComplementsLettersChannelsAndContigDifferences) {
   EXPECT_EQ(s.letters, "ACGTKMRYSWN-acgt");
 }
 
-TEST(TSeqReverseComplement, ReversesThenComplements) {
+TEST(TSeqReverseComplement, ReversesThenComplementsButLeavesADisabledSequence) {
   TSeq s("s", "AACGTk");
-  s.AddRegion(Reg(1, 3, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 3, kRegCds, 1));
   s.ReverseComplement();
   EXPECT_EQ(s.letters, "mACGTT");
   EXPECT_TRUE(s.reversed);
   EXPECT_FALSE(s.plusStrand);
   EXPECT_EQ(s.regions[0].regStart, 4);
   EXPECT_TRUE(s.regions[0].regReverse);
-}
-
-TEST(TSeqReverseComplement, LeavesADisabledSequenceUnchanged) {
-  TSeq s = RichRead();
-  s.enabled = false;
-  s.ReverseComplement();
-  EXPECT_EQ(s.letters, "ACGTTGCAAC");
-  EXPECT_TRUE(s.plusStrand);
-  EXPECT_FALSE(s.reversed);
-  EXPECT_EQ(s.traceA, RichRead().traceA);
+  TSeq s2 = RichRead();
+  s2.enabled = false;
+  s2.ReverseComplement();
+  EXPECT_EQ(s2.letters, "ACGTTGCAAC");
+  EXPECT_TRUE(s2.plusStrand);
+  EXPECT_FALSE(s2.reversed);
+  EXPECT_EQ(s2.traceA, RichRead().traceA);
 }

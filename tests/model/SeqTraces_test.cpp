@@ -23,7 +23,7 @@ TRenzyme Enzyme(std::string name, std::string site, int cut, bool on = true) {
 
 }  // namespace
 
-TEST(TSeqNormaliseTraces, DividesByTheMeanLevelOverTheTargetRoundingHalvesToEven) {
+TEST(TSeqNormaliseTraces, DividesByTheMeanLevelOverTheTargetAndLeavesFlatTracesAlone) {
   TSeq s("s", "AC");
   s.traceA = {10, 30};  // mean 20
   s.traceT = {20, 20};  // 20
@@ -35,14 +35,12 @@ TEST(TSeqNormaliseTraces, DividesByTheMeanLevelOverTheTargetRoundingHalvesToEven
   EXPECT_EQ(s.traceC, (Channel{10, 10}));
   EXPECT_EQ(s.traceG, (Channel{0, 10}));
   EXPECT_FLOAT_EQ(s.traceScale, 4.0f);
-}
-
-TEST(TSeqNormaliseTraces, LeavesFlatOrMissingTracesAlone) {
-  TSeq s("s", "AC");
-  s.traceA = {0, 0};
-  s.NormaliseTraces(100);
-  EXPECT_EQ(s.traceA, (Channel{0, 0}));
-  EXPECT_FLOAT_EQ(s.traceScale, 1.0f);
+  // A flat trace is left alone.
+  TSeq flat("s", "AC");
+  flat.traceA = {0, 0};
+  flat.NormaliseTraces(100);
+  EXPECT_EQ(flat.traceA, (Channel{0, 0}));
+  EXPECT_FLOAT_EQ(flat.traceScale, 1.0f);
 }
 
 TEST(TSeqTrimTraceStart, KeepsTenSamplesBeforeTheFirstPeak) {
@@ -61,7 +59,7 @@ TEST(TSeqTrimTraceStart, KeepsTenSamplesBeforeTheFirstPeak) {
   EXPECT_EQ(s.traceA.size(), 35u);
 }
 
-TEST(TSeqEstimateQuality, ScoresEachLetterFromItsPeakAndFlanks) {
+TEST(TSeqEstimateQuality, ScoresEachLetterFromItsPeakAndFlanksOrRefusesWithoutEnoughData) {
   TSeq s("s", "ACG");
   for (auto* ch : {&s.traceA, &s.traceT, &s.traceG, &s.traceC}) ch->assign(16, 0);
   s.peakPos = {4, 8, 12};
@@ -78,22 +76,19 @@ TEST(TSeqEstimateQuality, ScoresEachLetterFromItsPeakAndFlanks) {
   s.quality = {0, 0, 77};
   EXPECT_DOUBLE_EQ(s.EstimateQuality(), 8.0);  // round((21 + 2) / 3)
   EXPECT_EQ(s.quality, (std::vector<std::uint8_t>{21, 2, 77}));
+  TSeq s2("s", "ACG");
+  for (auto* ch : {&s2.traceA, &s2.traceT, &s2.traceG, &s2.traceC}) ch->assign(3, 1);
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // no peaks
+  s2.peakPos = {0, 1};
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // two peaks for three letters
+  s2.peakPos = {0, 1, 2};
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // three letters, three samples
+  s2.traceG.push_back(1);
+  EXPECT_DOUBLE_EQ(s2.EstimateQuality(), -1);  // the shortest channel decides
+  EXPECT_TRUE(s2.quality.empty());
 }
 
-TEST(TSeqEstimateQuality, RefusesWithoutMatchingPeaksOrEnoughSamples) {
-  TSeq s("s", "ACG");
-  for (auto* ch : {&s.traceA, &s.traceT, &s.traceG, &s.traceC}) ch->assign(3, 1);
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // no peaks
-  s.peakPos = {0, 1};
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // two peaks for three letters
-  s.peakPos = {0, 1, 2};
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // three letters, three samples
-  s.traceG.push_back(1);
-  EXPECT_DOUBLE_EQ(s.EstimateQuality(), -1);  // the shortest channel decides
-  EXPECT_TRUE(s.quality.empty());
-}
-
-TEST(TSeqFindRestrictionSites, MarksEveryHitAndLeavesTheLettersAlone) {
+TEST(TSeqFindRestrictionSites, MarksEveryHitOverlappingOnesTooAndClearsEarlierMarks) {
   TSeq s("s", "aGAATTCxxGAATTC");
   std::string report;
   s.FindRestrictionSites(
@@ -110,16 +105,13 @@ TEST(TSeqFindRestrictionSites, MarksEveryHitAndLeavesTheLettersAlone) {
   EXPECT_EQ(s.siteMarks[2].regName, "XmnI");  // same start as an EcoRI hit, still found
   EXPECT_EQ(s.siteMarks[2].regStart, 2);
   EXPECT_TRUE(s.regions.empty());
-}
-
-TEST(TSeqFindRestrictionSites, FindsOverlappingHitsAndClearsEarlierMarks) {
-  TSeq s("s", "AAAAA");
-  std::string report;
-  s.FindRestrictionSites({Enzyme("Poly", "AAA", 0)}, report);
-  EXPECT_EQ(s.siteMarks.size(), 3u);
-  EXPECT_EQ(report, "\r\nPoly: 0; 1; 2; ");
-  s.FindRestrictionSites({Enzyme("Poly", "AAA", 0, false)}, report);
-  EXPECT_TRUE(s.siteMarks.empty());
+  TSeq s2("s", "AAAAA");
+  std::string report2;
+  s2.FindRestrictionSites({Enzyme("Poly", "AAA", 0)}, report2);
+  EXPECT_EQ(s2.siteMarks.size(), 3u);
+  EXPECT_EQ(report2, "\r\nPoly: 0; 1; 2; ");
+  s2.FindRestrictionSites({Enzyme("Poly", "AAA", 0, false)}, report2);
+  EXPECT_TRUE(s2.siteMarks.empty());
 }
 
 TEST(TSeqFindRestrictionSites, FindsWhatAPlainScanOfEveryPositionFinds) {
@@ -154,24 +146,21 @@ TEST(TSeqFindRestrictionSites, FindsWhatAPlainScanOfEveryPositionFinds) {
   EXPECT_EQ(std::count(found.begin(), found.end(), std::make_pair(std::string("Long"), 3001)), 1);
 }
 
-TEST(TSeqApplyGapPattern, CopiesTheGapsOfTheAlignedCopy) {
+TEST(TSeqApplyGapPattern, CopiesTheGapsOfTheAlignedCopyALeadingRunAsShift) {
   TSeq s("s", "A-CGT");
   const TSeq aligned("a", "AC--GT");
   ASSERT_TRUE(s.ApplyGapPattern(aligned, '-'));
   EXPECT_EQ(s.letters, "AC--GT");
   EXPECT_EQ(s.lettersLength, 6);
   EXPECT_EQ(s.columnShift, 0);
+  TSeq t("s", "A-CGT");
+  t.columnShift = 7;
+  ASSERT_TRUE(t.ApplyGapPattern(TSeq("a", "--AC-GT"), '-'));
+  EXPECT_EQ(t.letters, "AC-GT");
+  EXPECT_EQ(t.columnShift, 2);
 }
 
-TEST(TSeqApplyGapPattern, ALeadingRunBecomesShiftAndLaterRunsStayInPlace) {
-  TSeq s("s", "A-CGT");
-  s.columnShift = 7;
-  ASSERT_TRUE(s.ApplyGapPattern(TSeq("a", "--AC-GT"), '-'));
-  EXPECT_EQ(s.letters, "AC-GT");
-  EXPECT_EQ(s.columnShift, 2);
-}
-
-TEST(TSeqApplyGapPattern, RefusesDifferentLettersAndDisabledSequences) {
+TEST(TSeqApplyGapPattern, RefusesOtherLettersAndDisabledSequencesAndOffsetsByTheBlock) {
   TSeq s("s", "ACGT");
   EXPECT_FALSE(s.ApplyGapPattern(TSeq("a", "AC-G"), '-'));
   EXPECT_EQ(s.letters, "ACGT");
@@ -181,14 +170,11 @@ TEST(TSeqApplyGapPattern, RefusesDifferentLettersAndDisabledSequences) {
   s.enabled = false;
   EXPECT_FALSE(s.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
   EXPECT_EQ(s.letters, "ACGT");
-}
-
-TEST(TSeqApplyGapPattern, OffsetsInsertionsByTheSelectedBlock) {
-  TSeq s("s", "ACGT");
-  s.selStart = 2;
-  s.selLength = 2;
-  ASSERT_TRUE(s.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
-  EXPECT_EQ(s.letters, "ACG-T");
+  TSeq b("s", "ACGT");
+  b.selStart = 2;
+  b.selLength = 2;
+  ASSERT_TRUE(b.ApplyGapPattern(TSeq("a", "AC-GT"), '-'));
+  EXPECT_EQ(b.letters, "ACG-T");
 }
 
 TEST(TSeqApplyGapPatternAt, HonoursLastRunShiftAndOffsetChoices) {

@@ -1,22 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kind tables, codon arithmetic, the complement table, queries and copies of TSeq.
 #include "model/tsequnit.h"
+#include "model/DatasetBuilders.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-TRegion Reg(int start, int end, int kind, int codonPos = 0, bool reverse = false) {
-  TRegion r;
-  r.regStart = start;
-  r.regEnd = end;
-  r.regType = static_cast<std::uint8_t>(kind);
-  r.codonPos = codonPos;
-  r.regReverse = reverse;
-  return r;
-}
-
-}  // namespace
 
 TEST(RegionKinds, NamesFileCodesAndFeatureWordsFollowTheTable) {
   EXPECT_STREQ(RegionKindName(kRegStartCodon), "start_codon");
@@ -73,7 +60,7 @@ TEST(ComplementLetter, SwapsPairsKeepsSelfComplementsAndCase) {
   EXPECT_EQ(more, "VBHDvbhdmkyrswn?*");
 }
 
-TEST(TSeqQueries, CountGapsSwapsClampsAndReadsZeroAsTheEnd) {
+TEST(TSeqQueries, CountGapsSwapsClampsReadsZeroAsTheEndAndCountBasesOnlyACGT) {
   const TSeq s("s", "A--C-G");
   EXPECT_EQ(s.CountGaps(1, 0), 3);
   EXPECT_EQ(s.CountGaps(5, 2), 3);  // 2..5 = "--C-"
@@ -81,13 +68,10 @@ TEST(TSeqQueries, CountGapsSwapsClampsAndReadsZeroAsTheEnd) {
   EXPECT_EQ(s.CountGaps(4, 4), 0);
   EXPECT_EQ(s.CountGaps(7, 10), 0);
   EXPECT_EQ(TSeq("e", "").CountGaps(1, 0), 0);
-}
-
-TEST(TSeqQueries, CountBasesCountsOnlyACGTOfEitherCase) {
   EXPECT_EQ(TSeq("s", "AcgTNn-RUu").CountBases(), 4);
 }
 
-TEST(TSeqQueries, HasTraceNeedsAllFourChannelsAndPeaks) {
+TEST(TSeqQueries, HasTraceNeedsFourChannelsAndPeaksFindPeakTheFirstAtOrAfterTheSample) {
   TSeq s("s", "AC");
   s.traceA = s.traceT = s.traceG = {1, 2};
   s.peakPos = {0, 1};
@@ -96,57 +80,49 @@ TEST(TSeqQueries, HasTraceNeedsAllFourChannelsAndPeaks) {
   EXPECT_TRUE(s.HasTrace());
   s.peakPos.clear();
   EXPECT_FALSE(s.HasTrace());
+  TSeq s2("s", "ACG");
+  s2.peakPos = {5, 12, 20};
+  EXPECT_EQ(s2.FindPeak(12).index, 1);
+  EXPECT_TRUE(s2.FindPeak(12).exact);
+  EXPECT_EQ(s2.FindPeak(13).index, 2);
+  EXPECT_FALSE(s2.FindPeak(13).exact);
+  EXPECT_EQ(s2.FindPeak(0).index, 0);
+  EXPECT_EQ(s2.FindPeak(21).index, -1);
 }
 
-TEST(TSeqQueries, FindPeakGivesTheFirstPeakAtOrAfterTheSample) {
-  TSeq s("s", "ACG");
-  s.peakPos = {5, 12, 20};
-  EXPECT_EQ(s.FindPeak(12).index, 1);
-  EXPECT_TRUE(s.FindPeak(12).exact);
-  EXPECT_EQ(s.FindPeak(13).index, 2);
-  EXPECT_FALSE(s.FindPeak(13).exact);
-  EXPECT_EQ(s.FindPeak(0).index, 0);
-  EXPECT_EQ(s.FindPeak(21).index, -1);
-}
-
-TEST(TSeqQueries, RegionIndexByIdTakesTheLastMatch) {
+TEST(TSeqQueries, RegionLookupsByIdColumnAndNeighbouringCodingRegion) {
   TSeq s("s", "ACGT");
   for (int id : {3, 7, 3}) {
-    TRegion r = Reg(1, 2, kRegMisc);
+    TRegion r = MakeRegion(1, 2, kRegMisc);
     r.regId = id;
     s.regions.push_back(r);
   }
   EXPECT_EQ(s.RegionIndexById(3), 2);
   EXPECT_EQ(s.RegionIndexById(7), 1);
   EXPECT_EQ(s.RegionIndexById(8), -1);
+  TSeq s2("s", "ACGTACGTAC");
+  s2.columnShift = 2;
+  s2.regions = {MakeRegion(1, 10, kRegMisc), MakeRegion(3, 5, kRegCds), MakeRegion(4, 6, kRegGene)};
+  EXPECT_EQ(s2.RegionAtColumn(6), 1);  // position 4: the CDS replaces Misc, Gene does not
+  EXPECT_EQ(s2.RegionAtColumn(3), 0);
+  EXPECT_EQ(s2.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
+  EXPECT_EQ(s2.RegionAtColumn(2), -1);
+  EXPECT_EQ(s2.RegionAtColumn(13), -1);
+  TSeq s3("s", std::string(60, 'A'));
+  s3.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
+                MakeRegion(15, 16, kRegMisc), MakeRegion(50, 60, kRegCds)};
+  EXPECT_EQ(s3.NextCodingRegion(10), 1);
+  EXPECT_EQ(s3.NextCodingRegion(1), 0);
+  EXPECT_EQ(s3.NextCodingRegion(55), -1);
+  EXPECT_EQ(s3.PreviousCodingRegion(50), 1);
+  EXPECT_EQ(s3.PreviousCodingRegion(51), 3);
+  EXPECT_EQ(s3.PreviousCodingRegion(10), -1);
 }
 
-TEST(TSeqQueries, RegionAtColumnPrefersStructuralKinds) {
-  TSeq s("s", "ACGTACGTAC");
-  s.columnShift = 2;
-  s.regions = {Reg(1, 10, kRegMisc), Reg(3, 5, kRegCds), Reg(4, 6, kRegGene)};
-  EXPECT_EQ(s.RegionAtColumn(6), 1);  // position 4: the CDS replaces Misc, Gene does not
-  EXPECT_EQ(s.RegionAtColumn(3), 0);
-  EXPECT_EQ(s.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
-  EXPECT_EQ(s.RegionAtColumn(2), -1);
-  EXPECT_EQ(s.RegionAtColumn(13), -1);
-}
-
-TEST(TSeqQueries, NextAndPreviousCodingRegionSkipOtherKinds) {
-  TSeq s("s", std::string(60, 'A'));
-  s.regions = {Reg(10, 20, kRegCds), Reg(30, 40, kRegExon), Reg(15, 16, kRegMisc),
-               Reg(50, 60, kRegCds)};
-  EXPECT_EQ(s.NextCodingRegion(10), 1);
-  EXPECT_EQ(s.NextCodingRegion(1), 0);
-  EXPECT_EQ(s.NextCodingRegion(55), -1);
-  EXPECT_EQ(s.PreviousCodingRegion(50), 1);
-  EXPECT_EQ(s.PreviousCodingRegion(51), 3);
-  EXPECT_EQ(s.PreviousCodingRegion(10), -1);
-}
-
-TEST(TSeqQueries, CodonPosAtCountsForwardFromTheStartAndBackwardFromTheEnd) {
+TEST(TSeqQueries, CodonPosAtCountsFromTheStartOrTheEndAndGivesASnpsSitePosition) {
   TSeq s("s", std::string(50, 'A'));
-  s.regions = {Reg(4, 12, kRegCds, 2), Reg(20, 30, kRegCds, 1, true), Reg(40, 45, kRegIntron)};
+  s.regions = {MakeRegion(4, 12, kRegCds, 2), MakeRegion(20, 30, kRegCds, 1, true),
+               MakeRegion(40, 45, kRegIntron)};
   EXPECT_EQ(s.CodonPosAt(4), 2);
   EXPECT_EQ(s.CodonPosAt(5), 3);
   EXPECT_EQ(s.CodonPosAt(6), 1);
@@ -157,22 +133,19 @@ TEST(TSeqQueries, CodonPosAtCountsForwardFromTheStartAndBackwardFromTheEnd) {
   EXPECT_EQ(s.CodonPosAt(20), 2);  // 10 letters before the end
   EXPECT_EQ(s.CodonPosAt(42), 0);
   EXPECT_EQ(s.CodonPosAt(15), -1);
-  s.regions.push_back(Reg(10, 11, kRegNoncoding));  // the last containing region decides
+  s.regions.push_back(MakeRegion(10, 11, kRegNoncoding));  // the last containing region decides
   EXPECT_EQ(s.CodonPosAt(10), 0);
   EXPECT_EQ(s.CodonPosAt(9), 1);  // 2,3,1,2,3,1 from position 4
-}
-
-TEST(TSeqQueries, CodonPosAtOfASnpSequenceGivesItsSitePosition) {
-  TSeq s("s", "AG");
-  s.seqType = kSeqSnp;
-  s.peakPos = {100, 205};
-  EXPECT_EQ(s.CodonPosAt(2), 205);
-  EXPECT_EQ(s.CodonPosAt(3), -1);
+  TSeq s2("s", "AG");
+  s2.seqType = kSeqSnp;
+  s2.peakPos = {100, 205};
+  EXPECT_EQ(s2.CodonPosAt(2), 205);
+  EXPECT_EQ(s2.CodonPosAt(3), -1);
 }
 
 TEST(TSeqQueries, RegionLineJoinsTheFieldsAndHidesValuesBelowOne) {
   TSeq s("s", "ACGTACGTAC");
-  TRegion r = Reg(3, 9, kRegCds, 1, true);
+  TRegion r = MakeRegion(3, 9, kRegCds, 1, true);
   r.regName = "gag";
   r.regComment = "x";
   s.regions.push_back(r);
@@ -194,7 +167,7 @@ TEST(TSeqCopies, CloneCopiesEveryFieldAndList) {
   s.polySitePos = {5, 6, 7, 8};
   s.reversed = true;
   s.selected = true;
-  s.AddRegion(Reg(1, 2, kRegCds, 2));
+  s.AddRegion(MakeRegion(1, 2, kRegCds, 2));
   s.contigRefs.push_back(TSeqRef{});
   const auto c = s.Clone();
   EXPECT_EQ(c->letters, "ACGT");
@@ -209,7 +182,7 @@ TEST(TSeqCopies, CloneCopiesEveryFieldAndList) {
   EXPECT_TRUE(c->reversed);
   EXPECT_TRUE(c->selected);
   // The copy's ids are its own: adding to it does not reuse an id.
-  EXPECT_EQ(c->AddRegion(Reg(3, 4, kRegMisc)), 2);
+  EXPECT_EQ(c->AddRegion(MakeRegion(3, 4, kRegMisc)), 2);
 }
 
 TEST(TSeqCopies, RarelySetFieldsCopyDeeplyAndHoldNothingOnceEmptied) {
@@ -241,14 +214,14 @@ TEST(TSeqCopies, AssignToCopiesLettersFlagsRegionsAndTraceIntoTheTarget) {
   s.plusStrand = false;
   s.quality = {1, 2, 3, 4, 5, 6};
   s.traceG = {4, 4};
-  TRegion r = Reg(2, 5, kRegCds, 3);
+  TRegion r = MakeRegion(2, 5, kRegCds, 3);
   r.regId = 12;
   r.regMark = 7;
   s.regions.push_back(r);
   TSeq t("dst", "GG");
   t.columnShift = 8;
   t.organism = "kept";
-  t.AddRegion(Reg(1, 1, kRegMisc));
+  t.AddRegion(MakeRegion(1, 1, kRegMisc));
   EXPECT_FALSE(s.AssignTo(nullptr));
   ASSERT_TRUE(s.AssignTo(&t));
   EXPECT_EQ(t.letters, "ACGTAC");
@@ -270,8 +243,8 @@ TEST(TSeqCopies, AssignToCopiesLettersFlagsRegionsAndTraceIntoTheTarget) {
 
 TEST(TSeqCopies, SubSequenceCutsTailThenHeadKeepingColumnsAndRegions) {
   TSeq s("s", "ACGTACGT");
-  s.AddRegion(Reg(3, 6, kRegCds, 1));
-  s.AddRegion(Reg(1, 2, kRegMisc));
+  s.AddRegion(MakeRegion(3, 6, kRegCds, 1));
+  s.AddRegion(MakeRegion(1, 2, kRegMisc));
   s.quality = {1, 2, 3, 4, 5, 6, 7, 8};
   const auto sub = s.SubSequence(3, 4, false);
   EXPECT_EQ(sub->letters, "GTAC");

@@ -33,16 +33,13 @@ TEST(ReadBrackets, BuildsRootInnerNodesAndLeavesWithLengths) {
   EXPECT_EQ(tree.At(0)->Children(), (std::vector<Node*>{tree.At(1), tree.At(4)}));
 }
 
-TEST(WriteBrackets, WritesEveryLengthWithThreeDecimals) {
+TEST(WriteBrackets, WritesLengthsWithThreeDecimalsAndSupportInZeroToOneAsPercent) {
   EXPECT_EQ(RoundTrip("((A:0.1,B:0.2):0.1,C:0.3);"), "((A:0.100,B:0.200):0.100,C:0.300);");
   // No lengths read: every item still gets ":0.000".
   EXPECT_EQ(RoundTrip("(A,B,C);"), "(A:0.000,B:0.000,C:0.000);");
   // Below 0.001, and negative, lengths write as 0.000; 12.3456 rounds to 12.346.
   EXPECT_EQ(RoundTrip("(A:0.0004,B:-2,C:12.3456);"), "(A:0.000,B:0.000,C:12.346);");
   EXPECT_EQ(RoundTrip("(A:1e-2,B:+2.5E1,C:3);"), "(A:0.010,B:25.000,C:3.000);");
-}
-
-TEST(WriteBrackets, SupportInZeroToOneIsWrittenAsPercent) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A,B)0.9:0.1,C);"));
   EXPECT_DOUBLE_EQ(tree.At(1)->support, 0.9);
@@ -56,15 +53,12 @@ TEST(WriteBrackets, SupportInZeroToOneIsWrittenAsPercent) {
   EXPECT_EQ(big.WriteBrackets(false), "((A:0.000,B:0.000):0.100,C:0.000);");
 }
 
-TEST(ReadBrackets, InnerLabelsThatAreNoNumberNameTheNodeAndWriteBack) {
+TEST(ReadBrackets, InnerLabelsThatAreNoNumberNameTheNodeAndWhatFollowsTheRootIsIgnored) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A,B)Primates:0.1,(C,D)'New World':0.2);"));
   EXPECT_EQ(tree.At(1)->name, "Primates");
   EXPECT_EQ(tree.WriteBrackets(false),
             "((A:0.000,B:0.000)Primates:0.100,(C:0.000,D:0.000)'New World':0.200);");
-}
-
-TEST(ReadBrackets, RootLabelAndLengthAndAnythingAfterTheRootAreIgnored) {
   EXPECT_EQ(RoundTrip("((A,B),C)root:5.0;"), "((A:0.000,B:0.000):0.000,C:0.000);");
   EXPECT_EQ(RoundTrip("((A,B),C)0.7:5.0 (D,E);"), "((A:0.000,B:0.000):0.000,C:0.000);");
   EXPECT_EQ(RoundTrip("tree one = (A,B);"), "(A:0.000,B:0.000);");
@@ -133,7 +127,7 @@ TEST(ReadBrackets, NonNumericLengthIsReportedAndIgnored) {
             std::vector<std::string>{"Tree: branch length \"x1\" is not a number; ignored"});
 }
 
-TEST(ReadBrackets, EveryTruncationOfAValidTreeReadsWithoutCrashing) {
+TEST(ReadBrackets, EveryTruncationReadsWithoutCrashingAndDeepTreesNeedNoDeepStack) {
   const std::string text = "[&R]((A:0.1,'B c':0.2)0.9:0.1,(D[x],E)lab:2e-1,F#1:3);";
   for (std::size_t n = 0; n <= text.size(); ++n) {
     TTree tree;
@@ -142,20 +136,17 @@ TEST(ReadBrackets, EveryTruncationOfAValidTreeReadsWithoutCrashing) {
     if (n < text.size()) EXPECT_FALSE(ok) << n;
     if (ok) EXPECT_EQ(tree.WriteBrackets(false).back(), ';');
   }
-}
-
-TEST(ReadBrackets, DeepTreesNeedNoDeepStack) {
   const int depth = 50000;
-  const std::string text = std::string(depth, '(') + "A" + std::string(depth, ')') + ";";
+  const std::string text2 = std::string(depth, '(') + "A" + std::string(depth, ')') + ";";
   TTree tree;
-  ASSERT_TRUE(tree.ReadBrackets(text));
+  ASSERT_TRUE(tree.ReadBrackets(text2));
   EXPECT_EQ(tree.Count(), depth + 1);
   const std::string written = tree.WriteBrackets(false);
   // "(" x depth, "A", then ":0.000" and ")" per level, ";".
   EXPECT_EQ(written.size(), 8u * depth + 2);
 }
 
-TEST(WriteBrackets, SingleNodeAndRootErrors) {
+TEST(WriteBrackets, SingleNodeRootErrorsAndIdsReplaceLeafNamesOnlyWhenPositive) {
   TTree empty;
   EXPECT_EQ(empty.WriteBrackets(false), "Error: no root node");
   TTree one;
@@ -163,9 +154,6 @@ TEST(WriteBrackets, SingleNodeAndRootErrors) {
   EXPECT_EQ(one.WriteBrackets(false), "Alone;");
   one.NewNode("Other", 0, 0);
   EXPECT_EQ(one.WriteBrackets(false), "Error: more than one root");
-}
-
-TEST(WriteBrackets, IdsReplaceLeafNamesOnlyWhenPositive) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("(A,B,C);"));
   tree.At(1)->translateId = 7;

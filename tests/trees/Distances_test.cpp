@@ -27,7 +27,7 @@ TEST(CountSites, SplitsDifferencesIntoTransitionsAndTransversionsOverComparableS
 }
 
 // One formula routine serves the analyses (from mutation tables) and the letter comparison.
-TEST(DistanceOfDifferences, JukesCantorWorkedExample) {
+TEST(DistanceOfDifferences, JukesCantorAndKimuraWorkedExamples) {
   // 2 differences in 10 sites: p = 0.2, 1 - 4p/3 = 11/15.
   const DistanceResult p = DistanceOfDifferences(kJukesCantor, 1, 1, 10);
   EXPECT_NEAR(p.distance, 0.2326161962, 1e-9);
@@ -36,13 +36,10 @@ TEST(DistanceOfDifferences, JukesCantorWorkedExample) {
   EXPECT_EQ(same.distance, 0);
   EXPECT_FALSE(std::signbit(same.distance));
   EXPECT_EQ(same.variance, 0);
-}
-
-TEST(DistanceOfDifferences, KimuraWorkedExample) {
   // P = 2/20 transitions, Q = 1/20 transversions: a = 4/3, b = 10/9, c = 11/9.
-  const DistanceResult p = DistanceOfDifferences(kKimura2P, 2, 1, 20);
-  EXPECT_NEAR(p.distance, 0.1701811651, 1e-9);
-  EXPECT_NEAR(p.variance, 0.0107330247, 1e-9);
+  const DistanceResult p2 = DistanceOfDifferences(kKimura2P, 2, 1, 20);
+  EXPECT_NEAR(p2.distance, 0.1701811651, 1e-9);
+  EXPECT_NEAR(p2.variance, 0.0107330247, 1e-9);
   // With transversions only K2P is not JC69: P = 0, Q = 0.2 gives
   // d = ln(1/0.8)/2 + ln(1/0.6)/4 = 0.1115718 + 0.1277064.
   EXPECT_NEAR(DistanceOfDifferences(kKimura2P, 0, 2, 10).distance, 0.2392782, 1e-6);
@@ -97,7 +94,7 @@ TEST(PackedSeq, AgreesWithLetterByLetterCountsOnRandomSequences) {
   }
 }
 
-TEST(ComputeDistances, SymmetricMatrixWithZeroDiagonalAndUndefinedPairs) {
+TEST(ComputeDistances, SymmetricMatrixWithZeroDiagonalUndefinedPairsAndCancel) {
   DistanceMatrix m;
   ASSERT_TRUE(ComputeDistances({"AAAAAAAAAA", "AAAAAAAAGG", "----------", "AAAAAAAAAA"},
                                DistanceModel::JukesCantor, m));
@@ -108,13 +105,10 @@ TEST(ComputeDistances, SymmetricMatrixWithZeroDiagonalAndUndefinedPairs) {
   EXPECT_EQ(m.VarAt(0, 1), m.VarAt(1, 0));
   EXPECT_EQ(m.At(2, 0), -1);  // nothing to compare with an all-gap sequence
   EXPECT_EQ(m.At(3, 0), 0);
-}
-
-TEST(ComputeDistances, StopsWhenCancelled) {
   std::vector<std::string> seqs(200, "ACGT");
   RecordingProgress progress;
   progress.cancelAfterSteps = 1;
-  DistanceMatrix m;
-  EXPECT_FALSE(ComputeDistances(seqs, DistanceModel::Kimura2P, m, &progress));
+  DistanceMatrix m2;
+  EXPECT_FALSE(ComputeDistances(seqs, DistanceModel::Kimura2P, m2, &progress));
   EXPECT_EQ(progress.steps, 1);
 }

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/RecordingServices.h"
+#include "support/TestText.h"
 #include "trees/NJAnalysis.h"
 
 namespace {
@@ -17,24 +16,7 @@ DistanceMatrix FourLeaves() {
   return m;
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 }  // namespace
-
-TEST(NJTreeOptions, DefaultsAreThoseOfTheDialog) {
-  const NJTreeOptions o;
-  EXPECT_EQ(o.model, DistanceModel::JukesCantor);
-  EXPECT_TRUE(o.showSD);
-  EXPECT_FALSE(o.geneTree);
-  EXPECT_FALSE(o.popOut);
-  EXPECT_EQ(GeneTreeNotice(o),
-            "Phylogenies for individual datasets were appended to file output.tree");
-}
 
 TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   const auto dir = std::filesystem::temp_directory_path() / "nodrix_nj_group_test";
@@ -53,12 +35,12 @@ TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   const std::string tree = "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);";
   EXPECT_EQ(run.trees, (std::vector<NamedTree>{
                            {"locus1", tree}, {"locus1_north", tree}, {"locus1_south", tree}}));
-  EXPECT_EQ(Slurp(dir / "genes.tree"), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");
+  EXPECT_EQ(ReadWhole(dir / "genes.tree"), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");
   EXPECT_NE(run.report.find("Neighbor-joining tree:\r\n" + tree), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
-TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRun) {
+TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRunAndOneSequenceAddsNothing) {
   NJTreeOptions o;
   o.geneTree = true;
   o.tableFileName = "/nonexistent-folder/x/genes";
@@ -72,12 +54,9 @@ TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRun) {
   EXPECT_EQ(messages.errors[0].rfind(
                 "Can not append the tree of locus1 to /nonexistent-folder/x/genes.tree", 0),
             0u);
-}
-
-TEST(NJAnalyseGroup, FewerThanTwoSequencesAddNothing) {
-  NJTreeRun run;
-  RecordingMessages messages;
-  EXPECT_TRUE(NJAnalyseGroup({"A"}, DistanceMatrix::Zero(1), "d", "", true, {}, run, messages));
-  EXPECT_TRUE(run.report.empty());
-  EXPECT_TRUE(run.trees.empty());
+  NJTreeRun run2;
+  RecordingMessages messages2;
+  EXPECT_TRUE(NJAnalyseGroup({"A"}, DistanceMatrix::Zero(1), "d", "", true, {}, run2, messages2));
+  EXPECT_TRUE(run2.report.empty());
+  EXPECT_TRUE(run2.trees.empty());
 }

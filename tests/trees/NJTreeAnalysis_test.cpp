@@ -3,25 +3,16 @@
 // replicates, support on the tree, outgroups in the tree and the gene-tree file.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"
+#include "support/TestText.h"
 #include "trees/NJTreeAnalysis.h"
 #include "trees/NJTreeUnit.h"
 
 namespace {
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The bracket tree printed after "Neighbor-joining tree:" for the n-th group reported.
 std::string TreeInReport(const std::string& report, int n = 1) {
@@ -186,7 +177,7 @@ TEST(RunNJ, ReportsTreesPerGroupAndPutsTheOutgroupInTheTree) {
   EXPECT_NE(r.output.report.find("Jukes and Cantor distances"), std::string::npos);
   // Only the whole dataset goes to the gene-tree file without "Output for separate
   // populations"; its name follows the table file's.
-  EXPECT_EQ(Slurp(dir / "out.csv.tree"), "locus\t" + r.trees[0].text + "\r\n");
+  EXPECT_EQ(ReadWhole(dir / "out.csv.tree"), "locus\t" + r.trees[0].text + "\r\n");
   EXPECT_EQ(r.output.notices.back(), "Phylogenies for individual datasets were appended to file " +
                                          (dir / "out.csv").string() + ".tree");
   std::filesystem::remove_all(dir);

@@ -149,7 +149,7 @@ TEST(NeighborJoin, TextbookFiveTaxonExample) {
   EXPECT_EQ(tree.At(5)->Children(), (std::vector<Node*>{tree.At(0), tree.At(1)}));
 }
 
-TEST(NeighborJoin, ThreeLeavesJoinAtTheRootWithoutAStep) {
+TEST(NeighborJoin, ThreeLeavesJoinAtTheRootAndTiesJoinThePairMetFirst) {
   TTree tree;
   tree.LeavesFromNames({"A", "B", "C"});
   ASSERT_TRUE(NeighborJoin(tree, MatrixOf({{0}, {3, 0}, {4, 5, 0}})));
@@ -157,16 +157,13 @@ TEST(NeighborJoin, ThreeLeavesJoinAtTheRootWithoutAStep) {
   // b1 = (3 + 4 - 5) / 2 = 1, b2 = 3 - 1, b3 = 4 - 1.
   EXPECT_EQ(tree.WriteBrackets(false), "(A:1.000,B:2.000,C:3.000);");
   EXPECT_EQ(tree.At(3)->name, "NoName");
-}
-
-TEST(NeighborJoin, TiesJoinThePairMetFirstAndTheNewDistanceSubtractsTheJoinedPair) {
   // All six distances 1: every Q is -4, so (A, B) is joined; its distance to C and D is
   // (1 + 1 - 1) / 2 = 0.5, which puts the root right on the new node.
-  TTree tree;
-  tree.LeavesFromNames({"A", "B", "C", "D"});
-  ASSERT_TRUE(NeighborJoin(tree, MatrixOf({{0}, {1, 0}, {1, 1, 0}, {1, 1, 1, 0}})));
-  EXPECT_EQ(tree.At(4)->name, "node_5");
-  EXPECT_EQ(tree.WriteBrackets(false), "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);");
+  TTree tree2;
+  tree2.LeavesFromNames({"A", "B", "C", "D"});
+  ASSERT_TRUE(NeighborJoin(tree2, MatrixOf({{0}, {1, 0}, {1, 1, 0}, {1, 1, 1, 0}})));
+  EXPECT_EQ(tree2.At(4)->name, "node_5");
+  EXPECT_EQ(tree2.WriteBrackets(false), "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);");
 }
 
 TEST(NeighborJoin, IdenticalSequencesGiveZeroLengthsAndNegativeLengthsAreStoredAsZero) {
@@ -182,7 +179,7 @@ TEST(NeighborJoin, IdenticalSequencesGiveZeroLengthsAndNegativeLengthsAreStoredA
   EXPECT_EQ(odd.At(3)->links[0].branchLength, 0);
 }
 
-TEST(NeighborJoin, AnUndefinedDistanceIsReportedAndNoTreeIsBuilt) {
+TEST(NeighborJoin, AnUndefinedDistanceOrFewerThanThreeLeavesGiveNoTree) {
   DistanceMatrix m = MatrixOf({{0}, {1, 0}, {1, 1, 0}, {1, 1, 1, 0}});
   m.Set(2, 1, {-1, -1});
   m.Set(3, 0, {-1, -1});
@@ -195,13 +192,10 @@ TEST(NeighborJoin, AnUndefinedDistanceIsReportedAndNoTreeIsBuilt) {
             std::vector<std::string>{"Neighbor-joining: the distance between C and B is undefined "
                                      "(saturated, or no site to compare); 2 undefined distances "
                                      "in all; no tree is built."});
-}
-
-TEST(NeighborJoin, FewerThanThreeLeavesGiveNoTree) {
-  TTree tree;
-  tree.LeavesFromNames({"A", "B"});
-  EXPECT_FALSE(NeighborJoin(tree, MatrixOf({{0}, {1, 0}})));
-  EXPECT_EQ(tree.Count(), 2);
+  TTree tree2;
+  tree2.LeavesFromNames({"A", "B"});
+  EXPECT_FALSE(NeighborJoin(tree2, MatrixOf({{0}, {1, 0}})));
+  EXPECT_EQ(tree2.Count(), 2);
 }
 
 TEST(NeighborJoinReport, MatrixTreeAndTerminalBranchLengths) {

@@ -13,7 +13,7 @@ TTree Read(std::string_view text) {
 
 }  // namespace
 
-TEST(AssignSplitSupport, ShareOfReplicatesHoldingTheSameBipartition) {
+TEST(AssignSplitSupport, ShareOfReplicatesHoldingTheSameBipartitionAndNoneWithoutReplicates) {
   TTree tree = Read("((A,B),C,(D,E));");
   // Splits AB|CDE and DE|ABC. The second replicate is rooted elsewhere but holds AB|CDE
   // (as the complement CDE); the third holds DE|ABC only; the last lacks leaf E.
@@ -27,10 +27,7 @@ TEST(AssignSplitSupport, ShareOfReplicatesHoldingTheSameBipartition) {
   EXPECT_DOUBLE_EQ(tree.At(0)->support, -1);       // the root has no edge above
   EXPECT_EQ(tree.WriteBrackets(false),
             "((A:0.000,B:0.000)50:0.000,C:0.000,(D:0.000,E:0.000)50:0.000);");
-}
-
-TEST(AssignSplitSupport, NoReplicatesChangeNothing) {
-  TTree tree = Read("((A,B)0.7,C,D);");
-  AssignSplitSupport(tree, {});
-  EXPECT_DOUBLE_EQ(tree.At(1)->support, 0.7);
+  TTree tree2 = Read("((A,B)0.7,C,D);");
+  AssignSplitSupport(tree2, {});
+  EXPECT_DOUBLE_EQ(tree2.At(1)->support, 0.7);
 }

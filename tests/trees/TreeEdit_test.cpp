@@ -15,7 +15,7 @@ TTree Read(std::string_view text) {
 
 }  // namespace
 
-TEST(TTreeLink, EdgeIsStoredAtBothEndsAndNegativeLengthsBecomeZero) {
+TEST(TTreeLink, EdgeIsStoredAtBothEndsNegativeLengthsBecomeZeroAndRelinkingMovesTheChild) {
   TTree tree;
   Node* p = tree.At(tree.NewNode("P", 0, 0));
   Node* c = tree.At(tree.NewNode("C", 0, 0));
@@ -27,20 +27,17 @@ TEST(TTreeLink, EdgeIsStoredAtBothEndsAndNegativeLengthsBecomeZero) {
   EXPECT_EQ(c->BranchLength(), 0);
   tree.Link(p, c, std::nan(""));
   EXPECT_EQ(c->BranchLength(), 0);
-}
-
-TEST(TTreeLink, RelinkingMovesTheChildAwayFromItsOldParent) {
-  TTree tree;
-  Node* p1 = tree.At(tree.NewNode("P1", 0, 0));
-  Node* p2 = tree.At(tree.NewNode("P2", 0, 0));
-  Node* c = tree.At(tree.NewNode("C", 0, 0));
-  tree.Link(p1, c, 1);
-  tree.Link(p2, c, 2);
-  EXPECT_EQ(c->Parent(), p2);
-  EXPECT_EQ(c->links.size(), 1u);
+  TTree tree2;
+  Node* p1 = tree2.At(tree2.NewNode("P1", 0, 0));
+  Node* p2 = tree2.At(tree2.NewNode("P2", 0, 0));
+  Node* c2 = tree2.At(tree2.NewNode("C", 0, 0));
+  tree2.Link(p1, c2, 1);
+  tree2.Link(p2, c2, 2);
+  EXPECT_EQ(c2->Parent(), p2);
+  EXPECT_EQ(c2->links.size(), 1u);
   EXPECT_EQ(p1->ChildCount(), 0);
-  EXPECT_EQ(p2->Children(), std::vector<Node*>{c});
-  EXPECT_DOUBLE_EQ(c->BranchLength(), 2);
+  EXPECT_EQ(p2->Children(), std::vector<Node*>{c2});
+  EXPECT_DOUBLE_EQ(c2->BranchLength(), 2);
 }
 
 TEST(TTreeUnlink, RemovesBothEndsAndIgnoresBadIndexes) {

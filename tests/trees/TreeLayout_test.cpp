@@ -33,7 +33,7 @@ TEST(LayoutTree, ExampleTreePutsTheLastLeafOnTopAndInnerNodesBetweenTheirChildre
   EXPECT_EQ(tree.layoutLeafCount, 3);
 }
 
-TEST(LayoutTree, WithoutLengthsEdgesGetOneOverTheLeafsEdgeCount) {
+TEST(LayoutTree, WithoutLengthsEdgesGetOneOverTheLeafsEdgeCountAndAChildlessInnerNodeIsAnError) {
   // A: 2 edges -> 1/2 each; then B: 3 edges -> 1/3 on B, anc2 and anc1 (overwriting A's);
   // C likewise; D: 1 edge -> 1.
   const TTree tree = Laid("((A,(B,C)),D);");
@@ -46,12 +46,9 @@ TEST(LayoutTree, WithoutLengthsEdgesGetOneOverTheLeafsEdgeCount) {
   // A tree with one positive length keeps its lengths.
   const TTree some = Laid("(A:0,B:0.5,C);");
   EXPECT_EQ(N(some, "A").BranchLength(), 0);
-}
-
-TEST(LayoutTree, InnerNodeWithoutChildrenIsATreeError) {
-  TTree tree;
-  ASSERT_TRUE(tree.ReadBrackets("((),A);"));
-  EXPECT_EQ(LayoutTree(tree), "Tree error!");
+  TTree tree2;
+  ASSERT_TRUE(tree2.ReadBrackets("((),A);"));
+  EXPECT_EQ(LayoutTree(tree2), "Tree error!");
 }
 
 TEST(TreeGeometry, ScalesDepthAndRowsToTheDrawingSize) {
@@ -59,7 +56,7 @@ TEST(TreeGeometry, ScalesDepthAndRowsToTheDrawingSize) {
   const TreeGeometry g(tree, 300, 150, 1, 1);  // sx = 300 / 0.3 = 1000, sy = 150 / 3 = 50
   EXPECT_EQ(g.X(N(tree, "A").depth), 206);     // 0.2 * 1000 + 1 + 5
   EXPECT_EQ(g.Y(N(tree, "A").yPos), 121);      // 2 * 50 + 1 + 20
-  EXPECT_EQ(g.Y(tree.At(0)->yPos), 108);  // 1.75 * 50 + 21 = 108.5, half to even
+  EXPECT_EQ(g.Y(tree.At(0)->yPos), 108);       // 1.75 * 50 + 21 = 108.5, half to even
 }
 
 TEST(SupportPercent, ProportionsShowAsPercent) {

@@ -42,7 +42,7 @@ TEST(RootOnLeaves, NeighbourJoiningTreeIsRootedHalfwayAlongTheOutgroupEdge) {
   EXPECT_EQ(LeafDepths(tree), expected);
 }
 
-TEST(RootOnLeaves, OldRootWithTwoChildrenIsJoinedIntoOneEdgeAndSupportsStayOnTheirEdges) {
+TEST(RootOnLeaves, OldRootIsJoinedIntoOneEdgeAndLeavesThatAreNoCladeAreRefused) {
   TTree tree = Read("((A:1,B:1):1,(C:1,O:3):1);");
   Node* ab = tree.At(tree.FindByName("A"))->Parent();
   ab->support = 0.9;
@@ -53,14 +53,11 @@ TEST(RootOnLeaves, OldRootWithTwoChildrenIsJoinedIntoOneEdgeAndSupportsStayOnThe
             (std::map<std::string, double>{{"A", 4.5}, {"B", 4.5}, {"C", 2.5}, {"O", 1.5}}));
   EXPECT_EQ(tree.At(tree.FindByName("A"))->Parent()->support, 0.9);
   EXPECT_DOUBLE_EQ(tree.At(tree.FindByName("A"))->Parent()->BranchLength(), 2.0);
-}
-
-TEST(RootOnLeaves, LeavesThatAreNoCladeOrNoLeafAtAll) {
-  TTree tree = Read("((A:1,B:2):3,C:4,(O1:1,O2:1):5);");
-  EXPECT_EQ(RootOnLeaves(tree, {"Z"}), RootOutcome::NoLeaf);
-  EXPECT_EQ(RootOnLeaves(tree, {"A", "O1"}), RootOutcome::NotAClade);
+  TTree tree2 = Read("((A:1,B:2):3,C:4,(O1:1,O2:1):5);");
+  EXPECT_EQ(RootOnLeaves(tree2, {"Z"}), RootOutcome::NoLeaf);
+  EXPECT_EQ(RootOnLeaves(tree2, {"A", "O1"}), RootOutcome::NotAClade);
   // Then above the first of them, A: 0.5 below the root.
-  EXPECT_DOUBLE_EQ(LeafDepths(tree).at("A"), 0.5);
+  EXPECT_DOUBLE_EQ(LeafDepths(tree2).at("A"), 0.5);
 }
 
 TEST(ScaleBarLength, OneTwoOrFiveTimesAPowerOfTenUpToAQuarterOfTheSpan) {

@@ -1,30 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 #include "trees/TreeTexts.h"
 
-TEST(ExtractTree, TakesTheTextFromTheFirstBracketToTheFirstSemicolon) {
+TEST(ExtractTree, TakesTheTextFromTheFirstBracketCountingCurlyAndTreeSquareBracketsAsRound) {
   EXPECT_EQ(ExtractTree("name ((A,B),C); rest (D,E);"), "((A,B),C);");
   EXPECT_EQ(ExtractTree("'a (tricky; name' ((A,B),C);"), "((A,B),C);");
   EXPECT_EQ(ExtractTree("(A,'x;y',B);"), "(A,'x;y',B);");
-}
-
-TEST(ExtractTree, CurlyAndTreeFormingSquareBracketsCountAsRoundOnes) {
   EXPECT_EQ(ExtractTree("x [[A,B],(C,D)];"), "((A,B),(C,D));");
   EXPECT_EQ(ExtractTree("{A,(B,C)};"), "(A,(B,C));");
   EXPECT_EQ(ExtractTree("x {A,[B,C],(D,E)};"), "(A,(B,C),(D,E));");
 }
 
-TEST(ExtractTree, CommentsAreKeptAndNotTakenForBrackets) {
+TEST(ExtractTree, KeepsCommentsAndRefusesTextsWithoutATree) {
   EXPECT_EQ(ExtractTree("tree t = [&R] ((A[&x=1]:0.1,B),C);"), "((A[&x=1]:0.1,B),C);");
-}
-
-TEST(ExtractTree, RefusesTextsWithoutATree) {
   for (const char* text :
        {"", "no tree here;", "((A,B),C)", "((A,B),C;", "(A,B));", "{A,B};", "('A,B);", "(A[,B);"}) {
     SCOPED_TRACE(text);
@@ -41,19 +33,8 @@ TEST(SplitTreeFile, OneRowPerSemicolonSplitAtTheFirstBracket) {
   EXPECT_TRUE(SplitTreeFile(" \r\n").empty());
 }
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
-
-TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFile) {
-  const std::string text = ReadFile(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
+TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFileAndOfWhatWriteNexusWrote) {
+  const std::string text = ReadWhole(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
   ASSERT_FALSE(text.empty());
   RecordingMessages messages;
   const std::vector<NamedTree> trees = ReadTreeFile(text, &messages);
@@ -69,9 +50,6 @@ TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFile) {
             "('isn''that [a] strange name?':0.000,('one should be punished, for (that)!':0.500,"
             "('t2 the name':0.300,(t8:1.200,t9:3.400,(t6:1.000,(t7:99.900,(t5:99.000,t1:0.980)"
             ":13.000):0.440)100:2.000):4.000)30:0.400):100.000);");
-}
-
-TEST(ReadNexusTrees, ReadsBackWhatWriteNexusWroteEvenForNumericNames) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((3:0.1,1:0.2):0.1,2:0.3);"));
   const std::string expected = tree.WriteBrackets(false);
@@ -80,7 +58,7 @@ TEST(ReadNexusTrees, ReadsBackWhatWriteNexusWroteEvenForNumericNames) {
   EXPECT_EQ(back[0], (NamedTree{"No_001", expected}));
 }
 
-TEST(ReadPag, ReadsBackWhatWritePagWrote) {
+TEST(ReadPag, ReadsBackWhatWritePagWroteAndRefusesDamagedListsWithTheLine) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A:0.1,B:0.2):0.1,C:0.3);"));
   std::optional<TTree> back = ReadPag(tree.WritePag(), nullptr);
@@ -89,9 +67,6 @@ TEST(ReadPag, ReadsBackWhatWritePagWrote) {
   EXPECT_EQ(back->WriteBrackets(false), "(C:0.300,(A:0.100,B:0.200):0.100);");
   EXPECT_EQ(ReadTreeFile("\r\n" + tree.WritePag(), nullptr),
             (std::vector<NamedTree>{{"PAG", "(C:0.300,(A:0.100,B:0.200):0.100);"}}));
-}
-
-TEST(ReadPag, DamagedListsAreRefusedWithTheLine) {
   struct Case {
     const char* text;
     const char* error;
@@ -115,7 +90,7 @@ TEST(ReadPag, DamagedListsAreRefusedWithTheLine) {
 }
 
 TEST(ReadTreeFile, EveryTruncationOfTheNexusSampleAndAParentListReadsWithoutCrashing) {
-  const std::string nexus = ReadFile(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
+  const std::string nexus = ReadWhole(std::string(NODRIX_TEST_DATA) + "/test_Nexus_input.nex");
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A:0.1,B:0.2):0.1,C:0.3);"));
   const std::string pag = tree.WritePag();

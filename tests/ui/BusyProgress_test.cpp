@@ -30,7 +30,7 @@ int RunOperation(TMainForm& form, int units, const std::function<void(int)>& dur
 }
 }  // namespace
 
-TEST(TMainFormProgress, BarRunsThroughTheOperationAndIsHiddenAfter) {
+TEST(TMainFormProgress, BarRunsThroughTheOperationAndEscapeCancelsAtTheNextStep) {
   ShellFixture f;
   f.form->show();
   int seenMax = -1, seenValue = -1;
@@ -52,23 +52,20 @@ TEST(TMainFormProgress, BarRunsThroughTheOperationAndIsHiddenAfter) {
   EXPECT_FALSE(f.form->ProgressBar()->isVisible());
   EXPECT_EQ(f.form->StatusText(), QString());
   EXPECT_FALSE(f.form->IsBusy());
-}
-
-TEST(TMainFormProgress, EscapeCancelsARunningOperationAtItsNextStep) {
-  ShellFixture f;
-  f.form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.form.get()));
-  TRepForm* report = f.form->NewRepForm();
-  const int done = RunOperation(*f.form, 100, [&](int u) {
+  ShellFixture f2;
+  f2.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f2.form.get()));
+  TRepForm* report = f2.form->NewRepForm();
+  const int done2 = RunOperation(*f2.form, 100, [&](int u) {
     if (u == 4) QTest::keyClick(report->Redit1(), Qt::Key_Escape);
   });
-  EXPECT_EQ(done, 4);
-  EXPECT_TRUE(f.form->cancelRequested());
+  EXPECT_EQ(done2, 4);
+  EXPECT_TRUE(f2.form->cancelRequested());
   // The next command starts uncancelled.
-  EXPECT_EQ(RunOperation(*f.form, 10, [](int) {}), 10);
+  EXPECT_EQ(RunOperation(*f2.form, 10, [](int) {}), 10);
 }
 
-TEST(TMainFormBusy, ClosingWindowsAndStartingCommandsIsRefusedWhileBusy) {
+TEST(TMainFormBusy, ClosingAndStartingCommandsIsRefusedButQuestionsCanBeAnswered) {
   ShellFixture f;
   f.form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f.form.get()));
@@ -115,15 +112,12 @@ TEST(TMainFormBusy, ClosingWindowsAndStartingCommandsIsRefusedWhileBusy) {
   EXPECT_TRUE(sub->close());
   EXPECT_EQ(f.form->ToolWindow(ToolKind::RepForm), nullptr);
   EXPECT_TRUE(f.form->close());
-}
-
-TEST(TMainFormBusy, AQuestionAskedDuringTheOperationCanBeAnswered) {
-  ShellFixture f;
-  f.form->show();
+  ShellFixture f2;
+  f2.form->show();
   bool answeredInTime = false;
-  RunOperation(*f.form, 2, [&](int u) {
+  RunOperation(*f2.form, 2, [&](int u) {
     if (u != 1) return;
-    QDialog question(f.form.get());
+    QDialog question(f2.form.get());
     auto* layout = new QVBoxLayout(&question);
     auto* yes = new QPushButton("Yes", &question);
     layout->addWidget(yes);

@@ -13,23 +13,15 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <fstream>
-#include <sstream>
 
 #include "ShellFixture.h"
 #include "model/DataProjUnit.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 #include "ui/coalescent/CoalSimDialog.h"
 #include "ui/viewers/RepUnit.h"
 
 namespace {
-
-std::string ReadAll(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TCoalSimDialog* OpenFromMenu(ShellFixture& f) {
   QAction* item = f.Action("CoalescentSimulations1");
@@ -98,8 +90,10 @@ TEST(CoalSimDialog, ToolsMenuRunsTwentyReplicatesToTheReport) {
                   dir.path()});
   ASSERT_TRUE(run.waitForFinished(60000));
   EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  EXPECT_EQ(ReadAll(dir.filePath("cli.txt")), ReadAll(dir.filePath("dialog.txt")));
-  EXPECT_EQ(ReadAll(dir.filePath("cli~0.txt")), ReadAll(dir.filePath("dialog~0.txt")));
+  EXPECT_EQ(ReadWhole(dir.filePath("cli.txt").toStdString()),
+            ReadWhole(dir.filePath("dialog.txt").toStdString()));
+  EXPECT_EQ(ReadWhole(dir.filePath("cli~0.txt").toStdString()),
+            ReadWhole(dir.filePath("dialog~0.txt").toStdString()));
   // The window shows the lines without their CR.
   std::string printed = run.readAllStandardOutput().toStdString();
   std::erase(printed, '\r');

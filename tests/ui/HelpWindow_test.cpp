@@ -16,9 +16,9 @@ TEST(UserGuide, HelpMenuAndDialogHelpButtonsOpenTheGuideAtTheirSection) {
   const QString guide = UserGuideText();
   // The sections the guide promises: files, groups, every analysis with its papers, the
   // command-line tool and many loci.
-  for (const char* part : {"## Opening files", "Import groups...", "Tajima 1989",
-                           "Hudson, Slatkin and Maddison 1992", "Saitou and Nei 1987",
-                           "## The command-line tool", "## Many loci"})
+  for (const char* part :
+       {"## Opening files", "Import groups...", "Tajima 1989", "Hudson, Slatkin and Maddison 1992",
+        "Saitou and Nei 1987", "## The command-line tool", "## Many loci"})
     EXPECT_TRUE(guide.contains(QLatin1String(part))) << part;
 
   ShellFixture f;

@@ -22,16 +22,7 @@
 #include "ui/shell/ValuePrompt.h"
 #include "ui/viewers/RepUnit.h"
 
-TEST(TMainForm, StartsAsAMultipleDocumentWindowTitledNodrix3) {
-  ShellFixture f;
-  f.form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.form.get()));
-  EXPECT_EQ(f.form->windowTitle(), QString("Nodrix3"));
-  ASSERT_NE(f.form->MdiArea(), nullptr);
-  EXPECT_TRUE(f.form->MdiArea()->subWindowList().isEmpty());
-}
-
-TEST(TMainFormStart, EverySettingStartsAtItsDefault) {
+TEST(TMainFormStart, EverySettingStartsAtItsDefaultInAMultipleDocumentWindowTitledNodrix3) {
   ShellFixture f;
   QCoreApplication::processEvents();
   const AppSettings& s = f.form->Settings();
@@ -51,6 +42,12 @@ TEST(TMainFormStart, EverySettingStartsAtItsDefault) {
   EXPECT_FALSE(f.form->ProgressBar()->isVisibleTo(f.form.get()));
   EXPECT_FALSE(f.form->Messages()->isVisibleTo(f.form.get()));
   EXPECT_EQ(f.form->CurrentEditor(), nullptr);
+  ShellFixture f2;
+  f2.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f2.form.get()));
+  EXPECT_EQ(f2.form->windowTitle(), QString("Nodrix3"));
+  ASSERT_NE(f2.form->MdiArea(), nullptr);
+  EXPECT_TRUE(f2.form->MdiArea()->subWindowList().isEmpty());
 }
 
 TEST(TMainFormStart, MissingEnzymeListIsNoticedOnceTheWindowRuns) {
@@ -83,31 +80,28 @@ TEST(TMainFormMenus, CommandsWithoutTheirWindowsArePresentButDisabled) {
   EXPECT_EQ(f.form->findChild<QMenu*>("Colors1")->actions().size(), 16);
 }
 
-TEST(TMainFormMessages, ReportErrorShowsThePaneAndAppends) {
+TEST(TMainFormMessages, ReportErrorShowsThePaneAndAppendsUnlessReportingIsOff) {
   ShellFixture f;
   f.form->show();
   f.form->ReportError("first problem");
   f.form->ReportError("second problem");
   EXPECT_TRUE(f.form->Messages()->isVisible());
   EXPECT_EQ(f.form->Messages()->Text(), QString("first problem\nsecond problem\n"));
-}
-
-TEST(TMainFormMessages, WithReportingOffThePaneStaysHiddenAndUnchanged) {
-  ShellFixture f;
-  f.form->show();
-  QAction* toggle = f.Action("SwitchOffErrorReporting1");
+  ShellFixture f2;
+  f2.form->show();
+  QAction* toggle = f2.Action("SwitchOffErrorReporting1");
   EXPECT_EQ(toggle->text(), QString("Switch off error reporting"));
   toggle->trigger();
-  EXPECT_FALSE(f.form->Settings().reportErrors);
+  EXPECT_FALSE(f2.form->Settings().reportErrors);
   EXPECT_EQ(toggle->text(), QString("Do report errors"));
-  f.form->ReportError("dropped");
-  EXPECT_FALSE(f.form->Messages()->isVisible());
-  EXPECT_EQ(f.form->Messages()->Text(), QString());
+  f2.form->ReportError("dropped");
+  EXPECT_FALSE(f2.form->Messages()->isVisible());
+  EXPECT_EQ(f2.form->Messages()->Text(), QString());
   toggle->trigger();
   EXPECT_EQ(toggle->text(), QString("Do NOT report errors"));
-  f.form->ReportError("kept");
-  EXPECT_TRUE(f.form->Messages()->isVisible());
-  EXPECT_EQ(f.form->Messages()->Text(), QString("kept\n"));
+  f2.form->ReportError("kept");
+  EXPECT_TRUE(f2.form->Messages()->isVisible());
+  EXPECT_EQ(f2.form->Messages()->Text(), QString("kept\n"));
 }
 
 TEST(TMainFormMessages, HideButtonAsksAndHidesOnlyOnYes) {

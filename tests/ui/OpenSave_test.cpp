@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -13,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "ShellFixture.h"
+#include "editor/EditorFixture.h"
 #include "io/FormatTables.h"
 #include "support/TestPaths.h"
 #include "ui/editor/OpenCommands.h"
@@ -22,41 +22,12 @@
 #include "ui/shell/MessagePane.h"
 
 namespace {
-
-QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  QFile f(dir.filePath(name));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
-std::vector<TSeqGridFrm*> EditorWindows(TMainForm& form) {
-  std::vector<TSeqGridFrm*> out;
-  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-    if (auto* w = AsSeqGridFrm(sub->widget())) out.push_back(w);
-  return out;
-}
-
-void DeleteWindows() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-}
-
 struct OpenFixture : ShellFixture {
   OpenFixture() { InstallOpenDispatcher(*form); }
 };
-
 }  // namespace
 
-TEST(OpenDispatcher, InstallingItEnablesOpenFolderAndSave) {
-  OpenFixture f;
-  EXPECT_TRUE(f.Action("Open1")->isEnabled());
-  EXPECT_TRUE(f.Action("OpenFolder1")->isEnabled());
-  EXPECT_TRUE(f.Action("Save1")->isEnabled());
-  EXPECT_TRUE(f.Action("New1")->isEnabled());
-}
-
-TEST(OpenDispatcher, CommandLineFileOpensSavesAndReopens) {
+TEST(OpenDispatcher, EnablesOpenFolderAndSaveAndACommandLineFileOpensSavesAndReopens) {
   OpenFixture f;
   QTemporaryDir dir;
   const QString fasta = WriteText(dir, "locus.fas", ">s1\nACGTAC\n>s2\nACGAAC\n");
@@ -98,6 +69,11 @@ TEST(OpenDispatcher, CommandLineFileOpensSavesAndReopens) {
   ASSERT_EQ(ds.Count(), 2);
   EXPECT_EQ(ds.NameAt(1), "s1");
   EXPECT_EQ(ds.SeqAt(2)->letters, "ACGAAC");
+  OpenFixture f2;
+  EXPECT_TRUE(f2.Action("Open1")->isEnabled());
+  EXPECT_TRUE(f2.Action("OpenFolder1")->isEnabled());
+  EXPECT_TRUE(f2.Action("Save1")->isEnabled());
+  EXPECT_TRUE(f2.Action("New1")->isEnabled());
 }
 
 TEST(MainOpenFiles, SeveralFilesInOneWindowWithTheFirstNameMovedToTheEnd) {
@@ -143,12 +119,12 @@ TEST(MainOpenFiles, FileThatGivesNothingLeavesNoWindowAndTheReasonInThePane) {
   const QString nexus = WriteText(dir, "empty.nex", "#NEXUS\nBEGIN DATA;\nEND;\n");
   const QString odd = WriteText(dir, "odd.dat", "ACGTACGTACGT\n");
   MainOpenFiles(*f.form, {nexus}, kCodeAuto);
-  DeleteWindows();
+  DeleteClosedWindows();
   f.dialogs.answers = {false};  // "Attempt to read it anyway?" No
   MainOpenFiles(*f.form, {odd}, kCodeAuto);
-  DeleteWindows();
+  DeleteClosedWindows();
   f.form->OpenFiles({nexus});  // a command-line name
-  DeleteWindows();
+  DeleteClosedWindows();
   EXPECT_TRUE(EditorWindows(*f.form).empty());
   const QString pane = f.form->Messages()->Text();
   EXPECT_EQ(pane.count("Nothing was read from " + nexus + ": no sequences were found in it as "), 2)
@@ -160,7 +136,7 @@ TEST(MainOpenFiles, FileThatGivesNothingLeavesNoWindowAndTheReasonInThePane) {
   TSeqGridFrm* current = AsSeqGridFrm(f.form->NewEditorWindow("mine"));
   f.dialogs.answers = {true};  // "Open in the current project window?" Yes
   MainOpenFiles(*f.form, {nexus}, kCodeAuto);
-  DeleteWindows();
+  DeleteClosedWindows();
   ASSERT_EQ(EditorWindows(*f.form).size(), 1u);
   EXPECT_EQ(EditorWindows(*f.form)[0], current);
 }
@@ -223,7 +199,7 @@ TEST(MainOpenFiles, AFileOverTheLimitAsksToRaiseIt) {
                            "r3        G\nr4        T\n")},
                 kCodeAuto);
   EXPECT_EQ(f.form->Settings().maxSeqPerDataset, 3);
-  DeleteWindows();
+  DeleteClosedWindows();
   windows = EditorWindows(*f.form);
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0]->GetProject().DatasetCount(), 1);

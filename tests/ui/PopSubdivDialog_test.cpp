@@ -4,73 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
-#include <fstream>
 
-#include "ShellFixture.h"
-#include "io/Dispatcher.h"
-#include "io/TextHelpers.h"
-#include "model/DataProjUnit.h"
-#include "support/TestPaths.h"
+#include "ui/analysis/AnalysisProject.h"
 #include "ui/analysis/PopSubdivDbox.h"
-#include "ui/shell/CLXMain.h"
-#include "ui/viewers/RepUnit.h"
 
-namespace {
-
-const char* kFasta =
+// s2 carries A at 20, s3..s6 T at 1, s4..s6 C at 6, s5 and s6 G at 10, s5 T at 13; og G at 1..5.
+const char* kSubdivFasta =
     ">s1\nAAAAAAAAAACCCCCGGGGG\n>s2\nAAAAAAAAAACCCCCGGGGA\n>s3\nTAAAAAAAAACCCCCGGGGG\n"
     ">s4\nTAAAACAAAACCCCCGGGGG\n>s5\nTAAAACAAAGCCTCCGGGGG\n>s6\nTAAAACAAAGCCCCCGGGGG\n"
     ">og\nGGGGGAAAAACCCCCGGGGG\n";
-const char* kGroups = "s1,north\ns2,north\ns3,north\ns4,south\ns5,south\ns6,south\nog,Outgroups\n";
-
-std::string WriteTemp(const std::string& name, const std::string& text) {
-  const std::string path = QDir::tempPath().toStdString() + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
-// The same reading and group assignment as the command-line tool does with kGroups.
-bool ReadProject(const std::string& fasta, TDataProj& project, Services& services) {
-  OpenWindow window(project);
-  window.caption = FileNameOnly(fasta);
-  int code = 0;
-  if (!OpenDetected(fasta, window, services, code).ReadSomething()) return false;
-  for (const char* g : {"north", "south"}) {
-    TGroup group;
-    group.grpName = g;
-    project.AddGroup(group);
-  }
-  const std::pair<const char*, const char*> members[] = {
-      {"s1", "north"}, {"s2", "north"}, {"s3", "north"},    {"s4", "south"},
-      {"s5", "south"}, {"s6", "south"}, {"og", "Outgroups"}};
-  for (auto [seq, group] : members) project.AssignSeqToGroup(0, seq, group);
-  return true;
-}
-
-std::string Unix(std::string s) {
-  std::string out;
-  for (char c : s)
-    if (c != '\r') out += c;
-  return out;
-}
 
 TEST(TPopSubdivDbox, ControlsReportWindowAndCommandLineAgree) {
-  ShellFixture f;
-  const std::string fasta = WriteTemp("subdiv_dialog.fas", kFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadProject(fasta, project, f.form->GetServices()));
+  AnalysisShell f("subdiv_dialog", kSubdivFasta);
 
   TPopSubdivDbox* dialog = NewPopSubdivDbox(*f.form);
   EXPECT_EQ(NewPopSubdivDbox(*f.form), dialog);
   EXPECT_EQ(f.form->ToolWindow(ToolKind::PopSubdivDbox), dialog);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   EXPECT_EQ(dialog->windowTitle(), "Analyse population subdivision");
   // Defaults and captions.
   EXPECT_TRUE(dialog->cbFst->isChecked());
@@ -117,10 +70,9 @@ TEST(TPopSubdivDbox, ControlsReportWindowAndCommandLineAgree) {
   dialog->OkButton->click();
   const AnalysisOutput& out = dialog->LastOutput();
   ASSERT_TRUE(out.error.empty()) << out.error;
-  auto* report = qobject_cast<TRepForm*>(f.form->ToolWindow(ToolKind::RepForm));
-  ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->windowTitle(), "Population subdivision report");
-  EXPECT_EQ(Unix(report->Text()), Unix(out.report));
+  ASSERT_NE(f.Report(), nullptr);
+  EXPECT_EQ(f.Report()->windowTitle(), "Population subdivision report");
+  EXPECT_EQ(WithoutCr(f.Report()->Text()), WithoutCr(out.report));
   EXPECT_NE(out.report.find("   Y \\ X   north   south\r\n"), std::string::npos);
   EXPECT_NE(out.report.find("From 50 permutaions P-value for Fst = "), std::string::npos);
   EXPECT_NE(out.report.find("Bootstrap confidence interval from 20 bootstrap replicates\r\n"),
@@ -128,16 +80,10 @@ TEST(TPopSubdivDbox, ControlsReportWindowAndCommandLineAgree) {
 
   // The command-line tool with the same options and seed prints the same report, byte for
   // byte.
-  const QString cli = QString(NODRIX_BINARY_DIR) + "/nodrix3-cli";
-  if (!QFile::exists(cli)) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string groups = WriteTemp("subdiv_dialog_groups.csv", kGroups);
-  QProcess run;
-  run.start(cli, {"subdivision", QString::fromStdString(fasta), "--groups",
-                  QString::fromStdString(groups), "--stats", "fst,kst,hst,nm,dxy,da,sfixed",
-                  "--permutations", "50", "--seed", "7", "--bootstrap", "20"});
-  ASSERT_TRUE(run.waitForFinished(60000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  EXPECT_EQ(run.readAllStandardOutput().toStdString(), out.report);
+  if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  const CliRun run =
+      f.Tool("subdivision", {"--stats", "fst,kst,hst,nm,dxy,da,sfixed", "--permutations", "50",
+                             "--seed", "7", "--bootstrap", "20"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, out.report);
 }
-
-}  // namespace

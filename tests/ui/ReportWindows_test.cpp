@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,15 +13,9 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "editor/EditorFixture.h"
 #include "ui/viewers/RepUnit.h"
 #include "ui/viewers/TabRepUnit.h"
-
-namespace {
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-}  // namespace
 
 TEST(ToolWindowRegistry, OneWindowPerKindAndTheSlotEmptiesWhenItCloses) {
   ShellFixture f;
@@ -64,17 +57,17 @@ TEST(TRepForm, FillsInsertsAndSavesWithCrLf) {
   QTemporaryDir dir;
   const QString path = dir.filePath("report.txt");
   ASSERT_TRUE(report->SaveToFile(path));
-  EXPECT_EQ(ReadAll(path), QByteArray("Summary\r\nNeutrality tests\r\nTajima's D: -1.2!"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("Summary\r\nNeutrality tests\r\nTajima's D: -1.2!"));
   EXPECT_FALSE(report->SaveToFile(dir.filePath("no/such/folder/r.txt")));
 
   report->CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(),
             QString("Summary\nNeutrality tests\nTajima's D: -1.2!"));
   ASSERT_TRUE(report->ExportPdf(dir.filePath("report.pdf")));
-  EXPECT_TRUE(ReadAll(dir.filePath("report.pdf")).startsWith("%PDF"));
+  EXPECT_TRUE(ReadBytes(dir.filePath("report.pdf")).startsWith("%PDF"));
 }
 
-TEST(TTabReport, SavesEveryCellWithATrailingCommaHeadersIncluded) {
+TEST(TTabReport, SavesEveryCellWithATrailingCommaInTheShownOrder) {
   ShellFixture f;
   TTabReport* table = f.form->NewTabReport();
   table->SetSize(2, 2);
@@ -86,23 +79,20 @@ TEST(TTabReport, SavesEveryCellWithATrailingCommaHeadersIncluded) {
   EXPECT_EQ(table->CsvText(), "a,b,\r\nc,d,\r\n");
   QTemporaryDir dir;
   ASSERT_TRUE(table->SaveToFile(dir.filePath("t.csv")));
-  EXPECT_EQ(ReadAll(dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
+  EXPECT_EQ(ReadBytes(dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
   EXPECT_EQ(table->Repgrid()->horizontalHeader()->defaultSectionSize(), 100);
   EXPECT_EQ(table->Repgrid()->verticalHeader()->defaultSectionSize(), 20);
-}
-
-TEST(TTabReport, DraggedColumnsAndRowsAreSavedInTheirNewOrder) {
-  ShellFixture f;
-  TTabReport* table = f.form->NewTabReport();
-  table->SetSize(3, 3);
+  ShellFixture f2;
+  TTabReport* table2 = f2.form->NewTabReport();
+  table2->SetSize(3, 3);
   const char* cells[3][3] = {{"", "Pi", "Theta"}, {"locus1", "1", "2"}, {"locus2", "3", "4"}};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) table->SetCell(r, c, cells[r][c]);
-  table->Repgrid()->horizontalHeader()->moveSection(1, 0);  // Theta before Pi
-  EXPECT_EQ(table->CsvText(), ",Theta,Pi,\r\nlocus1,2,1,\r\nlocus2,4,3,\r\n");
-  table->Repgrid()->verticalHeader()->moveSection(0, 1);  // locus2 first
-  EXPECT_EQ(table->CsvText(), ",Theta,Pi,\r\nlocus2,4,3,\r\nlocus1,2,1,\r\n");
-  table->CopyToClipboard();
+    for (int c = 0; c < 3; ++c) table2->SetCell(r, c, cells[r][c]);
+  table2->Repgrid()->horizontalHeader()->moveSection(1, 0);  // Theta before Pi
+  EXPECT_EQ(table2->CsvText(), ",Theta,Pi,\r\nlocus1,2,1,\r\nlocus2,4,3,\r\n");
+  table2->Repgrid()->verticalHeader()->moveSection(0, 1);  // locus2 first
+  EXPECT_EQ(table2->CsvText(), ",Theta,Pi,\r\nlocus2,4,3,\r\nlocus1,2,1,\r\n");
+  table2->CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(),
             QString("\tTheta\tPi\nlocus2\t4\t3\nlocus1\t2\t1\n"));
 }

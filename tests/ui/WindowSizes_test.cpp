@@ -23,7 +23,7 @@ QMdiSubWindow* FrameOf(QWidget* w) {
 
 }  // namespace
 
-TEST(ChildWindowSizes, EditorTakesTwoThirdsAReportItsLongestLineAndAllStayInside) {
+TEST(ChildWindowSizes, FitWhatTheyShowInsideTheAreaAndKeepASizeTheUserGives) {
   ShellFixture f;
   InstallOpenDispatcher(*f.form);
   f.form->resize(1200, 800);
@@ -48,15 +48,12 @@ TEST(ChildWindowSizes, EditorTakesTwoThirdsAReportItsLongestLineAndAllStayInside
 
   EXPECT_EQ(FitWithinArea(QSize(5000, 100), QSize(800, 600), QPoint(50, 40)), QSize(750, 120));
   EXPECT_EQ(FitWithinArea(QSize(300, 200), QSize(800, 600), QPoint(0, 0)), QSize(300, 200));
-}
-
-TEST(ChildWindowSizes, ASizeTheUserGivesIsKeptForTheNextWindowOfItsKind) {
-  ShellFixture f;
-  f.form->resize(1200, 800);
-  f.form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.form.get()));
-  TRepForm* report = f.form->NewRepForm();
-  QMdiSubWindow* frame = FrameOf(report);
+  ShellFixture f2;
+  f2.form->resize(1200, 800);
+  f2.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f2.form.get()));
+  TRepForm* report2 = f2.form->NewRepForm();
+  QMdiSubWindow* frame = FrameOf(report2);
   // The user drags the frame's corner: press, the frame follows the mouse, release.
   const QPoint corner(frame->width() - 2, frame->height() - 2);
   QTest::mousePress(frame, Qt::LeftButton, {}, corner);
@@ -65,11 +62,11 @@ TEST(ChildWindowSizes, ASizeTheUserGivesIsKeptForTheNextWindowOfItsKind) {
   ASSERT_TRUE(frame->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  TRepForm* next = f.form->NewRepForm();
-  EXPECT_NE(next, report);
+  TRepForm* next = f2.form->NewRepForm();
+  EXPECT_NE(next, report2);
   next->SetText("a short text would otherwise give a small window");
   EXPECT_EQ(FrameOf(next)->size(), QSize(500, 333));
-  EXPECT_EQ(f.form->RememberedSize(next), QSize(500, 333));
+  EXPECT_EQ(f2.form->RememberedSize(next), QSize(500, 333));
 }
 
 TEST(WindowMenu, ListsTheOpenWindowsWithTheActiveOneChecked) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small FASTA project with two populations and an outgroup for the analysis dialog tests,
-// read as nodrix3-cli reads it, and a runner of the command-line tool.
+// read as nodrix3-cli reads it, and a runner of the command-line tool on the same files.
 #pragma once
 #include <QDir>
 #include <QFile>
@@ -8,12 +8,14 @@
 #include <QStringList>
 #include <fstream>
 #include <string>
-#include <utility>
 
 #include "io/Dispatcher.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
+#include "ui/ShellFixture.h"
+#include "ui/viewers/RepUnit.h"
 
 // s3, s4, s5 carry T at 1; s4, s5 C at 6; s5, s6 G at 10; s5 T at 13; s3 A at 20. og equals s1.
 inline const char* kAnalysisFasta =
@@ -29,21 +31,24 @@ inline std::string WriteTempFile(const std::string& name, const std::string& tex
   return path;
 }
 
-// The reading and group assignment of nodrix3-cli's --groups.
-inline bool ReadAnalysisProject(const std::string& fasta, TDataProj& project, Services& services) {
+// The reading and group assignment ("sequence,group" lines) of nodrix3-cli's --groups.
+inline bool ReadAnalysisProject(const std::string& fasta, TDataProj& project, Services& services,
+                                const std::string& groups = kAnalysisGroups) {
   OpenWindow window(project);
   window.caption = FileNameOnly(fasta);
   int code = 0;
   if (!OpenDetected(fasta, window, services, code).ReadSomething()) return false;
-  for (const char* g : {"north", "south"}) {
-    TGroup group;
-    group.grpName = g;
-    project.AddGroup(group);
+  LineReader lines(groups);
+  std::string_view line;
+  while (lines.Next(line)) {
+    const std::string seq(line.substr(0, line.find(','))), group(line.substr(line.find(',') + 1));
+    if (project.GroupIndexByName(group) < 0) {
+      TGroup g;
+      g.grpName = group;
+      project.AddGroup(g);
+    }
+    project.AssignSeqToGroup(0, seq, group);
   }
-  const std::pair<const char*, const char*> members[] = {
-      {"s1", "north"}, {"s2", "north"}, {"s3", "north"},    {"s4", "south"},
-      {"s5", "south"}, {"s6", "south"}, {"og", "Outgroups"}};
-  for (auto [seq, group] : members) project.AssignSeqToGroup(0, seq, group);
   return true;
 }
 
@@ -67,8 +72,27 @@ inline CliRun RunCli(const QStringList& args) {
   return r;
 }
 
-inline std::string ReadWhole(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll().toStdString();
+// A main window and a project read from `name`.fas with its groups file beside it.
+struct AnalysisShell : ShellFixture {
+  std::string fasta, groups;
+  TDataProj project{form->GetServices()};
+  explicit AnalysisShell(const std::string& name, const std::string& text = kAnalysisFasta,
+                         const std::string& groupLines = kAnalysisGroups)
+      : fasta(WriteTempFile(name + ".fas", text)),
+        groups(WriteTempFile(name + "_groups.csv", groupLines)) {
+    EXPECT_TRUE(ReadAnalysisProject(fasta, project, form->GetServices(), groupLines));
+  }
+  // nodrix3-cli's `command` on the same file and groups.
+  CliRun Tool(const QString& command, const QStringList& args) const {
+    return RunCli(QStringList{command, QString::fromStdString(fasta), "--groups",
+                              QString::fromStdString(groups)} +
+                  args);
+  }
+  TRepForm* Report() const { return qobject_cast<TRepForm*>(form->ToolWindow(ToolKind::RepForm)); }
+};
+
+// The report window shows the lines without their CR.
+inline std::string WithoutCr(std::string s) {
+  std::erase(s, '\r');
+  return s;
 }

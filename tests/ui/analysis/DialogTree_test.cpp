@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../ShellFixture.h"
 #include "AnalysisProject.h"
 #include "common/ReportText.h"
 #include "io/TextHelpers.h"
@@ -37,12 +36,9 @@ QAction* Popup(TProjectTree* tree, const char* caption) {
   return nullptr;
 }
 
-struct DialogFixture : ShellFixture {
-  TDataProj project{form->GetServices()};
+struct DialogFixture : AnalysisShell {
   TDNApolymDbox* dialog = nullptr;
-  DialogFixture() {
-    const std::string fasta = WriteTempFile("dialog_tree.fas", kAnalysisFasta);
-    EXPECT_TRUE(ReadAnalysisProject(fasta, project, form->GetServices()));
+  DialogFixture() : AnalysisShell("dialog_tree") {
     dialog = NewDNApolDbox(*form);
     EXPECT_TRUE(dialog->InitData(&project));
   }

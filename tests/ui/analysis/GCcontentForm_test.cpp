@@ -7,24 +7,13 @@
 #include <QPushButton>
 
 #include "AnalysisProject.h"
-#include "ui/ShellFixture.h"
 #include "ui/analysis/GCcontentForm.h"
-#include "ui/viewers/RepUnit.h"
-
-namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST(TGCContentForm, ControlsRunAndTheToolAgrees) {
-  ShellFixture f;
-  const std::string fasta = WriteTempFile("composition_dialog.fas", kAnalysisFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
+  AnalysisShell f("composition_dialog");
   TGCContentForm* dialog = NewGCContentForm(*f.form);
   EXPECT_EQ(NewGCContentForm(*f.form), dialog);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   EXPECT_EQ(dialog->windowTitle(), "Composition analysis");
   EXPECT_EQ(dialog->cbGCstat->text(), "GC%-stationarity (Eyre-Walker 1994)");
   for (QCheckBox* c : {dialog->cbGCmut, dialog->cbNnuc, dialog->cbNpair})
@@ -40,19 +29,14 @@ TEST(TGCContentForm, ControlsRunAndTheToolAgrees) {
   dialog->OkButton->click();
   const AnalysisOutput& out = dialog->LastOutput();
   ASSERT_TRUE(out.error.empty()) << out.error;
-  auto* report = qobject_cast<TRepForm*>(f.form->ToolWindow(ToolKind::RepForm));
-  ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->windowTitle(), "Nucleotide composition report");
+  ASSERT_NE(f.Report(), nullptr);
+  EXPECT_EQ(f.Report()->windowTitle(), "Nucleotide composition report");
   EXPECT_TRUE(Has(out.report, "===%GC stationarity (Eyre-Walker 1994)===")) << out.report;
   EXPECT_TRUE(Has(out.report, "s1 vers s2: muts in C: 0")) << out.report;
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string groups = WriteTempFile("composition_dialog_groups.csv", kAnalysisGroups);
-  const CliRun run = RunCli({"composition", QString::fromStdString(fasta), "--groups",
-                             QString::fromStdString(groups), "--blocks",
-                             "gc-mutations,nucleotides,stationarity,pairs,cpg"});
+  const CliRun run =
+      f.Tool("composition", {"--blocks", "gc-mutations,nucleotides,stationarity,pairs,cpg"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
 }
-
-}  // namespace

@@ -15,15 +15,12 @@
 #include <QTemporaryDir>
 
 #include "AnalysisProject.h"
+#include "support/TestText.h"
 #include "ui/ShellFixture.h"
 #include "ui/analysis/LDform.h"
 #include "ui/viewers/RepUnit.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST(TLDform, ControlsStartAsTheDialogDescribesThem) {
   ShellFixture f;
@@ -137,14 +134,11 @@ TEST(TLDform, SaveDialogNamesThePairwiseFile) {
 }
 
 TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
-  ShellFixture f;
-  const std::string fasta = WriteTempFile("ld_dialog.fas", kAnalysisFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
+  AnalysisShell f("ld_dialog");
   const QTemporaryDir dir;
   const std::string pairs = dir.filePath("dialog_pairs.csv").toStdString();
   TLDform* dialog = NewLDform(*f.form);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   dialog->rbDoAll->setChecked(true);
   dialog->cbAvrR2->setChecked(true);
   dialog->distBinSize->setValue(5);
@@ -153,9 +147,8 @@ TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
 
   const AnalysisOutput& out = dialog->LastOutput();
   ASSERT_TRUE(out.error.empty()) << out.error;
-  auto* report = qobject_cast<TRepForm*>(f.form->ToolWindow(ToolKind::RepForm));
-  ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->windowTitle(), "LD report");
+  ASSERT_NE(f.Report(), nullptr);
+  EXPECT_EQ(f.Report()->windowTitle(), "LD report");
   ASSERT_FALSE(f.dialogs.notices.empty());
   EXPECT_EQ(f.dialogs.notices.back(), "Pairwise LD values were saved to file " + pairs);
   // s1..s6: the SNPs at 1 (3 carriers), 6 and 10 (2 each) reach the frequency 2. r^2 of
@@ -173,11 +166,9 @@ TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
   EXPECT_FALSE(ReadWhole(dir.filePath("hist_dialog_pairs.csv").toStdString()).empty());
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string groups = WriteTempFile("ld_dialog_groups.csv", kAnalysisGroups);
   const std::string cliPairs = dir.filePath("cli_pairs.csv").toStdString();
-  const CliRun run =
-      RunCli({"ld", QString::fromStdString(fasta), "--groups", QString::fromStdString(groups),
-              "--pairs", "all", "--avg-r2", "5", "--pair-file", QString::fromStdString(cliPairs)});
+  const CliRun run = f.Tool(
+      "ld", {"--pairs", "all", "--avg-r2", "5", "--pair-file", QString::fromStdString(cliPairs)});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
   EXPECT_EQ(ReadWhole(cliPairs), pairText);

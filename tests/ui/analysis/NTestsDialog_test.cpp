@@ -12,16 +12,13 @@
 #include <QSpinBox>
 
 #include "AnalysisProject.h"
+#include "support/TestText.h"
 #include "ui/ShellFixture.h"
 #include "ui/analysis/NTestsDialog.h"
 #include "ui/viewers/GraphUnit.h"
 #include "ui/viewers/RepUnit.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST(TNTestsDialog, ControlsStartAsTheDialogDescribesThem) {
   ShellFixture f;
@@ -68,12 +65,9 @@ TEST(TNTestsDialog, ControlsStartAsTheDialogDescribesThem) {
 }
 
 TEST(TNTestsDialog, RunShowsReportAndTajimaPlotAndTheToolAgrees) {
-  ShellFixture f;
-  const std::string fasta = WriteTempFile("neutrality_dialog.fas", kAnalysisFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
+  AnalysisShell f("neutrality_dialog");
   TNTestsDialog* dialog = NewNTestsDialog(*f.form);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   dialog->cbFuLiDstar->setChecked(true);
   dialog->cbFuLiDog->setChecked(true);
   dialog->cbZnS->setChecked(true);
@@ -85,9 +79,8 @@ TEST(TNTestsDialog, RunShowsReportAndTajimaPlotAndTheToolAgrees) {
 
   const AnalysisOutput& out = dialog->LastOutput();
   ASSERT_TRUE(out.error.empty()) << out.error;
-  auto* report = qobject_cast<TRepForm*>(f.form->ToolWindow(ToolKind::RepForm));
-  ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->windowTitle(), "Neutrality tests report");
+  ASSERT_NE(f.Report(), nullptr);
+  EXPECT_EQ(f.Report()->windowTitle(), "Neutrality tests report");
   // s1..s6 (og left out): S = 5 with carriers 3, 2, 2, 1, 1, so Pi = 0.6 + 2 x 8/15 + 2 x 1/3
   // = 7/3 and, by Tajima (1989), D = (7/3 - 5/a) / sqrt(e1 S + e2 S (S - 1)) = 0.3669 with
   // a = 137/60; Fu and Li (1993) D* with eta = 5 and two singletons: 0.3621.
@@ -109,22 +102,16 @@ TEST(TNTestsDialog, RunShowsReportAndTajimaPlotAndTheToolAgrees) {
   EXPECT_EQ(plot->Series()[0].name, "TajD_in_neutrality_dialog.fas");
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string groups = WriteTempFile("neutrality_dialog_groups.csv", kAnalysisGroups);
-  const CliRun run =
-      RunCli({"neutrality", QString::fromStdString(fasta), "--groups",
-              QString::fromStdString(groups), "--tests", "tajima,dstar,doutgroup,zns",
-              "--window-size", "10", "--window-step", "5", "--window-stats", "tajima"});
+  const CliRun run = f.Tool("neutrality", {"--tests", "tajima,dstar,doutgroup,zns", "--window-size",
+                                           "10", "--window-step", "5", "--window-stats", "tajima"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
 }
 
-TEST(TNTestsDialog, HKAPageFollowsTheMLHKABox) {
-  ShellFixture f;
-  const std::string fasta = WriteTempFile("neutrality_hka.fas", kAnalysisFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
+TEST(TNTestsDialog, HKAPageFollowsTheMLHKABoxAndRefusesAHundredthReference) {
+  AnalysisShell f("neutrality_hka");
   TNTestsDialog* dialog = NewNTestsDialog(*f.form);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   EXPECT_FALSE(dialog->seSeed->isEnabled());
   EXPECT_EQ(dialog->seChain->value(), 100);
   EXPECT_TRUE(dialog->rbMLHKcurrent->isChecked());
@@ -142,16 +129,6 @@ TEST(TNTestsDialog, HKAPageFollowsTheMLHKABox) {
   EXPECT_EQ(dialog->dsqlist->item(0)->checkState(), Qt::Checked);
   EXPECT_EQ(dialog->GetNeutralityOptions().mlhka.references,
             std::vector<std::string>{"neutrality_hka.fas"});
-}
-
-TEST(TNTestsDialog, AHundredthCheckedReferenceIsRefused) {
-  ShellFixture f;
-  const std::string fasta = WriteTempFile("neutrality_hka99.fas", kAnalysisFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
-  TNTestsDialog* dialog = NewNTestsDialog(*f.form);
-  ASSERT_TRUE(dialog->InitData(&project));
-  dialog->cbMLHKA->setChecked(true);
   // 99 more candidates, listed as the dialog lists them; the project's own is checked.
   for (int i = 2; i <= 100; ++i) {
     auto* item = new QListWidgetItem(QString("ref%1").arg(i), dialog->dsqlist);
@@ -167,12 +144,9 @@ TEST(TNTestsDialog, AHundredthCheckedReferenceIsRefused) {
 }
 
 TEST(TNTestsDialog, SpectraRunEqualsTheTool) {
-  ShellFixture f;
-  const std::string fasta = WriteTempFile("neutrality_sfs.fas", kAnalysisFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadAnalysisProject(fasta, project, f.form->GetServices()));
+  AnalysisShell f("neutrality_sfs");
   TNTestsDialog* dialog = NewNTestsDialog(*f.form);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   const std::string folder = QDir::tempPath().toStdString() + "/nodrix_sfs_dialog";
   QDir().mkpath(QString::fromStdString(folder));
   dialog->outputFolderSource = [folder]() -> std::optional<std::string> { return folder; };
@@ -186,12 +160,10 @@ TEST(TNTestsDialog, SpectraRunEqualsTheTool) {
   EXPECT_TRUE(Has(ReadWhole(folder + "/SFS_folded.out"), "neutrality_sfs.fas MWU= "));
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string groups = WriteTempFile("neutrality_sfs_groups.csv", kAnalysisGroups);
   const std::string cliFolder = folder + "/cli";
   QDir().mkpath(QString::fromStdString(cliFolder));
-  const CliRun run = RunCli({"neutrality", QString::fromStdString(fasta), "--groups",
-                             QString::fromStdString(groups), "--sfs", "--out-dir",
-                             QString::fromStdString(cliFolder)});
+  const CliRun run =
+      f.Tool("neutrality", {"--sfs", "--out-dir", QString::fromStdString(cliFolder)});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
   QDir(QString::fromStdString(folder)).removeRecursively();

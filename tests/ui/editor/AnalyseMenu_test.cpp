@@ -18,9 +18,8 @@ namespace {
 
 TEST(TSeqGridFrmAnalyse, EveryBuiltAnalysisOpensItsDialogOnTheProject) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor("demo");
-  AddDataset(w->GetProject(), "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w =
+      f.EditorWith("demo", "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
   const std::pair<const char*, ToolKind> items[] = {
       {"Polymorphicsites1", ToolKind::ShowPolymSites},
       {"DNApolymorphism1", ToolKind::DNApolymDbox},
@@ -58,9 +57,8 @@ TEST(TSeqGridFrmAnalyse, ChosenAgainAnOpenDialogComesToTheFrontWithTheFocus) {
   f.form->show();
   f.form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
-  TSeqGridFrm* w = f.NewEditor("demo");
-  AddDataset(w->GetProject(), "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w =
+      f.EditorWith("demo", "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
   const std::pair<const char*, ToolKind> items[] = {
       {"DNApolymorphism1", ToolKind::DNApolymDbox},
       {"Populationsubdivision1", ToolKind::PopSubdivDbox},
@@ -87,9 +85,8 @@ TEST(TSeqGridFrmAnalyse, ChosenAgainAnOpenDialogComesToTheFrontWithTheFocus) {
 
 TEST(TSeqGridFrmAnalyse, PolymorphicSitesOpenInANewUnsavedEditorWindow) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor("demo");
-  AddDataset(w->GetProject(), "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w =
+      f.EditorWith("demo", "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
   w->Action("Polymorphicsites1")->trigger();
   auto* dialog = qobject_cast<TShowPolymSites*>(f.form->ToolWindow(ToolKind::ShowPolymSites));
   ASSERT_NE(dialog, nullptr);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editor windows in a main window whose questions are answered from a script (three-way
-// questions included) and whose notices are recorded.
+// questions included) and whose notices are recorded; files written and read for them.
 #pragma once
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <string>
@@ -41,20 +43,6 @@ class ScriptedDialogs final : public IMessages, public IYesNoCancelQuestions {
   }
 };
 
-struct EditorFixture {
-  ScriptedDialogs dialogs;
-  std::unique_ptr<TMainForm> form;
-  EditorFixture() : form(std::make_unique<TMainForm>(NODRIX_BINARY_DIR, &dialogs)) {
-    InstallOpenDispatcher(*form);
-  }
-  TSeqGridFrm* NewEditor(const QString& caption = {}) {
-    return AsSeqGridFrm(form->NewEditorWindow(caption));
-  }
-  static QMdiSubWindow* Frame(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-  }
-};
-
 // A dataset of the given rows added to the project and made current, its first row current.
 inline TDataSeq& AddDataset(TDataProj& project, const std::string& name,
                             const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -69,6 +57,47 @@ inline TDataSeq& AddDataset(TDataProj& project, const std::string& name,
   }
   ds.currentRow = rows.empty() ? 0 : 1;
   return ds;
+}
+
+struct EditorFixture {
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TMainForm> form;
+  EditorFixture() : form(std::make_unique<TMainForm>(NODRIX_BINARY_DIR, &dialogs)) {
+    InstallOpenDispatcher(*form);
+  }
+  TSeqGridFrm* NewEditor(const QString& caption = {}) {
+    return AsSeqGridFrm(form->NewEditorWindow(caption));
+  }
+  // A new editor window holding one dataset of the given rows, its bars renewed.
+  TSeqGridFrm* EditorWith(const QString& caption, const std::string& dataset,
+                          const std::vector<std::pair<std::string, std::string>>& rows) {
+    TSeqGridFrm* w = NewEditor(caption);
+    AddDataset(w->GetProject(), dataset, rows);
+    w->UpdateAllBits();
+    return w;
+  }
+  static QMdiSubWindow* Frame(QWidget* w) {
+    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  }
+};
+
+inline QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  QFile f(dir.filePath(name));
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return f.fileName();
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline std::vector<TSeqGridFrm*> EditorWindows(TMainForm& form) {
+  std::vector<TSeqGridFrm*> out;
+  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+    if (auto* w = AsSeqGridFrm(sub->widget())) out.push_back(w);
+  return out;
 }
 
 // Lets windows closed with deleteLater go.

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "model/DatasetBuilders.h"
 
 TEST(EditorWindowPicture, RendersAProjectWithRegions) {
   EditorFixture f;
@@ -25,12 +26,8 @@ TEST(EditorWindowPicture, RendersAProjectWithRegions) {
                              {"Ds_outgroup", "ATGGCATTTACTAAGAACGTCAAATTT"}});
   for (int r = 1; r <= ds.Count(); ++r) ds.SeqAt(r)->AddSimpleRegion(1, 27, "", "CDS", kRegCds, 1);
   ds.cursorPos = 5;
-  TIndivid ind;
-  ind.indName = "Africa_01";
-  p.AddIndivid(ind);
-  TGroup g;
-  g.grpName = "Africa";
-  p.AddGroup(g);
+  p.AddIndivid(Individ("Africa_01"));
+  p.AddGroup(Group("Africa"));
   w->UpdateAllBits();
   QMdiSubWindow* frame = f.Frame(w);
   frame->resize(900, 600);

@@ -5,7 +5,6 @@
 
 #include <QClipboard>
 #include <QColorDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,27 +20,12 @@
 #include "../ShellFixture.h"
 #include "EditorFixture.h"
 #include "io/FormatTables.h"
+#include "model/DatasetBuilders.h"
 #include "ui/analysis/BaseDbox.h"
 #include "ui/editor/FindDialogs.h"
 #include "ui/editor/ImportGroupsCommand.h"
 #include "ui/editor/ProjectTree.h"
 #include "ui/viewers/RepUnit.h"
-
-namespace {
-
-QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  QFile f(dir.filePath(name));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
 
 TEST(TSeqGridFrmStatus, PanelsCaptionAndSequenceBarFollowTheProject) {
   EditorFixture f;
@@ -50,12 +34,8 @@ TEST(TSeqGridFrmStatus, PanelsCaptionAndSequenceBarFollowTheProject) {
   TDataProj& p = w->GetProject();
   AddDataset(p, "first", {{"a", "ACGT"}});
   TDataSeq& ds = AddDataset(p, "second", {{"b", "ACGTAC"}, {"c", "ACG"}});
-  TIndivid ind;
-  ind.indName = "I1";
-  p.AddIndivid(ind);
-  TGroup g;
-  g.grpName = "Pop1";
-  p.AddGroup(g);
+  p.AddIndivid(Individ("I1"));
+  p.AddGroup(Group("Pop1"));
   TSeq& row2 = *ds.SeqAt(2);
   row2.quality = {10, 20, 30};
   row2.reversed = true;
@@ -372,9 +352,7 @@ TEST(TSeqGridFrmClose, YesSavesAProjectToItsOwnFileWithoutAsking) {
 TEST(TSeqGridFrmImportGroups, GroupsFileJoinsSequencesAndTheNoticeSaysWhoJoinedWhat) {
   EditorFixture f;
   QTemporaryDir dir;
-  TSeqGridFrm* w = f.NewEditor("study");
-  AddDataset(w->GetProject(), "L", {{"a1", "ACGT"}, {"a2", "ACGA"}, {"b1", "TCGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith("study", "L", {{"a1", "ACGT"}, {"a2", "ACGA"}, {"b1", "TCGA"}});
   QAction* item = w->Action("ImportGroups1");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(), "Import groups...");
@@ -396,9 +374,7 @@ TEST(TSeqGridFrmImportGroups, GroupsFileJoinsSequencesAndTheNoticeSaysWhoJoinedW
 
 TEST(TSeqGridFrmClose, AnalysisDialogOnTheProjectClosesWithTheWindow) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor();
-  AddDataset(w->GetProject(), "L", {{"a", "ACGT"}, {"b", "ACGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith({}, "L", {{"a", "ACGT"}, {"b", "ACGA"}});
   w->Action("DNApolymorphism1")->trigger();
   QPointer<QWidget> dialog = f.form->ToolWindow(ToolKind::DNApolymDbox);
   ASSERT_FALSE(dialog.isNull());
@@ -453,9 +429,7 @@ TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
 
 TEST(TSeqGridFrmAssembly, ConsensusItemsAndAssembleContigsAreOffered) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor();
-  AddDataset(w->GetProject(), "d", {{"a", "ACGT"}, {"b", "ACGT"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith({}, "d", {{"a", "ACGT"}, {"b", "ACGT"}});
   for (const char* name :
        {"Assemblecontigs1", "Createconsensus1", "Addconsensus2", "Consensusinthesameproject1",
         "Consensusinanewproject2", "Showcontig1", "Reconstructhaplotypes1"}) {
@@ -505,9 +479,7 @@ TEST(TSeqGridFrmOpen, NameFilterReadsOnlyDatasetsTheProjectLacks) {
   const QString file = dir.filePath("two.df");
   ASSERT_TRUE(SaveWindowAs(*f.form, *source, 1, file));
 
-  TSeqGridFrm* w = f.NewEditor("target");
-  AddDataset(w->GetProject(), "L1", {{"x", "TTTT"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith("target", "L1", {{"x", "TTTT"}});
   w->FilterOpenFile(file, 2);  // "Open all but datasets with names already in the project"
   ASSERT_EQ(w->GetProject().DatasetCount(), 2);
   EXPECT_EQ(w->GetProject().DatasetAt(0)->NameAt(1), "x");  // L1 of the window, untouched

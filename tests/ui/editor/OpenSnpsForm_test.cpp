@@ -14,17 +14,6 @@
 #include "io/FormatTables.h"
 #include "ui/editor/OpenSnpsForm.h"
 
-namespace {
-
-QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  QFile f(dir.filePath(name));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
-}  // namespace
-
 TEST(TOpenSNPsFrm, FilledAndOkReadsIntoTheCurrentWindow) {
   EditorFixture f;
   QTemporaryDir dir;

@@ -16,6 +16,7 @@
 #include "../ShellFixture.h"
 #include "EditorFixture.h"
 #include "io/ProjectFile.h"
+#include "model/DatasetBuilders.h"
 #include "ui/analysis/DNApolDbox.h"
 #include "ui/editor/ConcatDialog.h"
 
@@ -63,9 +64,7 @@ TEST(TConcatDialog, UpAndDownReorderTheProjectAndOkOpensTheJoinedProject) {
   EditorFixture f;
   TSeqGridFrm* w = f.NewEditor("loci");
   TDataProj& p = w->GetProject();
-  TIndivid ind;
-  ind.indName = "A";
-  const int a = p.AddIndivid(ind);
+  const int a = p.AddIndivid(Individ("A"));
   AddDataset(p, "g1", {{"a1", "AC"}}).SeqAt(1)->individId = a;
   AddDataset(p, "g2", {{"a2", "GT"}}).SeqAt(1)->individId = a;
   w->UpdateAllBits();

@@ -25,7 +25,7 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-TEST(TSeqGridFrmReads, SamOpenedAfterItsReferencesPlacesTheReadsOnEach) {
+TEST(TSeqGridFrmReads, SamAfterItsReferencesPlacesTheReadsAndCoverageWritesItsReports) {
   TestFolder dir("ui_sam");
   EditorFixture f;
   TSeqGridFrm* w = f.NewEditor("reads");
@@ -45,20 +45,17 @@ TEST(TSeqGridFrmReads, SamOpenedAfterItsReferencesPlacesTheReadsOnEach) {
   ASSERT_EQ(p.DatasetAt(1)->Count(), 2);
   EXPECT_EQ(p.DatasetAt(1)->SeqAt(2)->columnShift, 4);
   EXPECT_TRUE(w->SeqGrid->modified);
-}
-
-TEST(TSeqGridFrmReads, CoverageFromSamWritesItsReports) {
-  TestFolder dir("ui_cov");
-  EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor("cov");
-  EditorOpenFiles(*f.form, *w, {Q(dir.Write("refs.fasta", kReferences))}, kCodeFastaEachSeq);
-  EXPECT_TRUE(w->Action("CoveragefromSAMfile1")->isEnabled());
-  const std::string sam = dir.Write("reads.sam", kSam);
-  f.dialogs.answers = {true, true};
-  EXPECT_TRUE(RunSamCoverageFile(*w, Q(sam)));
-  EXPECT_EQ(f.dialogs.notices.back(), "Coverage reports saved to files:\r\n" + sam +
-                                          ".seqCovrg.txt\r\n" + sam + ".FRcovrg.csv");
+  TestFolder dir2("ui_cov");
+  EditorFixture f2;
+  TSeqGridFrm* w2 = f2.NewEditor("cov");
+  EditorOpenFiles(*f2.form, *w2, {Q(dir2.Write("refs.fasta", kReferences))}, kCodeFastaEachSeq);
+  EXPECT_TRUE(w2->Action("CoveragefromSAMfile1")->isEnabled());
+  const std::string sam = dir2.Write("reads.sam", kSam);
+  f2.dialogs.answers = {true, true};
+  EXPECT_TRUE(RunSamCoverageFile(*w2, Q(sam)));
+  EXPECT_EQ(f2.dialogs.notices.back(), "Coverage reports saved to files:\r\n" + sam +
+                                           ".seqCovrg.txt\r\n" + sam + ".FRcovrg.csv");
   EXPECT_TRUE(std::filesystem::exists(sam + ".seqCovrg.txt"));
-  EXPECT_EQ(w->GetProject().DatasetAt(0)->SeqAt(1)->readCount, 2);
-  EXPECT_EQ(w->GetProject().DatasetAt(1)->SeqAt(1)->readCount, 1);
+  EXPECT_EQ(w2->GetProject().DatasetAt(0)->SeqAt(1)->readCount, 2);
+  EXPECT_EQ(w2->GetProject().DatasetAt(1)->SeqAt(1)->readCount, 1);
 }

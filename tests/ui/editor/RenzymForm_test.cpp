@@ -33,7 +33,7 @@ TRenzymForm* OpenForm(EditorFixture& f) {
 
 }  // namespace
 
-TEST(TRenzymForm, SwitchesTakeEffectOnOkOnlyAndMarkTheCurrentDataset) {
+TEST(TRenzymForm, SwitchesTakeEffectOnOkOnlyWithOrWithoutAnEditorWindow) {
   EditorFixture f;
   TSeqGridFrm* w = f.NewEditor("sites");
   TDataProj& project = w->GetProject();
@@ -86,16 +86,13 @@ TEST(TRenzymForm, SwitchesTakeEffectOnOkOnlyAndMarkTheCurrentDataset) {
   EXPECT_TRUE(ds.SeqAt(1)->siteMarks.empty());
   EXPECT_TRUE(std::none_of(f.form->Enzymes().begin(), f.form->Enzymes().end(),
                            [](const renzyme& e) { return e.selected; }));
-}
-
-TEST(TRenzymForm, OkWithoutAnEditorWindowStoresTheSwitches) {
-  EditorFixture f;
-  TRenzymForm* form = OpenForm(f);
-  ASSERT_NE(form, nullptr);
-  Check(*form, "HindIII");
-  form->OkButton->click();
+  EditorFixture f2;
+  TRenzymForm* form2 = OpenForm(f2);
+  ASSERT_NE(form2, nullptr);
+  Check(*form2, "HindIII");
+  form2->OkButton->click();
   DeleteClosedWindows();
-  EXPECT_EQ(std::count_if(f.form->Enzymes().begin(), f.form->Enzymes().end(),
+  EXPECT_EQ(std::count_if(f2.form->Enzymes().begin(), f2.form->Enzymes().end(),
                           [](const renzyme& e) { return e.selected; }),
             1);
 }

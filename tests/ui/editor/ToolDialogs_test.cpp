@@ -28,10 +28,8 @@ TSeqGridFrm* WindowCaptioned(EditorFixture& f, const QString& caption) {
 }
 
 TSeqGridFrm* Demo(EditorFixture& f) {
-  TSeqGridFrm* w = f.NewEditor("demo");
-  AddDataset(w->GetProject(), "L",
-             {{"a", "ACGTACGT"}, {"b", "A-GAACGT"}, {"c", "TCGAACGA"}, {"d", "TCGAACGA"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith(
+      "demo", "L", {{"a", "ACGTACGT"}, {"b", "A-GAACGT"}, {"c", "TCGAACGA"}, {"d", "TCGAACGA"}});
   return w;
 }
 
@@ -90,10 +88,9 @@ TEST(ToolDialogs, FilterSitesSubSamplesAndBootstrapOpenTheirWindows) {
 
 TEST(ToolDialogs, SegregationAnalysisOpensTheFilteredWindow) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor("cross");
-  AddDataset(w->GetProject(), "locus",
-             {{"Father", "AAAGG"}, {"Mother", "ACATT"}, {"Sons", "ACCTG"}, {"Daughters", "ACAGT"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith(
+      "cross", "locus",
+      {{"Father", "AAAGG"}, {"Mother", "ACATT"}, {"Sons", "ACCTG"}, {"Daughters", "ACAGT"}});
   w->Action("Segregationanalysis1")->trigger();
   ASSERT_FALSE(f.dialogs.questions.empty());
   EXPECT_EQ(f.dialogs.questions.front(), "Have files with contigs?");

@@ -37,9 +37,7 @@ T* AnyChild(TMainForm& form) {
 
 TEST(TTranslateForm, OrfAndRegionChoicesEnableEachOther) {
   EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor("proj");
-  AddDataset(w->GetProject(), "d", {{"S", "atggcctaaggg"}});
-  w->UpdateAllBits();
+  TSeqGridFrm* w = f.EditorWith("proj", "d", {{"S", "atggcctaaggg"}});
   w->Action("Translate1")->trigger();
   auto* t = qobject_cast<TTranslateForm*>(f.form->ToolWindow(ToolKind::TranslateForm));
   ASSERT_NE(t, nullptr);

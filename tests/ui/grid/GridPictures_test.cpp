@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>

@@ -61,7 +61,7 @@ QColor InkIn(const QImage& img, const QRect& r, const QColor& background) {
 }
 }  // namespace
 
-TEST(SeqGrid3Mouse, ClickPutsTheCursorOnTheLetterUnderTheMouse) {
+TEST(SeqGrid3Mouse, ClickPutsTheCursorUnderTheMouseAndShiftClickTogglesTheRow) {
   GridFixture f;
   QTest::mouseClick(f.Port(), Qt::LeftButton, {}, f.InCell(3, 7));
   EXPECT_EQ(f.Ds().currentRow, 3);
@@ -73,14 +73,11 @@ TEST(SeqGrid3Mouse, ClickPutsTheCursorOnTheLetterUnderTheMouse) {
   // Past the end of the row: length + 1.
   QTest::mouseClick(f.Port(), Qt::LeftButton, {}, f.InCell(2, 19));
   EXPECT_EQ(f.Ds().cursorPos, 15);
-}
-
-TEST(SeqGrid3Mouse, ShiftClickTogglesTheRowSelection) {
-  GridFixture f;
-  QTest::mouseClick(f.Port(), Qt::LeftButton, Qt::ShiftModifier, f.InCell(2, 5));
-  EXPECT_TRUE(f.Row(2).selected);
-  QTest::mouseClick(f.Port(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, f.InCell(2, 5).y()));
-  EXPECT_FALSE(f.Row(2).selected);
+  GridFixture f2;
+  QTest::mouseClick(f2.Port(), Qt::LeftButton, Qt::ShiftModifier, f2.InCell(2, 5));
+  EXPECT_TRUE(f2.Row(2).selected);
+  QTest::mouseClick(f2.Port(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, f2.InCell(2, 5).y()));
+  EXPECT_FALSE(f2.Row(2).selected);
 }
 
 TEST(SeqGrid3Mouse, DragSelectsABlockOnEveryRowPassed) {
@@ -107,7 +104,7 @@ TEST(SeqGrid3Mouse, DraggingANameMovesTheRow) {
   EXPECT_TRUE(f.grid.modified);
 }
 
-TEST(SeqGrid3Keys, TypingOverwritesInsertsAndDeletes) {
+TEST(SeqGrid3Keys, TypingOverwritesInsertsAndDeletesUnlessLocked) {
   GridFixture f;
   QTest::mouseClick(f.Port(), Qt::LeftButton, {}, f.InCell(1, 3));
   QTest::keyClicks(&f.grid, "t");
@@ -124,16 +121,13 @@ TEST(SeqGrid3Keys, TypingOverwritesInsertsAndDeletes) {
   QTest::keyClick(&f.grid, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(f.Row(1).letters.substr(0, 6), "ACgtTA");
   EXPECT_TRUE(f.grid.modified);
-}
-
-TEST(SeqGrid3Keys, LockedGridIgnoresTyping) {
-  GridFixture f;
-  f.grid.SetLocked(true);
-  QTest::mouseClick(f.Port(), Qt::LeftButton, {}, f.InCell(1, 3));
-  QTest::keyClicks(&f.grid, "tt");
-  QTest::keyClick(&f.grid, Qt::Key_Delete);
-  EXPECT_EQ(f.Row(1).letters, "ACGTACGTACGTACGTACGT");
-  EXPECT_FALSE(f.grid.modified);
+  GridFixture f2;
+  f2.grid.SetLocked(true);
+  QTest::mouseClick(f2.Port(), Qt::LeftButton, {}, f2.InCell(1, 3));
+  QTest::keyClicks(&f2.grid, "tt");
+  QTest::keyClick(&f2.grid, Qt::Key_Delete);
+  EXPECT_EQ(f2.Row(1).letters, "ACGTACGTACGTACGTACGT");
+  EXPECT_FALSE(f2.grid.modified);
 }
 
 TEST(SeqGrid3Keys, ShiftKeysMoveTheCurrentRowAndArrowsExtendBlocks) {

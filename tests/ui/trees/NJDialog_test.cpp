@@ -6,28 +6,19 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
-#include "io/Dispatcher.h"
-#include "io/TextHelpers.h"
-#include "model/DataProjUnit.h"
-#include "support/TestPaths.h"
 #include "trees/SplitSupport.h"
-#include "ui/ShellFixture.h"
+#include "ui/analysis/AnalysisProject.h"
 #include "ui/trees/NJTreeFrm.h"
 #include "ui/trees/ShowTreeUnit.h"
 #include "ui/trees/TreeViewWindow.h"
-#include "ui/viewers/RepUnit.h"
 
 namespace {
 
@@ -36,30 +27,6 @@ const char* kFasta =
     ">s3\nGGAAAAAAAACCCCCGGGGGTTTTT\n>s4\nGGAAAAAAAACCCCCGGAGGTTTTT\n"
     ">s5\nGGAAATAAAGCCTCCGGGGGTTTTT\n>og\nAAGGGAAAAACCCCCGGGGGTTCTT\n";
 const char* kGroups = "s1,north\ns2,north\ns3,north\ns4,south\ns5,south\nog,Outgroups\n";
-
-std::string WriteTemp(const QTemporaryDir& dir, const std::string& name, const std::string& text) {
-  const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
-// The file's datasets with the groups of kGroups, as the command-line tool reads them.
-bool ReadProject(const std::string& fasta, TDataProj& project, Services& services) {
-  OpenWindow window(project);
-  window.caption = FileNameOnly(fasta);
-  int code = 0;
-  if (!OpenDetected(fasta, window, services, code).ReadSomething()) return false;
-  for (const char* g : {"north", "south"}) {
-    TGroup group;
-    group.grpName = g;
-    project.AddGroup(group);
-  }
-  const std::pair<const char*, const char*> members[] = {{"s1", "north"}, {"s2", "north"},
-                                                         {"s3", "north"}, {"s4", "south"},
-                                                         {"s5", "south"}, {"og", "Outgroups"}};
-  for (auto [seq, group] : members) project.AssignSeqToGroup(0, seq, group);
-  return true;
-}
 
 // Every inner edge of a is an edge of b and both have as many: the same unrooted topology.
 bool SameTopology(const std::string& a, const std::string& b) {
@@ -74,17 +41,14 @@ bool SameTopology(const std::string& a, const std::string& b) {
 }  // namespace
 
 TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
-  ShellFixture f;
+  AnalysisShell f("nj_dialog", kFasta, kGroups);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const std::string fasta = WriteTemp(dir, "nj_dialog.fas", kFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadProject(fasta, project, f.form->GetServices()));
 
   TNJTreeFrm* dialog = NewNJTreeFrm(*f.form);
   EXPECT_EQ(NewNJTreeFrm(*f.form), dialog);
   EXPECT_EQ(f.form->ToolWindow(ToolKind::NJTreeFrm), dialog);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   // The dialog's own controls and defaults; bootstrap offered, sliding windows not.
   EXPECT_TRUE(dialog->rbJC->isChecked());
   EXPECT_EQ(dialog->rbKimura->text(), "Kimura's");
@@ -106,9 +70,8 @@ TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
   const std::string report = dialog->LastOutput().report;
   ASSERT_TRUE(dialog->LastOutput().error.empty()) << dialog->LastOutput().error;
 
-  auto* rep = qobject_cast<TRepForm*>(f.form->ToolWindow(ToolKind::RepForm));
-  ASSERT_NE(rep, nullptr);
-  EXPECT_EQ(rep->windowTitle(), "Neighbour Joining tree reconstruction report");
+  ASSERT_NE(f.Report(), nullptr);
+  EXPECT_EQ(f.Report()->windowTitle(), "Neighbour Joining tree reconstruction report");
   EXPECT_NE(report.find("Kimura (2 param) distances"), std::string::npos);
   // The whole dataset and both populations.
   ASSERT_EQ(trees.size(), 3u);
@@ -152,16 +115,10 @@ TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
   }
 
   // The command-line tool with the same options builds the same trees.
-  const QString cli = QString(NODRIX_BINARY_DIR) + "/nodrix3-cli";
-  if (!QFile::exists(cli)) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string groups = WriteTemp(dir, "nj_groups.csv", kGroups);
-  QProcess run;
-  run.start(cli, {"nj", QString::fromStdString(fasta), "--groups", QString::fromStdString(groups),
-                  "--model", "kimura"});
-  ASSERT_TRUE(run.waitForFinished(60000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  const QStringList lines =
-      QString::fromLatin1(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  const CliRun run = f.Tool("nj", {"--model", "kimura"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const QStringList lines = QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3);
   for (int k = 0; k < 3; ++k) {
     const std::string text = lines[k].toStdString();
@@ -171,13 +128,9 @@ TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
 }
 
 TEST(TNJTreeFrm, BootstrapPutsSupportOnTheViewersTrees) {
-  ShellFixture f;
-  QTemporaryDir dir;
-  const std::string fasta = WriteTemp(dir, "nj_boot.fas", kFasta);
-  TDataProj project(f.form->GetServices());
-  ASSERT_TRUE(ReadProject(fasta, project, f.form->GetServices()));
+  AnalysisShell f("nj_boot", kFasta, kGroups);
   TNJTreeFrm* dialog = NewNJTreeFrm(*f.form);
-  ASSERT_TRUE(dialog->InitData(&project));
+  ASSERT_TRUE(dialog->InitData(&f.project));
   dialog->rbUseCurDS->setChecked(true);
   dialog->cbDoBootstrap->setChecked(true);
   dialog->seBSreplicates->setValue(20);
