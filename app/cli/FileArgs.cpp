@@ -181,8 +181,8 @@ void AddReadOptions(CliCommand& cmd) {
   cmd.Add("force",
           "Reads a mapping file (SAM, MAQ, Eland) whose reads, all inside their references, "
           "lay out more than " +
-              std::to_string(kMaxLayoutLetters) +
-              " letters (4 GiB, rows x columns); without it such a file is refused.");
+              std::to_string(kMaxLayoutLetters) + " letters (" + std::string(kMaxLayoutSize) +
+              ", rows x columns); without it such a file is refused.");
   cmd.Add("yes", "Answers Yes to every question the desktop program would ask.");
   cmd.Add("no", "Answers No to every question the desktop program would ask.");
   cmd.Add("verbose", "Shows those questions and their answers on stderr.");

@@ -30,6 +30,10 @@ int LineProgress::BarSize(std::string_view text) {
 
 namespace {
 
+std::string Rows(long long n) {
+  return std::to_string(n) + (n == 1 ? " row" : " rows");
+}
+
 std::string Letters(long long n) {
   return std::to_string(n) + " letters";
 }
@@ -44,10 +48,10 @@ long long UngappedLength(const TSeq& s) {
 
 std::string RaiseLayoutQuestion(long long rows, long long columns, long long letters,
                                 const std::string& file, int line) {
-  return std::string(kLayoutQuestionStart) + std::to_string(rows) + " rows x " +
-         std::to_string(columns) + " columns (" + Letters(letters) + ") by line " +
-         std::to_string(line) + " of " + file + ", more than the " + Letters(kMaxLayoutLetters) +
-         " (4 GiB) a layout may hold: saving them pads every row to the widest. Read them "
+  return std::string(kLayoutQuestionStart) + Rows(rows) + " x " + std::to_string(columns) +
+         " columns (" + Letters(letters) + ") by line " + std::to_string(line) + " of " + file +
+         ", more than the " + Letters(kMaxLayoutLetters) + " (" + std::string(kMaxLayoutSize) +
+         ") a layout may hold: saving them pads every row to the widest. Read them "
          "anyway?";
 }
 
@@ -122,12 +126,12 @@ bool ReadLayout::Admit(Shape& shape, long long end, std::string_view reference, 
   ++shape.rows;
   shape.width = width;
   if (agreed_ || total_ <= kMaxLayoutLetters) return true;
-  const std::string size = std::to_string(shape.rows) + " rows x " + std::to_string(width) +
-                           " columns (" + Letters(total_) + " in all)";
+  const std::string size = Rows(shape.rows) + " x " + std::to_string(width) + " columns (" +
+                           Letters(total_) + " in all)";
   if (shape.referenceLength < 0)
     return Refuse(line, "the reads lay out " + size + ", more than the limit of " +
-                            Letters(kMaxLayoutLetters) + " (4 GiB), and the length of reference " +
-                            std::string(reference) +
+                            Letters(kMaxLayoutLetters) + " (" + std::string(kMaxLayoutSize) +
+                            "), and the length of reference " + std::string(reference) +
                             " is not known to vouch for their positions (open the reference "
                             "sequences first)");
   if (ctx_.services.messages.AskYesNo(
@@ -136,7 +140,7 @@ bool ReadLayout::Admit(Shape& shape, long long end, std::string_view reference, 
     return true;
   }
   return Refuse(line, "the reads lay out " + size + ", more than the limit of " +
-                          Letters(kMaxLayoutLetters) + " (4 GiB)");
+                          Letters(kMaxLayoutLetters) + " (" + std::string(kMaxLayoutSize) + ")");
 }
 
 long long PlacedEnd(const TSeq& read, long long v) {

@@ -53,10 +53,12 @@ class LineProgress {
 };
 
 // The most letters the reads of one file may lay out, rows x columns summed over the datasets
-// they fill, every row padded to the widest as the writers pad them: 2^32 (4 GiB). The writers
-// build a dataset's whole text in memory before it goes to disk, so a layout past this cannot
-// be saved on an ordinary machine; one damaged coordinate among short reads reaches it at once.
-constexpr long long kMaxLayoutLetters = 1LL << 32;
+// they fill, every row padded to the widest as the writers pad them: 2^30 (1 GiB). The writers
+// and the analyses build a dataset's whole text or columns in memory, several copies at once,
+// so a layout much past this cannot be saved or analysed on an ordinary machine; one damaged
+// coordinate, even of a single read, reaches it at once.
+constexpr long long kMaxLayoutLetters = 1LL << 30;
+constexpr std::string_view kMaxLayoutSize = "1 GiB";
 // Columns are 32-bit: no read may reach beyond this column.
 constexpr long long kMaxLayoutColumns = 2'147'483'647;
 // The beginning of the question asked when reads inside their references cross the limit.

@@ -83,7 +83,7 @@ TEST(Nodrix3CliReads, ReadsOutsideTheirReferenceOrPastTheLayoutLimitAreRefused) 
   };
   const std::string outside =
       dir.Write("outside.sam", "@SQ\tSN:chr\tLN:5000\n" + sam("100") + sam("1999999999"));
-  // Inside a 2000000000-letter reference: 3 rows x 2000000002 columns, past 2^32 letters.
+  // Inside a 2000000000-letter reference: 3 rows x 2000000002 columns, past 2^30 letters.
   const std::string huge = dir.Write(
       "huge.sam", "@SQ\tSN:chr\tLN:2000000000\n" + sam("1") + sam("1") + sam("1999999999"));
   struct Case {

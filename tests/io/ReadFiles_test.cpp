@@ -90,10 +90,10 @@ TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
   const std::string far = "1999999999";
   const std::string sq5000 = "@SQ\tSN:chr\tLN:5000\n", sq2g = "@SQ\tSN:chr\tLN:2000000000\n";
   // Three 4-letter reads at 1, 1 and 1999999999: the last makes 3 rows x (1999999998 + 4)
-  // columns = 6000000006 letters, past 2^32 = 4294967296.
+  // columns = 6000000006 letters, past 2^30 = 1073741824.
   const std::string threeReads =
       "3 rows x 2000000002 columns (6000000006 letters in all), more "
-      "than the limit of 4294967296 letters (4 GiB)";
+      "than the limit of 1073741824 letters (1 GiB)";
   struct Case {
     const char* what;
     Format format;
