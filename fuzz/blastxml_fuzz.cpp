@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // BLAST XML on arbitrary bytes: one iteration's parser on the whole input, then the stream
-// reader in all mode (split files would go to a folder that does not exist), then the project
-// writer on what was read.
+// reader under a path no file lies at (the reader never writes beside its input), then the
+// project writer on what was read.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
