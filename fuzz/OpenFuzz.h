@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The public open path under fuzzing: the bytes become a file that the open dispatcher reads
 // with one format code, as the desktop program's "Open" does (quiet services that answer every
-// question No but "Proceed anyway?"), and what was read is written again by the writer of that format, else as
-// FASTA. The per-format fuzz targets and the test that replays their seeds both run it.
-// Questions are answered No, except the long readers' "Proceed anyway?".
+// question No but "Proceed anyway?"), and what was read is written again by the writer of that
+// format, else as FASTA. The per-format fuzz targets and the test that replays their seeds both run
+// it. Questions are answered No, except the long readers' "Proceed anyway?".
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
@@ -38,9 +40,18 @@ inline const std::filesystem::path& Folder() {
   return folder;
 }
 
+// The names Put wrote in this run: anything else in the folder after reading was written by a
+// reader beside its input.
+inline std::vector<std::string>& Written() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 inline std::string Put(const std::string& name, std::string_view bytes) {
+  Written().push_back(name);
   const std::string path = (Folder() / name).string();
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -135,8 +146,9 @@ class FuzzMessages final : public IMessages {
 
 }  // namespace fuzz_open
 
-// Reads bytes as format `code` through the open dispatcher, then writes what was read.
-inline void FuzzOpen(int code, std::string_view bytes) {
+// Reads bytes as format `code` through the open dispatcher, then writes what was read. False
+// when reading wrote a file beside its input.
+inline bool FuzzOpen(int code, std::string_view bytes) {
   namespace fs = std::filesystem;
   fuzz_open::FuzzMessages messages;
   NullProgress progress;
@@ -147,15 +159,23 @@ inline void FuzzOpen(int code, std::string_view bytes) {
   TDataProj project(services);
   OpenWindow window(project);
   if (fuzz_open::NeedsReference(code)) {
-    const std::string ref = fuzz_open::Put("ref.fas", ">f\nACGTACGTAAGGCCTTACGT\n>chr1\nACGTTGCA\n");
+    const std::string ref =
+        fuzz_open::Put("ref.fas", ">f\nACGTACGTAAGGCCTTACGT\n>chr1\nACGTTGCA\n");
     (void)DispatchFile(ref, kCodeFastaGffQual, {}, &window, services);
   }
   const std::string path = fuzz_open::WriteInput(code, bytes);
   (void)DispatchFile(path, code, {}, &window, services);
+  bool nothingBeside = true;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(fuzz_open::Folder(), ec))
+    if (std::ranges::find(fuzz_open::Written(), e.path().filename().string()) ==
+        fuzz_open::Written().end())
+      nothingBeside = false;
   if (project.DatasetCount() > 0 && project.CurrentDataset() != nullptr)
     (void)RunSaveCommand(project, fuzz_open::WriterOf(code), (fuzz_open::Folder() / "out").string(),
                          services);
-  std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(fuzz_open::Folder(), ec))
     fs::remove_all(e.path(), ec);
+  fuzz_open::Written().clear();
+  return nothingBeside;
 }

@@ -3,11 +3,14 @@
 // the open dispatcher, then the writer of what was read.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "OpenFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzOpen(NODRIX_FUZZ_CODE, std::string_view(reinterpret_cast<const char*>(data), size));
+  // Reading must never write beside its input: a file there is a finding like a crash.
+  if (!FuzzOpen(NODRIX_FUZZ_CODE, std::string_view(reinterpret_cast<const char*>(data), size)))
+    std::abort();
   return 0;
 }

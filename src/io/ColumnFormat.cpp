@@ -72,10 +72,14 @@ std::vector<ColumnText> ReadColumnTexts(std::string_view text, const ColumnsRead
   return columns;
 }
 
+// The first of path.fasta, path_.fasta, path_~1.fasta, path_~2.fasta ... that does not exist:
+// a file of the user's is never replaced.
 std::string ColumnsFastaName(const std::string& path) {
   for (const char* suffix : {".fasta", "_.fasta"})
     if (!FileReadable(path + suffix)) return path + suffix;
-  return path + "_~1.fasta";
+  for (int n = 1;; ++n)
+    if (const std::string name = path + "_~" + std::to_string(n) + ".fasta"; !FileReadable(name))
+      return name;
 }
 
 bool OpenColumns(const std::string& path, OpenWindow& window, const ColumnsRead& options,

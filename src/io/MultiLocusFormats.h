@@ -60,7 +60,7 @@ bool SaveCsv(const std::string& path, const TDataSeq& ds, Services& services);
 // ---- tab-separated columns, one sequence per column ----
 struct ColumnsRead {
   bool openInEditor = true;  // a new dataset in the window
-  bool saveAsFasta = true;   // path + ".fasta" beside the file
+  bool saveAsFasta = false;  // path + ".fasta" beside the file: only when the user asks
   int readFrom = 1;          // 1-based lines, inclusive
   int readTo = 100;
   int colFrom = 1;  // 1-based fields, inclusive

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' path, replayed on every file of tests/data and on cut and spoiled copies:
 // each reader, opened through the dispatcher as the program opens files, and the writer of what
-// it read; then a short run of random mutations of the small files, as the fuzz targets make
-// them. A crash, a leak or a sanitizer report fails the test.
+// it read (and reading writes nothing beside its input); then a short run of random mutations of
+// the small files, as the fuzz targets make them. A crash, a leak or a sanitizer report fails the
+// test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,7 +88,8 @@ TEST(OpenEveryReader, SamplesAndTheirDamagedCopiesReadWithoutAFault) {
     if (!HasReader(code)) continue;
     SCOPED_TRACE(code);
     for (const std::string& file : files)
-      for (const std::string& bytes : Variants(file)) FuzzOpen(code, bytes);
+      for (const std::string& bytes : Variants(file))
+        EXPECT_TRUE(FuzzOpen(code, bytes)) << "reading wrote a file beside its input";
   }
 }
 
@@ -103,7 +105,7 @@ TEST(OpenEveryReader, RandomMutationsOfTheSmallSamplesReadWithoutAFault) {
     for (int run = 0; run < 150; ++run) {
       std::string bytes = seeds[rng() % seeds.size()];
       for (int n = 1 + rng() % 4; n > 0; --n) bytes = Mutate(std::move(bytes), rng);
-      FuzzOpen(code, bytes);
+      EXPECT_TRUE(FuzzOpen(code, bytes)) << "reading wrote a file beside its input";
     }
   }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "IoTestFiles.h"
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
@@ -110,10 +112,16 @@ TEST(OpenColumns, WritesTheFastaBesideTheFileAndAddsTheDataset) {
   EXPECT_EQ(ColumnsFastaName(path), path + "_.fasta");
   dir.Write("g.tab_.fasta", "");
   EXPECT_EQ(ColumnsFastaName(path), path + "_~1.fasta");
+  dir.Write("g.tab_~1.fasta", "");
+  EXPECT_EQ(ColumnsFastaName(path), path + "_~2.fasta");  // never replaced
+  std::filesystem::remove(dir.File("g.tab_~1.fasta"));
 
   TDataProj proj(svc);
   OpenWindow window(proj);
-  ASSERT_TRUE(OpenColumns(path, window, ColumnsRead{}, svc));
+  EXPECT_FALSE(ColumnsRead{}.saveAsFasta);  // reading writes nothing unless asked
+  ColumnsRead withFasta;
+  withFasta.saveAsFasta = true;
+  ASSERT_TRUE(OpenColumns(path, window, withFasta, svc));
   EXPECT_EQ(TestFolder::Read(path + "_~1.fasta"), ">col1\r\nAG\r\n>col2\r\nCT\r\n");
   EXPECT_EQ(svc.messages.notices.back(),
             "Sequences were saved as a FASTA file " + path + "_~1.fasta");

@@ -34,7 +34,8 @@ TEST(TOpen80gForm, OpensAColumnFileIntoTheWindowAndWritesTheFasta) {
     if (form == nullptr) return;
     fileBox = form->FileEdit->text();
     EXPECT_TRUE(form->cbOpenInEditor->isChecked());
-    EXPECT_TRUE(form->cbSaveAsFasta->isChecked());
+    EXPECT_FALSE(form->cbSaveAsFasta->isChecked());
+    form->cbSaveAsFasta->setChecked(true);
     form->ColFrom->setValue(2);
     form->OkButton->click();
   });
