@@ -1,16 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTest>
-#include <QVBoxLayout>
-
 #include "ShellFixture.h"
 #include "ui/shell/BusyGuard.h"
 #include "ui/viewers/RepUnit.h"

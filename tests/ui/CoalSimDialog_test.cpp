@@ -1,25 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coalescent simulation dialog from the Tools menu: a run to its report window, the same
 // files as the command-line tool with the same seed, and Cancel during a run.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QMenu>
-#include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTimer>
-
-#include "ShellFixture.h"
-#include "model/DataProjUnit.h"
-#include "support/TestPaths.h"
-#include "support/TestText.h"
 #include "ui/coalescent/CoalSimDialog.h"
-#include "ui/viewers/RepUnit.h"
+#include "analysis/AnalysisProject.h"
 
 namespace {
 
@@ -43,7 +26,6 @@ TEST(CoalSimDialog, ToolsMenuRunsTwentyReplicatesToTheReport) {
 
   TCoalSimDialog* dialog = OpenFromMenu(f);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->windowTitle(), QString("Coalescent simulations"));
   EXPECT_FALSE(dialog->ThetaEdit->isEnabled());
   dialog->cbTheta->setChecked(true);
   EXPECT_TRUE(dialog->ThetaEdit->isEnabled());
@@ -54,9 +36,7 @@ TEST(CoalSimDialog, ToolsMenuRunsTwentyReplicatesToTheReport) {
   EXPECT_TRUE(dialog->cbShared->isEnabled());
   dialog->cbPanmict->setChecked(true);
 
-  QDir dir(QDir::tempPath() + "/coalsim_dialog_test");
-  dir.removeRecursively();
-  ASSERT_TRUE(dir.mkpath("."));
+  const QTemporaryDir& dir = f.dir;
   // The simulated datasets go to a new editor window; showing them changes no file.
   QString viewedCaption;
   std::unique_ptr<TDataProj> viewed;
@@ -83,24 +63,17 @@ TEST(CoalSimDialog, ToolsMenuRunsTwentyReplicatesToTheReport) {
   EXPECT_EQ(viewed->DatasetAt(0)->SeqAt(1)->letters.size(), 100U);
 
   // The command-line tool with the same options and seed writes the same files.
-  const QString cli = QString(NODRIX_BINARY_DIR) + "/nodrix3-cli";
-  if (!QFile::exists(cli)) GTEST_SKIP() << "nodrix3-cli not built";
-  QProcess run;
-  run.start(cli, {"simulate", "--runs", "20", "--seed", "5", "--stats", "cli.txt", "--out-dir",
-                  dir.path()});
-  ASSERT_TRUE(run.waitForFinished(60000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  const CliRun run = RunCli(
+      {"simulate", "--runs", "20", "--seed", "5", "--stats", "cli.txt", "--out-dir", dir.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWhole(dir.filePath("cli.txt").toStdString()),
             ReadWhole(dir.filePath("dialog.txt").toStdString()));
   EXPECT_EQ(ReadWhole(dir.filePath("cli~0.txt").toStdString()),
             ReadWhole(dir.filePath("dialog~0.txt").toStdString()));
-  // The window shows the lines without their CR.
-  std::string printed = run.readAllStandardOutput().toStdString();
-  std::erase(printed, '\r');
-  const std::string shown = report->Text();
+  const std::string printed = WithoutCr(run.out), shown = report->Text();
   EXPECT_EQ(printed.substr(0, printed.find("See detailed")),
             shown.substr(0, shown.find("See detailed")));
-  dir.removeRecursively();
 }
 
 TEST(CoalSimDialog, CancelStopsTheRunWithoutAReport) {

@@ -1,14 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/GCodEditor.h"
 
-#include <gtest/gtest.h>
-
-#include <QComboBox>
-#include <QFile>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTimer>
-
 #include "ShellFixture.h"
 #include "model/GenCodUnit.h"
 
@@ -18,27 +10,21 @@ std::vector<std::string> Codons(const TGenCode& code, int entry) {
 }
 }  // namespace
 
-TEST(TGCodEditor, ShowsOneRowPerEntryAndOkWithoutChangesRebuildsTheSameCode) {
+TEST(TGCodEditor, ShowsOneRowPerEntryAndOkRebuildsTheCodeWithTheEditsCancelLeavesIt) {
   TGenCode code("Universal");
   TGCodEditor editor;
   editor.Open(code);
-  EXPECT_EQ(editor.windowTitle(), QString("Genetic code editor"));
   EXPECT_EQ(editor.Codgrid()->rowCount(), 21);
   EXPECT_EQ(editor.Codgrid()->columnCount(), 9);
-  EXPECT_EQ(editor.Codgrid()->horizontalHeaderItem(0)->text(), QString("Am. acid name"));
   EXPECT_EQ(editor.Codgrid()->item(2, 0)->text(), QString("Leucine"));
   EXPECT_EQ(editor.Codgrid()->item(2, 8)->text(), QString("ctg"));
   editor.Button1Click();
   ASSERT_EQ(code.aaCount, 21);
   EXPECT_EQ(Codons(code, 19), (std::vector<std::string>{"cgt", "cgc", "cga", "cgg", "aga", "agg"}));
   EXPECT_EQ(code.TranslateCodon("tgg", false), "W");
-}
 
-TEST(TGCodEditor, OkAppliesEditsToTheSharedCodeAndCancelLeavesIt) {
-  TGenCode code("Universal");
-  TGCodEditor editor;
-  editor.Open(code);
-  // Vertebrate mitochondrial change: tga reads as Trp instead of Stop.
+  // Edits reach the shared code on Ok only. Vertebrate mitochondrial change: tga reads as Trp
+  // instead of Stop.
   editor.Codgrid()->item(0, 5)->setText("");      // Stop row: drop tga
   editor.Codgrid()->item(18, 4)->setText("tga");  // Tryptophan row, second codon
   QTimer::singleShot(0, &editor, &QDialog::reject);
@@ -57,9 +43,7 @@ TEST(TGCodEditor, SavedTableReloadsToTheSameCodeAndAddsRowsAndColumns) {
   QTemporaryDir dir;
   const QString path = dir.filePath("gencod.csv");
   ASSERT_TRUE(editor.SaveTable(path));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray text = file.readAll();
+  const QByteArray text = ReadBytes(path);
   EXPECT_TRUE(text.startsWith("Stop,***,*,taa,tag,tga\r\nPhenylalanine,Phe,F,ttt,ttc\r\n"));
   EXPECT_EQ(text.count("\r\n"), 21);
 

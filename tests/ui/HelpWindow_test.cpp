@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user guide ships with the program: Help > User guide and every dialog's Help button open
 // it, the dialog's at the section on its analysis.
-#include <gtest/gtest.h>
-
-#include <QPushButton>
-#include <QTextBlock>
-#include <QTextBrowser>
-
+#include "ui/shell/HelpWindow.h"
 #include "ShellFixture.h"
 #include "model/DataProjUnit.h"
 #include "ui/analysis/DNApolDbox.h"
-#include "ui/shell/HelpWindow.h"
 
 TEST(UserGuide, HelpMenuAndDialogHelpButtonsOpenTheGuideAtTheirSection) {
   const QString guide = UserGuideText();

@@ -1,24 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening files into project windows and saving them, through the main window's flows.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QDialog>
-#include <QFile>
-#include <QGroupBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QSpinBox>
-#include <QTemporaryDir>
-
-#include "ShellFixture.h"
 #include "editor/EditorFixture.h"
 #include "io/FormatTables.h"
-#include "support/TestPaths.h"
-#include "ui/editor/OpenCommands.h"
 #include "ui/editor/ProjectTree.h"
-#include "ui/editor/SeqGridFrmUnit.h"
-#include "ui/grid/QSeqGrid3.h"
 #include "ui/shell/MessagePane.h"
 
 namespace {
@@ -29,10 +13,9 @@ struct OpenFixture : ShellFixture {
 
 TEST(OpenDispatcher, EnablesOpenFolderAndSaveAndACommandLineFileOpensSavesAndReopens) {
   OpenFixture f;
-  QTemporaryDir dir;
-  const QString fasta = WriteText(dir, "locus.fas", ">s1\nACGTAC\n>s2\nACGAAC\n");
-  WriteText(dir, "notes.txt", "nothing recognisable\n");
-  f.form->OpenFiles({fasta, dir.filePath("notes.txt")});
+  const QString fasta = WriteText(f.dir, "locus.fas", ">s1\nACGTAC\n>s2\nACGAAC\n");
+  WriteText(f.dir, "notes.txt", "nothing recognisable\n");
+  f.form->OpenFiles({fasta, f.dir.filePath("notes.txt")});
   auto windows = EditorWindows(*f.form);
   ASSERT_EQ(windows.size(), 1u);  // the unrecognised file is skipped without a message
   EXPECT_TRUE(f.dialogs.questions.empty());
@@ -47,13 +30,13 @@ TEST(OpenDispatcher, EnablesOpenFolderAndSaveAndACommandLineFileOpensSavesAndReo
 
   // An export leaves the project marked as modified; only the project save clears it.
   w->SetModified(true);
-  const QString exported = dir.filePath("copy.fasta");
+  const QString exported = f.dir.filePath("copy.fasta");
   f.dialogs.answers = {false};  // no FASTA header
   EXPECT_TRUE(SaveWindowAs(*f.form, *w, 5, exported));
   EXPECT_TRUE(w->IsModified());
   EXPECT_TRUE(QFile::exists(exported));
   w->SeqGrid->bigStep = 7;  // the file keeps the grid's settings
-  const QString saved = dir.filePath("locus.df");
+  const QString saved = f.dir.filePath("locus.df");
   EXPECT_TRUE(SaveWindowAs(*f.form, *w, 1, saved));
   EXPECT_FALSE(w->IsModified());
   EXPECT_EQ(w->filePath, saved);
@@ -69,19 +52,15 @@ TEST(OpenDispatcher, EnablesOpenFolderAndSaveAndACommandLineFileOpensSavesAndReo
   ASSERT_EQ(ds.Count(), 2);
   EXPECT_EQ(ds.NameAt(1), "s1");
   EXPECT_EQ(ds.SeqAt(2)->letters, "ACGAAC");
-  OpenFixture f2;
-  EXPECT_TRUE(f2.Action("Open1")->isEnabled());
-  EXPECT_TRUE(f2.Action("OpenFolder1")->isEnabled());
-  EXPECT_TRUE(f2.Action("Save1")->isEnabled());
-  EXPECT_TRUE(f2.Action("New1")->isEnabled());
+  for (const char* name : {"Open1", "OpenFolder1", "Save1", "New1"})
+    EXPECT_TRUE(f.Action(name)->isEnabled()) << name;
 }
 
 TEST(MainOpenFiles, SeveralFilesInOneWindowWithTheFirstNameMovedToTheEnd) {
   OpenFixture f;
-  QTemporaryDir dir;
-  const QString c = WriteText(dir, "c.fas", ">c\nAAAA\n");
-  const QString a = WriteText(dir, "a.fas", ">a\nCCCC\n");
-  const QString b = WriteText(dir, "b.fas", ">b\nGGGG\n");
+  const QString c = WriteText(f.dir, "c.fas", ">c\nAAAA\n");
+  const QString a = WriteText(f.dir, "a.fas", ">a\nCCCC\n");
+  const QString b = WriteText(f.dir, "b.fas", ">b\nGGGG\n");
   f.dialogs.answers = {false};  // "Open files in separate windows?" No
   MainOpenFiles(*f.form, {c, a, b}, kCodeAuto);
   EXPECT_EQ(f.dialogs.questions, (std::vector<std::string>{"Open files in separate windows?"}));
@@ -96,8 +75,7 @@ TEST(MainOpenFiles, SeveralFilesInOneWindowWithTheFirstNameMovedToTheEnd) {
 
 TEST(MainOpenFiles, UnrecognisedFileIsOfferedToTheTextReader) {
   OpenFixture f;
-  QTemporaryDir dir;
-  const QString odd = WriteText(dir, "odd.dat", "ACGTACGTACGT\n");
+  const QString odd = WriteText(f.dir, "odd.dat", "ACGTACGTACGT\n");
   f.dialogs.answers = {true};
   MainOpenFiles(*f.form, {odd}, kCodeAuto);
   ASSERT_EQ(f.dialogs.questions.size(), 1u);
@@ -115,9 +93,8 @@ TEST(MainOpenFiles, UnrecognisedFileIsOfferedToTheTextReader) {
 // sequences); the message pane says which file and why.
 TEST(MainOpenFiles, FileThatGivesNothingLeavesNoWindowAndTheReasonInThePane) {
   OpenFixture f;
-  QTemporaryDir dir;
-  const QString nexus = WriteText(dir, "empty.nex", "#NEXUS\nBEGIN DATA;\nEND;\n");
-  const QString odd = WriteText(dir, "odd.dat", "ACGTACGTACGT\n");
+  const QString nexus = WriteText(f.dir, "empty.nex", "#NEXUS\nBEGIN DATA;\nEND;\n");
+  const QString odd = WriteText(f.dir, "odd.dat", "ACGTACGTACGT\n");
   MainOpenFiles(*f.form, {nexus}, kCodeAuto);
   DeleteClosedWindows();
   f.dialogs.answers = {false};  // "Attempt to read it anyway?" No
@@ -168,8 +145,7 @@ TEST(MainOpenFiles, PhylipFilesOpenWithTheAutoEntry) {
 
 TEST(MainOpenFiles, BinaryFileIsRefusedNotOfferedToTheTextReader) {
   OpenFixture f;
-  QTemporaryDir dir;
-  const QString gz = WriteText(dir, "reads.fa.gz", QByteArray("\x1f\x8b\x08\0>abc\n", 8));
+  const QString gz = WriteText(f.dir, "reads.fa.gz", QByteArray("\x1f\x8b\x08\0>abc\n", 8));
   MainOpenFiles(*f.form, {gz}, kCodeAuto);
   EXPECT_TRUE(f.dialogs.questions.empty());
   ASSERT_EQ(f.dialogs.notices.size(), 1u);
@@ -181,9 +157,8 @@ TEST(MainOpenFiles, BinaryFileIsRefusedNotOfferedToTheTextReader) {
 TEST(MainOpenFiles, AFileOverTheLimitAsksToRaiseIt) {
   OpenFixture f;
   f.form->Settings().maxSeqPerDataset = 2;
-  QTemporaryDir dir;
   f.dialogs.answers = {true};
-  MainOpenFiles(*f.form, {WriteText(dir, "big.fas", ">r1\nA\n>r2\nC\n>r3\nG\n")}, kCodeAuto);
+  MainOpenFiles(*f.form, {WriteText(f.dir, "big.fas", ">r1\nA\n>r2\nC\n>r3\nG\n")}, kCodeAuto);
   EXPECT_EQ(f.dialogs.questions,
             std::vector<std::string>{"The file holds 3 sequences, more than Max seq per dataset "
                                      "(2). Raise the limit to 3 until the program ends?"});
@@ -194,7 +169,7 @@ TEST(MainOpenFiles, AFileOverTheLimitAsksToRaiseIt) {
 
   f.dialogs.answers = {false, false};  // not into the current window; not raised
   MainOpenFiles(*f.form,
-                {WriteText(dir, "bigger.phy",
+                {WriteText(f.dir, "bigger.phy",
                            "4 1\nr1        A\nr2        C\n"
                            "r3        G\nr4        T\n")},
                 kCodeAuto);
@@ -207,10 +182,10 @@ TEST(MainOpenFiles, AFileOverTheLimitAsksToRaiseIt) {
 
 TEST(OpenFolder, ReadsEveryMatchingFastaFileIntoOneWindow) {
   OpenFixture f;
-  QTemporaryDir dir;
-  for (int i = 0; i < 3; ++i) WriteText(dir, QString("f%1.fasta").arg(i), QByteArray(">s\nACGT\n"));
-  WriteText(dir, "skip.txt", ">t\nAC\n");
-  f.form->RunOpenFolder(dir.path(), "*.fasta");
+  for (int i = 0; i < 3; ++i)
+    WriteText(f.dir, QString("f%1.fasta").arg(i), QByteArray(">s\nACGT\n"));
+  WriteText(f.dir, "skip.txt", ">t\nAC\n");
+  f.form->RunOpenFolder(f.dir.path(), "*.fasta");
   EXPECT_EQ(f.dialogs.notices.back(), "Opened 3 files");
   auto windows = EditorWindows(*f.form);
   ASSERT_EQ(windows.size(), 1u);
@@ -221,7 +196,6 @@ TEST(OpenFolder, ReadsEveryMatchingFastaFileIntoOneWindow) {
 // the saved file opens again with the same letters and coding regions.
 TEST(MainOpenFiles, GenBankFileOpensSavesAsGenBankAndReopens) {
   OpenFixture f;
-  QTemporaryDir dir;
   MainOpenFiles(*f.form, {QString(NODRIX_TEST_DATA) + "/NC_005816.gb"}, kCodeAuto);
   auto windows = EditorWindows(*f.form);
   ASSERT_EQ(windows.size(), 1u);
@@ -233,7 +207,7 @@ TEST(MainOpenFiles, GenBankFileOpensSavesAsGenBankAndReopens) {
 
   ds.SetCursor(1, 1);
   f.dialogs.answers = {false};  // "Export all sequences?" No: the current one
-  const QString saved = dir.filePath("plasmid.gb");
+  const QString saved = f.dir.filePath("plasmid.gb");
   EXPECT_TRUE(SaveWindowAs(*f.form, *windows[0], 8, saved));
   ASSERT_TRUE(QFile::exists(saved));
 

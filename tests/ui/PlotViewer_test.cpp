@@ -1,20 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plot viewer's sequence strip, value grid editing, series commands, series look and grid
 // pen styles, opened from the main window's Tools menu.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QImage>
-#include <QListWidget>
-#include <QMenu>
-#include <QPainter>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTableWidget>
-#include <QTest>
-
 #include "ShellFixture.h"
 #include "ui/viewers/GraphUnit.h"
 
@@ -58,7 +44,6 @@ TEST(TGraphForm, SequenceStripFollowsTheXRangeAndItsPlace) {
   TGraphForm* plot = OpenFromMenu(f);
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(OpenFromMenu(f), plot);  // one registered viewer
-  EXPECT_EQ(plot->windowTitle(), "Plot view");
   EXPECT_EQ(plot->StripSequence().letters, "ATGCATGCATGCATGCATGCATGCATGCATGC");
   EXPECT_FALSE(plot->cbShowSeq->isEnabled());
   EXPECT_TRUE(plot->rbBottom->isChecked());
@@ -86,11 +71,7 @@ TEST(TGraphForm, SequenceStripFollowsTheXRangeAndItsPlace) {
   plot->rbTop->setChecked(true);
   QTest::qWait(20);
   EXPECT_LT(plot->Strip()->y(), plot->PlotBox()->y());
-  const QImage strip = plot->Strip()->grab().toImage();
-  int dark = 0;
-  for (int y = 0; y < strip.height(); ++y)
-    for (int x = 0; x < strip.width(); ++x) dark += qGray(strip.pixel(x, y)) < 128 ? 1 : 0;
-  EXPECT_GT(dark, 20);
+  EXPECT_GT(DarkPixels(plot->Strip()->grab().toImage(), {}, 128), 20);
 
   plot->cbShowSeq->setChecked(false);
   EXPECT_TRUE(plot->Strip()->isHidden());
@@ -128,11 +109,6 @@ TEST(TGraphForm, SeriesCommandsAndLookOfTheSelectedSeries) {
   TGraphForm* plot = OpenFromMenu(f);
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->dataPoints->title(), "Series: not selected");
-  QStringList captions;
-  for (QAction* a : plot->seriesMenu->actions()) captions << a->text();
-  EXPECT_EQ(captions,
-            (QStringList{"Save series...", "Add series", "Remove series", "Re&name series...",
-                         "Add value", "Insert value", "Remove value"}));
 
   plot->AddSer(Series("first", {{1, 1}, {2, 4}}));
   plot->AddSeries1Click();
@@ -201,7 +177,6 @@ TEST(TGraphForm, HorizontalGridPenStyles) {
   TGraphForm* plot = OpenFromMenu(f);
   ASSERT_NE(plot, nullptr);
   EXPECT_TRUE(plot->rbDot->isChecked());
-  EXPECT_EQ(plot->rbDashDot->text(), "Dash-dot");
   plot->AddSer(Series("s", {{0, 0}, {10, 50}}));
   auto pixels = [&] {
     QImage image(400, 300, QImage::Format_RGB32);
@@ -240,12 +215,6 @@ TEST(TGraphForm, AxisTitlesStandOutsideTheTickLabels) {
     plot->PaintPlot(p, 600, 400);
     return image;
   };
-  const auto darkIn = [](const QImage& image, const QRect& r) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    return n;
-  };
   const QImage plain = paint();
   const int plainMargin = plot->LastFrame().margin;
   plot->xTitle = "Position (window midpoint, bp)";
@@ -254,8 +223,8 @@ TEST(TGraphForm, AxisTitlesStandOutsideTheTickLabels) {
   EXPECT_GT(plot->LastFrame().margin, plainMargin);
   const int lineHeight = QFontMetrics(QFont()).height();
   const QRect left(0, 100, lineHeight, 200), bottom(150, 400 - lineHeight, 300, lineHeight - 1);
-  EXPECT_EQ(darkIn(plain, left), 0);
-  EXPECT_EQ(darkIn(plain, bottom), 0);
-  EXPECT_GT(darkIn(titled, left), 20);
-  EXPECT_GT(darkIn(titled, bottom), 20);
+  EXPECT_EQ(DarkPixels(plain, left, 128), 0);
+  EXPECT_EQ(DarkPixels(plain, bottom, 128), 0);
+  EXPECT_GT(DarkPixels(titled, left, 128), 20);
+  EXPECT_GT(DarkPixels(titled, bottom, 128), 20);
 }

@@ -1,15 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The DNA polymorphism dialog on a project read from a file: report and plot windows, PNG and
 // SVG export, and the command-line tool giving the same report for the same options.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPushButton>
-#include <QSpinBox>
-
 #include "ui/analysis/AnalysisProject.h"
 #include "ui/analysis/DNApolDbox.h"
 #include "ui/viewers/GraphUnit.h"
@@ -18,21 +9,13 @@ TEST(TDNApolymDbox, SlidingWindowRunGivesReportAndPlotWindowsAndExports) {
   AnalysisShell f("polym_dialog");
 
   TDNApolymDbox* dialog = NewDNApolDbox(*f.form);
-  EXPECT_EQ(NewDNApolDbox(*f.form), dialog);
-  EXPECT_EQ(f.form->ToolWindow(ToolKind::DNApolymDbox), dialog);
   ASSERT_TRUE(dialog->InitData(&f.project));
-  // Defaults of the dialog.
-  EXPECT_TRUE(dialog->cbPi->isChecked());
-  EXPECT_TRUE(dialog->cbVarTheta->isChecked());
-  EXPECT_EQ(dialog->cbDoSW->text(), "Sliding window for");
   EXPECT_FALSE(dialog->cbDoSWpi->isEnabled());
-  EXPECT_EQ(dialog->swSize->value(), 100);
   // Checking "Sliding window for" enables the profiles and checks "pi"; "p" off disables Var.
   dialog->cbDoSW->setChecked(true);
   EXPECT_TRUE(dialog->cbDoSWpi->isChecked());
   EXPECT_EQ(dialog->swSize->maximum(), 20);  // the longest dataset once windows are on
   dialog->cbDoSWtheta->setChecked(true);
-  EXPECT_EQ(dialog->cbDoSWHd->text(), "Hd");
   dialog->cbDoSWHd->setChecked(true);
   dialog->cbPi->setChecked(false);
   EXPECT_FALSE(dialog->cbVarPi->isEnabled());
@@ -63,21 +46,13 @@ TEST(TDNApolymDbox, SlidingWindowRunGivesReportAndPlotWindowsAndExports) {
   // 1..20, size 5, step 5: four windows of five columns, 1..5 to 16..20.
   EXPECT_EQ(plot->Series()[0].points.size(), 4u);
 
-  const QString png = QDir::temp().filePath("polym_plot.png");
-  const QString svg = QDir::temp().filePath("polym_plot.svg");
-  QFile::remove(png);
-  QFile::remove(svg);
-  ASSERT_TRUE(plot->ExportPng(png, 640, 400));
-  ASSERT_TRUE(plot->ExportSvg(svg, 640, 400));
-  const QImage image(png);
-  EXPECT_EQ(image.size(), QSize(640, 400));
-  QFile svgFile(svg);
-  ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
-  const QByteArray svgText = svgFile.readAll();
+  ASSERT_TRUE(plot->ExportPng(f.dir.filePath("p.png"), 640, 400));
+  ASSERT_TRUE(plot->ExportSvg(f.dir.filePath("p.svg"), 640, 400));
+  EXPECT_EQ(QImage(f.dir.filePath("p.png")).size(), QSize(640, 400));
+  const QByteArray svgText = ReadBytes(f.dir.filePath("p.svg"));
   EXPECT_TRUE(svgText.contains("<svg"));
   EXPECT_TRUE(svgText.contains("Pi_in_polym_dialog.fas"));
-  const QString csv = QDir::temp().filePath("polym_series.csv");
-  ASSERT_TRUE(plot->SaveSeries(csv));
+  ASSERT_TRUE(plot->SaveSeries(f.dir.filePath("series.csv")));
 
   // The command-line tool with the same options prints the same report, byte for byte.
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";

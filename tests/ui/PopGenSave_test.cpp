@@ -1,15 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ms output through the open dialog's entry, and the population-genetics save entries.
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
-
 #include "ShellFixture.h"
 #include "io/FormatTables.h"
-#include "support/TestPaths.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/SeqGridFrmUnit.h"
 
@@ -17,16 +9,13 @@ TEST(PopGenFiles, MsOutputOpensAndTheSaveEntriesReachTheirWriters) {
   ShellFixture f;
   InstallOpenDispatcher(*f.form);
   MainOpenFiles(*f.form, {QString(NODRIX_TEST_DATA) + "/ms/scrm_I2.ms"}, kCodeMsOutput);
-  TSeqGridFrm* w = nullptr;
-  for (QMdiSubWindow* sub : f.form->MdiArea()->subWindowList())
-    if (auto* e = AsSeqGridFrm(sub->widget())) w = e;
+  TSeqGridFrm* w = ChildWindow<TSeqGridFrm>(*f.form);
   ASSERT_NE(w, nullptr);
   TDataProj& proj = w->GetProject();
   ASSERT_EQ(proj.DatasetCount(), 2);
   EXPECT_EQ(proj.GroupCount(), 3);
   EXPECT_TRUE(w->Action("SaveConcat4Arlequin1")->isEnabled());
 
-  QTemporaryDir dir;
   struct Entry {
     int index;
     const char* file;
@@ -38,20 +27,17 @@ TEST(PopGenFiles, MsOutputOpensAndTheSaveEntriesReachTheirWriters) {
         Entry{15, "s.txt", {}}}) {
     SCOPED_TRACE(e.file);
     f.dialogs.answers = {e.answers.begin(), e.answers.end()};
-    const QString path = dir.filePath(e.file);
-    EXPECT_TRUE(SaveWindowAs(*f.form, *w, e.index, path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_GT(file.size(), 0);
+    EXPECT_TRUE(SaveWindowAs(*f.form, *w, e.index, f.dir.filePath(e.file)));
+    EXPECT_FALSE(ReadBytes(f.dir.filePath(e.file)).isEmpty());
   }
-  EXPECT_TRUE(QFile::exists(dir.filePath("extraparams")));
+  EXPECT_TRUE(QFile::exists(f.dir.filePath("extraparams")));
   // mlHKA without outgroups: the count line only. fastPHASE refuses five haplotypes.
   f.dialogs.answers = {};
-  EXPECT_TRUE(SaveWindowAs(*f.form, *w, 24, dir.filePath("m.txt")));
+  EXPECT_TRUE(SaveWindowAs(*f.form, *w, 24, f.dir.filePath("m.txt")));
   f.dialogs.answers = {false};
   f.dialogs.notices.clear();
-  EXPECT_FALSE(SaveWindowAs(*f.form, *w, 22, dir.filePath("f.inp")));
-  EXPECT_FALSE(QFile::exists(dir.filePath("f.inp")));
+  EXPECT_FALSE(SaveWindowAs(*f.form, *w, 22, f.dir.filePath("f.inp")));
+  EXPECT_FALSE(QFile::exists(f.dir.filePath("f.inp")));
   ASSERT_EQ(f.dialogs.notices.size(), 1u);
   EXPECT_NE(f.dialogs.notices[0].find("odd number of ingroup sequences (5)"), std::string::npos);
 }

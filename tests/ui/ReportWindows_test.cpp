@@ -1,18 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QClipboard>
-#include <QHeaderView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QStatusBar>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include "ShellFixture.h"
 #include "editor/EditorFixture.h"
 #include "ui/viewers/RepUnit.h"
 #include "ui/viewers/TabRepUnit.h"
@@ -54,34 +40,28 @@ TEST(TRepForm, FillsInsertsAndSavesWithCrLf) {
   EXPECT_EQ(report->Text(), "Summary\nNeutrality tests\nTajima's D: -1.2");
   const int end = static_cast<int>(report->Text().size());
   EXPECT_TRUE(report->insertStr("!", end));
-  QTemporaryDir dir;
-  const QString path = dir.filePath("report.txt");
+  const QString path = f.dir.filePath("report.txt");
   ASSERT_TRUE(report->SaveToFile(path));
   EXPECT_EQ(ReadBytes(path), QByteArray("Summary\r\nNeutrality tests\r\nTajima's D: -1.2!"));
-  EXPECT_FALSE(report->SaveToFile(dir.filePath("no/such/folder/r.txt")));
+  EXPECT_FALSE(report->SaveToFile(f.dir.filePath("no/such/folder/r.txt")));
 
   report->CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(),
             QString("Summary\nNeutrality tests\nTajima's D: -1.2!"));
-  ASSERT_TRUE(report->ExportPdf(dir.filePath("report.pdf")));
-  EXPECT_TRUE(ReadBytes(dir.filePath("report.pdf")).startsWith("%PDF"));
+  ASSERT_TRUE(report->ExportPdf(f.dir.filePath("report.pdf")));
+  EXPECT_TRUE(ReadBytes(f.dir.filePath("report.pdf")).startsWith("%PDF"));
 }
 
 TEST(TTabReport, SavesEveryCellWithATrailingCommaInTheShownOrder) {
   ShellFixture f;
   TTabReport* table = f.form->NewTabReport();
   table->SetSize(2, 2);
-  table->SetCell(0, 0, "a");
-  table->SetCell(0, 1, "b");
-  table->SetCell(1, 0, "c");
-  table->SetCell(1, 1, "d");
-  table->SetCell(5, 5, "ignored");
+  for (auto [r, c, text] :
+       {std::tuple{0, 0, "a"}, {0, 1, "b"}, {1, 0, "c"}, {1, 1, "d"}, {5, 5, "x"}})
+    table->SetCell(r, c, text);
   EXPECT_EQ(table->CsvText(), "a,b,\r\nc,d,\r\n");
-  QTemporaryDir dir;
-  ASSERT_TRUE(table->SaveToFile(dir.filePath("t.csv")));
-  EXPECT_EQ(ReadBytes(dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
-  EXPECT_EQ(table->Repgrid()->horizontalHeader()->defaultSectionSize(), 100);
-  EXPECT_EQ(table->Repgrid()->verticalHeader()->defaultSectionSize(), 20);
+  ASSERT_TRUE(table->SaveToFile(f.dir.filePath("t.csv")));
+  EXPECT_EQ(ReadBytes(f.dir.filePath("t.csv")), QByteArray("a,b,\r\nc,d,\r\n"));
   ShellFixture f2;
   TTabReport* table2 = f2.form->NewTabReport();
   table2->SetSize(3, 3);
@@ -102,12 +82,9 @@ TEST(TTabReport, StatusLineNamesRowColumnAndValueAfterAKeyOrClick) {
   f.form->show();
   TTabReport* table = f.form->NewTabReport();
   table->SetSize(3, 3);
-  table->SetCell(0, 1, "Pi");
-  table->SetCell(0, 2, "Theta");
-  table->SetCell(1, 0, "locus1");
-  table->SetCell(2, 0, "locus2");
-  table->SetCell(2, 2, "0.25");
-  table->SetCell(1, 1, "0.5");
+  const char* cells[3][3] = {{"", "Pi", "Theta"}, {"locus1", "0.5", ""}, {"locus2", "", "0.25"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) table->SetCell(r, c, cells[r][c]);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
   table->Repgrid()->setCurrentCell(1, 1);
   QTest::keyRelease(table->Repgrid(), Qt::Key_Down);

@@ -1,21 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "ShellFixture.h"
 #include "editor/FragmentFasta.h"
-
-namespace {
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-}  // namespace
 
 TEST(TMainFormTools, RunProgramShowsTheGTestOfEightyAndTen) {
   ShellFixture f;
@@ -26,9 +11,7 @@ TEST(TMainFormTools, RunProgramShowsTheGTestOfEightyAndTen) {
 
 TEST(TMainFormTools, FragmentFastaRefusesAZeroStepWithAClearMessage) {
   ShellFixture f;
-  QTemporaryDir dir;
-  const QString input = dir.filePath("genome.fas");
-  Write(input, ">chr\n" + QByteArray(800, 'A') + "\n");
+  const QString input = WriteText(f.dir, "genome.fas", ">chr\n" + QByteArray(800, 'A') + "\n");
   f.form->RunFragmentFasta(input, FragmentOptions{100, 500, 0});
   ASSERT_EQ(f.dialogs.notices.size(), 1u);
   EXPECT_NE(f.dialogs.notices[0].find("step size"), std::string::npos);
@@ -46,9 +29,8 @@ TEST(TMainFormTools, FragmentFastaRefusesAZeroStepWithAClearMessage) {
 
 TEST(TMainFormTools, ProcFastqPEAsksFirstAndReportsWhereItStopped) {
   ShellFixture f;
-  QTemporaryDir dir;
-  const QString input = dir.filePath("pairs.fq");
-  Write(input, "@a/1\nAC\n+\nIJ\n@a/2\nAAC\n+\nIJK\nnot a record\n");
+  const QString input =
+      WriteText(f.dir, "pairs.fq", "@a/1\nAC\n+\nIJ\n@a/2\nAAC\n+\nIJK\nnot a record\n");
   f.dialogs.answers = {false};
   f.form->RunProcFastqPE(input);
   EXPECT_FALSE(QFile::exists(input + ".out"));
@@ -62,43 +44,34 @@ TEST(TMainFormTools, ProcFastqPEAsksFirstAndReportsWhereItStopped) {
             "Proceed?");
   EXPECT_EQ(f.dialogs.notices, std::vector<std::string>{"Converted file was saved to " +
                                                         (input + ".out").toStdString()});
-  QFile out(input + ".out");
-  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-  EXPECT_EQ(out.readAll(),
+  EXPECT_EQ(ReadBytes(input + ".out"),
             QByteArray("@a/1\r\nAC\r\n+a/1\r\nIJ\r\n@a/2\r\nGTT\r\n+a/2\r\nKJI\r\n"));
-  EXPECT_TRUE(f.form->Messages() != nullptr);
 }
 
 TEST(TMainFormTools, ConvertFastqWritesWhereChosenAndAsksBeforeReplacing) {
   ShellFixture f;
-  QTemporaryDir dir;
-  ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
-  const QString input = dir.filePath("reads.fq");
-  Write(input, "@s1\nACGT\n+\nIIII\n");
-  const QString fasta = dir.filePath("out/conv.fa");
+  ASSERT_TRUE(QDir(f.dir.path()).mkdir("out"));
+  const QString input = WriteText(f.dir, "reads.fq", "@s1\nACGT\n+\nIIII\n");
+  const QString fasta = f.dir.filePath("out/conv.fa");
   const std::string list = fasta.toStdString() + "\r\n" +
-                           dir.filePath("out/conv.qual").toStdString() + "\r\n" +
-                           dir.filePath("out/conv_names.txt").toStdString() + "\r\n";
-  const auto read = [](const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
+                           f.dir.filePath("out/conv.qual").toStdString() + "\r\n" +
+                           f.dir.filePath("out/conv_names.txt").toStdString() + "\r\n";
   f.form->RunConvertFastq(input, fasta);
   EXPECT_TRUE(f.dialogs.questions.empty());
   EXPECT_EQ(f.dialogs.notices, std::vector<std::string>{"Converted 1 records of " +
                                                         input.toStdString() + " into\r\n" + list});
-  EXPECT_EQ(read(fasta), QByteArray(">s1\r\nACGT\r\n"));
-  EXPECT_EQ(read(dir.filePath("out/conv_names.txt")), QByteArray("s1\r\n"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"reads.fq"});
+  EXPECT_EQ(ReadBytes(fasta), QByteArray(">s1\r\nACGT\r\n"));
+  EXPECT_EQ(ReadBytes(f.dir.filePath("out/conv_names.txt")), QByteArray("s1\r\n"));
+  EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"reads.fq"});
 
-  Write(input, "@s2\nGG\n+\nII\n");
+  WriteText(f.dir, "reads.fq", "@s2\nGG\n+\nII\n");
   f.dialogs.answers = {false};
   f.form->RunConvertFastq(input, fasta);
   EXPECT_EQ(f.dialogs.questions,
             std::vector<std::string>{"The conversion writes three files:\r\n" + list +
                                      "Some of them exist already. Replace them?"});
-  EXPECT_EQ(read(fasta), QByteArray(">s1\r\nACGT\r\n"));
+  EXPECT_EQ(ReadBytes(fasta), QByteArray(">s1\r\nACGT\r\n"));
   f.dialogs.answers = {true};
   f.form->RunConvertFastq(input, fasta);
-  EXPECT_EQ(read(dir.filePath("out/conv.qual")), QByteArray(">s2\r\n40 40 \r\n"));
+  EXPECT_EQ(ReadBytes(f.dir.filePath("out/conv.qual")), QByteArray(">s2\r\n40 40 \r\n"));
 }

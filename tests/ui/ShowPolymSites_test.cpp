@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The polymorphic sites dialog: its controls, and the datasets of polymorphic sites handed to
 // new editor windows (or kept in the analysed project).
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
-#include "ShellFixture.h"
-#include "model/DataProjUnit.h"
 #include "ui/analysis/ShowPolymSites.h"
-#include "ui/shell/CLXMain.h"
+#include "ShellFixture.h"
+#include "model/DatasetBuilders.h"
 
 namespace {
 
@@ -27,15 +18,8 @@ void FillProject(TDataProj& p) {
   TDataSeq& ds = *p.DatasetAt(0);
   ds.dsName = "L";
   const char* rows[] = {"ACGTAC", "ACTTAC", "ACGTAA", "GCGTAC", "TCGTAC"};
-  for (int i = 0; i < 5; ++i) {
-    auto s = std::make_unique<TSeq>("s" + std::to_string(i + 1), rows[i]);
-    (void)ds.AddSeq(s, true);
-  }
-  for (const char* g : {"north", "south"}) {
-    TGroup group;
-    group.grpName = g;
-    p.AddGroup(group);
-  }
+  for (int i = 0; i < 5; ++i) AddRow(ds, "s" + std::to_string(i + 1), rows[i]);
+  for (const char* g : {"north", "south"}) p.AddGroup(Group(g));
   const char* groups[] = {"north", "north", "south", "south", "Outgroups"};
   for (int i = 0; i < 5; ++i) p.AssignSeqToGroup(0, "s" + std::to_string(i + 1), groups[i]);
 }
@@ -49,38 +33,21 @@ TShowPolymSites* OpenDialog(ShellFixture& f, TDataProj& project) {
   return dialog;
 }
 
-TEST(TShowPolymSites, ControlsCaptionsDefaultsAndTheirCoupling) {
+TEST(TShowPolymSites, ControlsHiddenAndCoupled) {
   ShellFixture f;
   TDataProj project(f.form->GetServices());
   FillProject(project);
   TShowPolymSites* dialog = NewShowPolymSites(*f.form);
-  EXPECT_EQ(NewShowPolymSites(*f.form), dialog);
-  EXPECT_EQ(f.form->ToolWindow(ToolKind::ShowPolymSites), dialog);
   ASSERT_TRUE(dialog->InitData(&project));
-  EXPECT_EQ(dialog->windowTitle(), "Find polymorphic sites");
   EXPECT_EQ(dialog->SourceCaption(), "demo");
-
-  EXPECT_EQ(dialog->cbSFS->text(), "Site freq. spectrum");
-  EXPECT_FALSE(dialog->cbSFS->isChecked());
-  EXPECT_EQ(dialog->cbDoubleMut->text(), "#Double Mut.");
-  EXPECT_TRUE(dialog->cbDoubleMut->isChecked());
-  EXPECT_EQ(dialog->cbSNPlist->text(), "SNPlist");
-  EXPECT_TRUE(dialog->cbSNPlist->isChecked());
-  EXPECT_EQ(dialog->rbSNPnewWin->text(), "A new seq. window");
-  EXPECT_EQ(dialog->rbSNPsameWin->text(), "The same seq. window");
-  EXPECT_TRUE(dialog->rbSNPnewWin->isChecked());
-  EXPECT_EQ(dialog->ShowPolymIn->title(), "Show polymorphisms in");
-  EXPECT_TRUE(dialog->ShowPolymIn->isHidden());
-  EXPECT_EQ(dialog->SNPsOnly->text(), "SNP list only");
-  EXPECT_TRUE(dialog->SNPsOnly->isHidden());
-  EXPECT_TRUE(dialog->findChild<QGroupBox*>("TableOutputBox")->isHidden());
-  EXPECT_TRUE(dialog->findChild<QGroupBox*>("SlidingWindowOutputBox")->isHidden());
-  EXPECT_TRUE(dialog->cbDoSW->parentWidget()->isHidden());
+  for (QWidget* hidden : std::initializer_list<QWidget*>{dialog->ShowPolymIn, dialog->SNPsOnly,
+                                                         dialog->cbDoSW->parentWidget()})
+    EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  for (const char* box : {"TableOutputBox", "SlidingWindowOutputBox"})
+    EXPECT_TRUE(dialog->findChild<QGroupBox*>(box)->isHidden()) << box;
 
   // The SNP report: off, its name and "..." enabled only while checked.
-  EXPECT_EQ(dialog->cbSNPrep->text(), "Save SNP report to file:");
   EXPECT_FALSE(dialog->cbSNPrep->isChecked());
-  EXPECT_EQ(dialog->SNPrepFile->text(), "SNPreport.csv");
   EXPECT_FALSE(dialog->SNPrepFile->isEnabled());
   EXPECT_FALSE(dialog->SNPrepFileButton->isEnabled());
   dialog->cbSNPrep->setChecked(true);

@@ -1,27 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Child windows open at a size that fits what they show within the main window, keep the size
 // the user gives a kind of window for the session, and are listed in the Window menu.
-#include <gtest/gtest.h>
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QTest>
-
+#include "ui/shell/WindowSizes.h"
 #include "ShellFixture.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/SeqGridFrmUnit.h"
-#include "ui/shell/WindowSizes.h"
 #include "ui/viewers/RepUnit.h"
-
-namespace {
-
-QMdiSubWindow* FrameOf(QWidget* w) {
-  return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-}
-
-}  // namespace
 
 TEST(ChildWindowSizes, FitWhatTheyShowInsideTheAreaAndKeepASizeTheUserGives) {
   ShellFixture f;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the widget tests inside one QApplication, offscreen unless a platform is chosen.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+#include "ui/UiTest.h"
 
 int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

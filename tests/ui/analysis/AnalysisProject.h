@@ -2,10 +2,6 @@
 // A small FASTA project with two populations and an outgroup for the analysis dialog tests,
 // read as nodrix3-cli reads it, and a runner of the command-line tool on the same files.
 #pragma once
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStringList>
 #include <fstream>
 #include <string>
 

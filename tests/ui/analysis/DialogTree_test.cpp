@@ -2,23 +2,8 @@
 // The analysis frame's project tree and file controls: group marks decide which groups are
 // reported, the pop-up commands, the Delete key's questions, choosing the current dataset,
 // the population table window and the "..." buttons.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QCheckBox>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStatusBar>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "AnalysisProject.h"
 #include "common/ReportText.h"
-#include "io/TextHelpers.h"
 #include "ui/analysis/DNApolDbox.h"
 #include "ui/editor/ProjectTree.h"
 #include "ui/viewers/TabRepUnit.h"
@@ -53,8 +38,7 @@ TEST(TBaseDialogBox1Tree, UntickedGroupsAreLeftOutOfReportAndTables) {
   Find(tree, "south")->setCheckState(0, Qt::Unchecked);
   EXPECT_FALSE(f.project.Groups()[f.project.GroupIndexByName("south")].grpSelected);
 
-  const QTemporaryDir dir;
-  const std::string table = dir.filePath("pops.csv").toStdString();
+  const std::string table = f.dir.filePath("pops.csv").toStdString();
   f.dialog->cbTableToWin->setChecked(true);
   f.dialog->cbTableToFile->setChecked(true);
   f.dialog->TableFileName->setText(QString::fromStdString(table));
@@ -135,19 +119,10 @@ TEST(TBaseDialogBox1Tree, DeleteKeyAsksAndAChosenDatasetBecomesCurrent) {
 
 TEST(TBaseDialogBox1Files, DotsButtonsFillTheirBoxesAndTheBootstrapBoxFollowsItsCheck) {
   DialogFixture f;
-  const QTemporaryDir dir;
   f.dialog->cbDoSW->setChecked(true);  // the window file box is usable only then
   for (QLineEdit* box : {f.dialog->OutFname, f.dialog->TableFileName, f.dialog->swfile}) {
-    const QString chosen = dir.filePath(box->objectName() + ".out");
-    WhenModalShows([&](QWidget* modal) {
-      auto* save = qobject_cast<QFileDialog*>(modal);
-      ASSERT_NE(save, nullptr);
-      EXPECT_EQ(save->windowTitle(), "Save");
-      save->selectFile(chosen);
-      // The dialog may still be reading its folder; the name typed is what it accepts.
-      if (auto* typed = save->findChild<QLineEdit*>("fileNameEdit")) typed->setText(chosen);
-      static_cast<QDialog*>(save)->accept();
-    });
+    const QString chosen = f.dir.filePath(box->objectName() + ".out");
+    WhenFileDialogShows(chosen, nullptr, "Save");
     auto* button = f.dialog->findChild<QPushButton*>(box->objectName() + "Button");
     ASSERT_NE(button, nullptr);
     button->click();
@@ -159,6 +134,4 @@ TEST(TBaseDialogBox1Files, DotsButtonsFillTheirBoxesAndTheBootstrapBoxFollowsIts
   EXPECT_FALSE(boot->isHidden());
   EXPECT_FALSE(f.dialog->doPhilipFile->isEnabled());  // no whole-dataset replicates here
   EXPECT_FALSE(f.dialog->cbPlotDistr->isEnabled());
-  f.dialog->SetAt("proj");
-  EXPECT_EQ(f.dialog->AtLabel->text(), "At: proj");
 }

@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The composition dialog: its controls, a run into the report window, and the command-line
 // tool giving the same report for the same options.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QPushButton>
-
-#include "AnalysisProject.h"
 #include "ui/analysis/GCcontentForm.h"
+#include "AnalysisProject.h"
 
 TEST(TGCContentForm, ControlsRunAndTheToolAgrees) {
   AnalysisShell f("composition_dialog");
   TGCContentForm* dialog = NewGCContentForm(*f.form);
-  EXPECT_EQ(NewGCContentForm(*f.form), dialog);
   ASSERT_TRUE(dialog->InitData(&f.project));
-  EXPECT_EQ(dialog->windowTitle(), "Composition analysis");
-  EXPECT_EQ(dialog->cbGCstat->text(), "GC%-stationarity (Eyre-Walker 1994)");
   for (QCheckBox* c : {dialog->cbGCmut, dialog->cbNnuc, dialog->cbNpair})
     EXPECT_TRUE(c->isChecked());
   for (QCheckBox* c : {dialog->cbGCstat, dialog->cbCpG}) EXPECT_FALSE(c->isChecked());

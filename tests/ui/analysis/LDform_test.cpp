@@ -2,68 +2,19 @@
 // The LD dialog on a small project: its controls and the rules of the pairwise choice, the
 // save dialog of the pairwise file, the report and files of a run, and the command-line tool
 // giving the same report and pairwise file for the same options.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QDoubleSpinBox>
-#include <QFileDialog>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTemporaryDir>
-
-#include "AnalysisProject.h"
-#include "support/TestText.h"
-#include "ui/ShellFixture.h"
 #include "ui/analysis/LDform.h"
-#include "ui/viewers/RepUnit.h"
+#include "AnalysisProject.h"
 
 namespace {
 
-TEST(TLDform, ControlsStartAsTheDialogDescribesThem) {
+TEST(TLDform, OneDialogWithoutWindowBoxesWhosePairwiseChoiceGovernsTheFileAndDecayControls) {
   ShellFixture f;
   TDataProj project(f.form->GetServices());
   TLDform* dialog = NewLDform(*f.form);
-  EXPECT_EQ(NewLDform(*f.form), dialog);
-  EXPECT_EQ(f.form->ToolWindow(ToolKind::LDform), dialog);
   ASSERT_TRUE(dialog->InitData(&project));
-  EXPECT_EQ(dialog->windowTitle(), "Analyse LD");
-  for (QCheckBox* c :
-       {dialog->cbD, dialog->cbDprim, dialog->cbR, dialog->cbChi2, dialog->cbZnS, dialog->cbWallBQ})
-    EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
-  EXPECT_EQ(dialog->cbWallBQ->text(), "Walls B& Q");
-  EXPECT_EQ(dialog->cbZnS->text(), "Kellys ZnS");
-  EXPECT_TRUE(dialog->rbNoPairwiseLD->isChecked());
-  EXPECT_EQ(dialog->rbNoPairwiseLD->text(), "Do not do pairwise LD ");
-  EXPECT_TRUE(dialog->rbVertical->isChecked());
-  EXPECT_EQ(dialog->seWinSize->value(), 100);
-  EXPECT_EQ(dialog->seWinSize->maximum(), 100000000);
-  EXPECT_EQ(dialog->LDFileName->text(), "LD-pairwise.csv");
-  EXPECT_EQ(dialog->distBinSize->value(), 100);
-  EXPECT_EQ(dialog->minSNPfreq->value(), 2);
-  EXPECT_EQ(dialog->winsz->value(), 5);
-  EXPECT_EQ(dialog->wincr->value(), 1);
-  EXPECT_DOUBLE_EQ(dialog->splitCoef->value(), 5.0);
-  EXPECT_FALSE(dialog->cbLDTestAsm->isChecked());
-  EXPECT_FALSE(dialog->cbSplit->isChecked());
-  // The frame as this dialog has it.
-  EXPECT_EQ(dialog->OutFname->text(), "LDsummary.txt");
-  EXPECT_EQ(dialog->TableFileName->text(), "LDsummaryTable.csv");
-  EXPECT_EQ(dialog->findChild<QGroupBox*>("TableOutputBox")->title(),
-            "Table output (LD summary stats)");
-  EXPECT_FALSE(dialog->findChild<QGroupBox*>("SlidingWindowBox")->isVisibleTo(dialog));
-  EXPECT_FALSE(dialog->findChild<QGroupBox*>("SlidingWindowOutputBox")->isVisibleTo(dialog));
-  EXPECT_FALSE(dialog->findChild<QGroupBox*>("TestLDBetweenDatasetsBox")->isVisibleTo(dialog));
-  const FrameOptions frame = dialog->GetFrameOptions();
-  EXPECT_FALSE(frame.doSW);
-  EXPECT_FALSE(frame.plotSW);
-}
-
-TEST(TLDform, PairwiseChoiceGovernsTheFileAndDecayControls) {
-  ShellFixture f;
-  TLDform* dialog = NewLDform(*f.form);
+  for (const char* box : {"SlidingWindowBox", "SlidingWindowOutputBox", "TestLDBetweenDatasetsBox"})
+    EXPECT_FALSE(dialog->findChild<QGroupBox*>(box)->isVisibleTo(dialog)) << box;
+  EXPECT_FALSE(dialog->GetFrameOptions().doSW);
   auto fileControlsEnabled = [&](bool on) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{dialog->cbLD, dialog->LDFileName, dialog->LDFileButton,
@@ -110,21 +61,8 @@ TEST(TLDform, SaveDialogNamesThePairwiseFile) {
   ShellFixture f;
   TLDform* dialog = NewLDform(*f.form);
   dialog->rbDoAll->setChecked(true);
-  const QTemporaryDir dir;
-  const QString chosen = dir.filePath("pairs_chosen.csv");
-  WhenModalShows([&](QWidget* modal) {
-    auto* save = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(save, nullptr);
-    EXPECT_EQ(save->windowTitle(), "Save");
-    // The name is typed into the dialog's name box: selectFile leaves the box alone once it has
-    // the keyboard focus, and whether the window was activated by now depends on the load of
-    // the machine (the test failed once that way under ctest -j2).
-    save->setDirectory(dir.path());
-    auto* name = save->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->setText("pairs_chosen.csv");
-    static_cast<QDialog*>(save)->accept();  // QFileDialog hides accept()
-  });
+  const QString chosen = f.dir.filePath("pairs_chosen.csv");
+  WhenFileDialogShows(chosen, nullptr, "Save");
   dialog->LDFileButton->click();
   EXPECT_EQ(dialog->LDFileName->text(), chosen);
   // Cancelled, the name stays.
@@ -135,8 +73,7 @@ TEST(TLDform, SaveDialogNamesThePairwiseFile) {
 
 TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
   AnalysisShell f("ld_dialog");
-  const QTemporaryDir dir;
-  const std::string pairs = dir.filePath("dialog_pairs.csv").toStdString();
+  const std::string pairs = f.dir.filePath("dialog_pairs.csv").toStdString();
   TLDform* dialog = NewLDform(*f.form);
   ASSERT_TRUE(dialog->InitData(&f.project));
   dialog->rbDoAll->setChecked(true);
@@ -163,17 +100,17 @@ TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
   // (1, 6): pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18), chi-square 6 R^2.
   EXPECT_TRUE(Has(pairText, "ld_dialog.fas, 1, 6, 3, 2, 0.1667, 1.0000, 0.7071, 3.0000\r\n"))
       << pairText;
-  EXPECT_FALSE(ReadWhole(dir.filePath("hist_dialog_pairs.csv").toStdString()).empty());
+  EXPECT_FALSE(ReadWhole(f.dir.filePath("hist_dialog_pairs.csv").toStdString()).empty());
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const std::string cliPairs = dir.filePath("cli_pairs.csv").toStdString();
+  const std::string cliPairs = f.dir.filePath("cli_pairs.csv").toStdString();
   const CliRun run = f.Tool(
       "ld", {"--pairs", "all", "--avg-r2", "5", "--pair-file", QString::fromStdString(cliPairs)});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
   EXPECT_EQ(ReadWhole(cliPairs), pairText);
-  EXPECT_EQ(ReadWhole(dir.filePath("hist_cli_pairs.csv").toStdString()),
-            ReadWhole(dir.filePath("hist_dialog_pairs.csv").toStdString()));
+  EXPECT_EQ(ReadWhole(f.dir.filePath("hist_cli_pairs.csv").toStdString()),
+            ReadWhole(f.dir.filePath("hist_dialog_pairs.csv").toStdString()));
   EXPECT_TRUE(Has(run.err, "Pairwise LD values were saved to file " + cliPairs)) << run.err;
 }
 

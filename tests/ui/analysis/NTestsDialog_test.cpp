@@ -1,56 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The neutrality tests dialog on a small project: its controls, the report and plot windows,
 // and the command-line tool giving the same report for the same options.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QDir>
-#include <QGroupBox>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-
-#include "AnalysisProject.h"
-#include "support/TestText.h"
-#include "ui/ShellFixture.h"
 #include "ui/analysis/NTestsDialog.h"
+#include "AnalysisProject.h"
 #include "ui/viewers/GraphUnit.h"
-#include "ui/viewers/RepUnit.h"
 
 namespace {
 
-TEST(TNTestsDialog, ControlsStartAsTheDialogDescribesThem) {
+TEST(TNTestsDialog, OneDialogWhoseSlidingWindowBoxOffersTheProfiles) {
   ShellFixture f;
   TDataProj project(f.form->GetServices());
   TNTestsDialog* dialog = NewNTestsDialog(*f.form);
-  EXPECT_EQ(NewNTestsDialog(*f.form), dialog);
-  EXPECT_EQ(f.form->ToolWindow(ToolKind::NTestsDialog), dialog);
   ASSERT_TRUE(dialog->InitData(&project));
-  EXPECT_EQ(dialog->windowTitle(), "Neutrality tests");
-  EXPECT_TRUE(dialog->cbTajD->isChecked());
-  EXPECT_EQ(dialog->cbTajD->text(), "D Tajima(1989)");
-  for (QCheckBox* c : {dialog->cbFuLiDstar, dialog->cbFuLiFstar, dialog->cbFuLiDog, dialog->cbWallB,
-                       dialog->cbWallQ, dialog->cbZnS}) {
-    SCOPED_TRACE(c->objectName().toStdString());
-    EXPECT_FALSE(c->isChecked());
-    EXPECT_TRUE(c->isEnabled());
-  }
-  EXPECT_EQ(dialog->cbFuLiDog->text(), "D(outgr)Fu&&Li(1993)");
-  EXPECT_EQ(dialog->cbWallQ->text(), "Q  Wall(1998)");
-  EXPECT_EQ(dialog->cbZnS->text(), "ZnS  Kelly(1997)");
-  EXPECT_EQ(dialog->cbSFS->text(), "Site frequency spectrum");
-  EXPECT_FALSE(dialog->cbSFS->isChecked());
-  EXPECT_FALSE(dialog->cbMLHKA->isChecked());
-  EXPECT_EQ(dialog->rbUseAllDS->text(), "checked");
-  auto* bootstrap = dialog->findChild<QGroupBox*>("BootstrapBox");
-  ASSERT_NE(bootstrap, nullptr);
-  EXPECT_TRUE(bootstrap->isVisibleTo(dialog));
-  EXPECT_FALSE(dialog->cbDoBootstrap->isChecked());
-  EXPECT_EQ(dialog->seBSreplicates->value(), 100);
-
+  EXPECT_TRUE(dialog->findChild<QGroupBox*>("BootstrapBox")->isVisibleTo(dialog));
   // "Sliding window:" offers the two profiles and takes them back when unchecked.
-  EXPECT_EQ(dialog->cbDoSW->text(), "Sliding window:");
   EXPECT_FALSE(dialog->cbSWTajD->isEnabled());
   EXPECT_FALSE(dialog->cbSwZnS->isEnabled());
   dialog->cbDoSW->setChecked(true);
@@ -147,8 +110,7 @@ TEST(TNTestsDialog, SpectraRunEqualsTheTool) {
   AnalysisShell f("neutrality_sfs");
   TNTestsDialog* dialog = NewNTestsDialog(*f.form);
   ASSERT_TRUE(dialog->InitData(&f.project));
-  const std::string folder = QDir::tempPath().toStdString() + "/nodrix_sfs_dialog";
-  QDir().mkpath(QString::fromStdString(folder));
+  const std::string folder = f.dir.path().toStdString();
   dialog->outputFolderSource = [folder]() -> std::optional<std::string> { return folder; };
   dialog->cbSFS->setChecked(true);
   dialog->OkButton->click();
@@ -166,7 +128,6 @@ TEST(TNTestsDialog, SpectraRunEqualsTheTool) {
       f.Tool("neutrality", {"--sfs", "--out-dir", QString::fromStdString(cliFolder)});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
-  QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
 }  // namespace

@@ -1,12 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Align menu over the stand-in aligner placed in the program's folder as "muscle".
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-
 #include "EditorFixture.h"
 #include "alignment/AlignerStandIn.h"
 #include "model/DatasetBuilders.h"
@@ -40,7 +33,8 @@ TEST(AlignMenu, AlignSequencesRunsTheAlignerFromTheProgramFolder) {
   EXPECT_EQ(align->shortcut(), QKeySequence("Ctrl+9"));
   for (const char* name :
        {"Local1", "Pairwiselocalalignment1", "Quicklyalignleftseqends1", "Alignselecteddatasets1",
-        "Aligndatasetsfromcurrent1", "Realigntoopolymorphic1"}) {
+        "Aligndatasetsfromcurrent1", "Realigntoopolymorphic1", "Align1", "Copygapsfromcurrent1",
+        "Copygapsfromfile1", "CopyshiftToRight1", "Extendseqwithseqfromfile1"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(a.w->Action(name), nullptr);
     EXPECT_TRUE(a.w->Action(name)->isEnabled());
@@ -86,14 +80,8 @@ TEST(AlignMenu, TreeGuidedAlignAsksForBlocksSelectionOrDatasetAndEndsCompleted) 
              {{"a", "ACGTTGCAAGCTTACGGATC"}, {"b", "ACGTTGGCTTACGGATC"}, {"c", "TTACGTTGCAAGC"}});
   a.w->UpdateAllBits();
   QAction* align = a.w->Action("Align1");
-  ASSERT_NE(align, nullptr);
-  EXPECT_TRUE(align->isEnabled());
-  EXPECT_TRUE(align->isVisible());
   ASSERT_NE(a.w->Action("Align2"), nullptr);
   EXPECT_TRUE(a.w->Action("Align2")->isVisible());
-  for (const char* name : {"Copygapsfromcurrent1", "Copygapsfromfile1", "CopyshiftToRight1",
-                           "Extendseqwithseqfromfile1"})
-    EXPECT_TRUE(a.w->Action(name)->isEnabled()) << name;
 
   a.f.dialogs.answers = {true};
   align->trigger();

@@ -1,17 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's Analyse menu opens every analysis dialog on the window's project, and the
 // polymorphic-sites datasets of a run come back as a new editor window.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTest>
-
-#include "../ShellFixture.h"
+#include "ui/editor/AnalyseMenu.h"
 #include "EditorFixture.h"
 #include "ui/analysis/ShowPolymSites.h"
-#include "ui/editor/AnalyseMenu.h"
 #include "ui/shell/ToolRegistry.h"
 
 namespace {
@@ -30,11 +22,15 @@ TEST(TSeqGridFrmAnalyse, EveryBuiltAnalysisOpensItsDialogOnTheProject) {
       {"NeighbourJoiningtree1", ToolKind::NJTreeFrm},
   };
   for (const auto& [name, kind] : items) {
+    SCOPED_TRACE(name);
     QAction* a = w->Action(name);
-    ASSERT_NE(a, nullptr) << name;
-    EXPECT_TRUE(a->isEnabled()) << name;
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled());
     a->trigger();
-    EXPECT_NE(f.form->ToolWindow(kind), nullptr) << name;
+    QWidget* dialog = f.form->ToolWindow(kind);
+    EXPECT_NE(dialog, nullptr);
+    a->trigger();  // the same dialog again, not a second one
+    EXPECT_EQ(f.form->ToolWindow(kind), dialog);
   }
   EXPECT_TRUE(f.dialogs.notices.empty());
   // Every analysis of the menu now exists: none is offered disabled.
@@ -54,9 +50,7 @@ TEST(TSeqGridFrmAnalyse, EmptyProjectSaysSoAndOpensNoDialog) {
 // chosen again, instead of staying hidden under the editor.
 TEST(TSeqGridFrmAnalyse, ChosenAgainAnOpenDialogComesToTheFrontWithTheFocus) {
   EditorFixture f;
-  f.form->show();
-  f.form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  ASSERT_TRUE(ShowActive(*f.form));
   TSeqGridFrm* w =
       f.EditorWith("demo", "L", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}, {"c", "TCGAACGA"}});
   const std::pair<const char*, ToolKind> items[] = {
@@ -69,17 +63,17 @@ TEST(TSeqGridFrmAnalyse, ChosenAgainAnOpenDialogComesToTheFrontWithTheFocus) {
     w->Action(name)->trigger();
     QWidget* dialog = f.form->ToolWindow(kind);
     ASSERT_NE(dialog, nullptr);
-    f.form->MdiArea()->setActiveSubWindow(f.Frame(w));
+    f.form->MdiArea()->setActiveSubWindow(FrameOf(w));
     w->SeqGrid->setFocus();
     QCoreApplication::processEvents();
-    ASSERT_EQ(f.form->MdiArea()->activeSubWindow(), f.Frame(w));
+    ASSERT_EQ(f.form->MdiArea()->activeSubWindow(), FrameOf(w));
     w->Action(name)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.form->ToolWindow(kind), dialog);
-    EXPECT_EQ(f.form->MdiArea()->activeSubWindow(), f.Frame(dialog));
+    EXPECT_EQ(f.form->MdiArea()->activeSubWindow(), FrameOf(dialog));
     EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
     const QList<QMdiSubWindow*> stack = f.form->MdiArea()->subWindowList(QMdiArea::StackingOrder);
-    EXPECT_EQ(stack.back(), f.Frame(dialog));
+    EXPECT_EQ(stack.back(), FrameOf(dialog));
   }
 }
 
@@ -96,11 +90,8 @@ TEST(TSeqGridFrmAnalyse, PolymorphicSitesOpenInANewUnsavedEditorWindow) {
   dialog->OkButton->click();
   ASSERT_TRUE(dialog->LastOutput().error.empty()) << dialog->LastOutput().error;
 
-  TSeqGridFrm* sites = nullptr;
-  for (QMdiSubWindow* sub : f.form->findChildren<QMdiSubWindow*>())
-    if (TSeqGridFrm* e = AsSeqGridFrm(sub->widget()); e != nullptr && e != w) sites = e;
+  TSeqGridFrm* sites = ChildWindow<TSeqGridFrm>(*f.form, "Polymorphic sites in demo");
   ASSERT_NE(sites, nullptr);
-  EXPECT_EQ(sites->windowTitle(), "Polymorphic sites in demo");
   const TDataSeq* ds = sites->GetProject().CurrentDataset();
   ASSERT_NE(ds, nullptr);
   EXPECT_EQ(ds->dsName, "L_SNPs");

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editor windows in a main window whose questions are answered from a script (three-way
-// questions included) and whose notices are recorded; files written and read for them.
+// questions included) and whose notices are recorded.
 #pragma once
-#include <QAction>
-#include <QCoreApplication>
-#include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/TestPaths.h"
+#include "ui/ShellFixture.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/SeqGridFrmUnit.h"
 #include "ui/grid/QSeqGrid3.h"
@@ -62,6 +56,7 @@ inline TDataSeq& AddDataset(TDataProj& project, const std::string& name,
 struct EditorFixture {
   ScriptedDialogs dialogs;
   std::unique_ptr<TMainForm> form;
+  QTemporaryDir dir;
   EditorFixture() : form(std::make_unique<TMainForm>(NODRIX_BINARY_DIR, &dialogs)) {
     InstallOpenDispatcher(*form);
   }
@@ -76,22 +71,7 @@ struct EditorFixture {
     w->UpdateAllBits();
     return w;
   }
-  static QMdiSubWindow* Frame(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-  }
 };
-
-inline QString WriteText(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  QFile f(dir.filePath(name));
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return f.fileName();
-}
-
-inline QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 inline std::vector<TSeqGridFrm*> EditorWindows(TMainForm& form) {
   std::vector<TSeqGridFrm*> out;

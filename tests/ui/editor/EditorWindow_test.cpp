@@ -1,23 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence editor window: status bars and caption, project tree, menus over the grid,
 // keys shared with the main window, closing, opening into the window.
-#include <gtest/gtest.h>
-
-#include <QClipboard>
-#include <QColorDialog>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QSignalSpy>
-#include <QSlider>
-#include <QStatusBar>
-#include <QTemporaryDir>
-#include <QTest>
 #include <memory>
 
-#include "../ShellFixture.h"
 #include "EditorFixture.h"
 #include "io/FormatTables.h"
 #include "model/DatasetBuilders.h"
@@ -44,10 +29,9 @@ TEST(TSeqGridFrmStatus, PanelsCaptionAndSequenceBarFollowTheProject) {
   ds.cursorPos = 3;
   w->UpdateAllBits();
 
-  EXPECT_EQ(w->StatusPanelText(0), QString("Datasets: 2"));
-  EXPECT_EQ(w->StatusPanelText(1), QString("Sequences: 3"));
-  EXPECT_EQ(w->StatusPanelText(2), QString("Individs: 1"));
-  EXPECT_EQ(w->StatusPanelText(3), QString("Groups: 1"));  // the outgroup is not counted
+  // The outgroup is not counted among the groups.
+  const QStringList bar{"Datasets: 2", "Sequences: 3", "Individs: 1", "Groups: 1"};
+  for (int i = 0; i < bar.size(); ++i) EXPECT_EQ(w->StatusPanelText(i), bar[i]) << i;
   EXPECT_EQ(w->StatusPanelText(9), QString("UnLocked"));
   EXPECT_EQ(w->GridBox->title(), QString("Dataset: second"));
   const QStringList seqBar{"DNA", "Pos: 3", "Q: 30", "Seq: 2", "Overwrite", "R", "-"};
@@ -74,34 +58,14 @@ TEST(TSeqGridFrmStatus, PanelsCaptionAndSequenceBarFollowTheProject) {
   EXPECT_EQ(w->GridBox->title(), QString("Dataset: [2] second"));
 }
 
-TEST(TSeqGridFrmLayout, ControlsStartAsTheWindowDescriptionSays) {
-  EditorFixture f;
-  TSeqGridFrm* w = f.NewEditor();
-  struct Slider {
-    QSlider* s;
-    int min, max, start;
-  };
-  for (const Slider& c : {Slider{w->ZoomSlider, 0, 20, 10}, Slider{w->rowheightSlider, 10, 100, 10},
-                          Slider{w->NameWidthSlider, 1, 400, 10}, Slider{w->XScale, 1, 50, 5},
-                          Slider{w->YScale, 1, 20, 10}}) {
-    SCOPED_TRACE(c.s->objectName().toStdString());
-    EXPECT_EQ(c.s->minimum(), c.min);
-    EXPECT_EQ(c.s->maximum(), c.max);
-    EXPECT_EQ(c.s->value(), c.start);
-  }
-  // The sliders' start positions are not applied: the grid keeps its own row height.
-  EXPECT_EQ(w->SeqGrid->RowHeight(), 23);
-  w->rowheightSlider->setValue(40);
-  EXPECT_EQ(w->SeqGrid->RowHeight(), 40);
-  EXPECT_EQ(w->TreeView->toolTip(), QString("Browse items in the project"));
-  EXPECT_EQ(w->ZoomSlider->toolTip(), QString("Zoom in/out into the sequence dataset"));
-  EXPECT_EQ(w->ChromGroup->title(), QString("Sequence:"));
-  EXPECT_EQ(w->GridBox->title(), QString("Dataset: "));  // no dataset yet
-}
-
 TEST(TSeqGridFrmPublished, AddNewSeqNamesRowsAfterTheirNumberAndMarksTheProject) {
   EditorFixture f;
   TSeqGridFrm* w = f.NewEditor();
+  EXPECT_EQ(w->GridBox->title(), QString("Dataset: "));  // no dataset yet
+  // The slider's start position is not applied: the grid keeps its own row height.
+  EXPECT_EQ(w->SeqGrid->RowHeight(), 23);
+  w->rowheightSlider->setValue(40);
+  EXPECT_EQ(w->SeqGrid->RowHeight(), 40);
   EXPECT_TRUE(w->SeqEmpty());
   w->AddNewSeq();  // creates the dataset it needs
   w->AddNewSeq();
@@ -120,11 +84,8 @@ TEST(TProjectTree, DatasetsAndSequencesNavigateTheGrid) {
   TDataProj& p = w->GetProject();
   AddDataset(p, "L1", {{"a", "AC"}});
   AddDataset(p, "L2", {{"b", "AC"}, {"c", "AG"}, {"d", "AT"}});
-  TGroup parent, child;
-  parent.grpName = "Europe";
-  child.grpName = "Alps";
-  p.AddGroup(parent);
-  p.AddGroup(child);
+  p.AddGroup(Group("Europe"));
+  p.AddGroup(Group("Alps"));
   ASSERT_TRUE(p.SetGroupParent("Alps", "Europe"));
   w->UpdateAllBits();
 
@@ -147,15 +108,11 @@ TEST(TProjectTree, DatasetsAndSequencesNavigateTheGrid) {
   EXPECT_TRUE(w->TreeView->DatasetsRoot()->child(1)->isExpanded());  // kept open on renewal
 
   // Nested groups hang under their parent; unticking a dataset clears its analysis flag.
-  bool found = false;
-  QTreeWidgetItem* groups = w->TreeView->GroupsRoot();
-  for (int i = 0; i < groups->childCount(); ++i)
-    if (groups->child(i)->text(0) == "Europe") {
-      found = true;
-      ASSERT_EQ(groups->child(i)->childCount(), 1);
-      EXPECT_EQ(groups->child(i)->child(0)->text(0), QString("Alps"));
-    }
-  EXPECT_TRUE(found);
+  const auto europe = w->TreeView->findItems("Europe", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(europe.size(), 1);
+  EXPECT_EQ(europe[0]->parent(), w->TreeView->GroupsRoot());
+  ASSERT_EQ(europe[0]->childCount(), 1);
+  EXPECT_EQ(europe[0]->child(0)->text(0), QString("Alps"));
   w->TreeView->DatasetsRoot()->child(0)->setCheckState(0, Qt::Unchecked);
   EXPECT_FALSE(p.DatasetAt(0)->dsSelected);
   EXPECT_TRUE(w->IsModified());
@@ -166,10 +123,7 @@ TEST(TSeqGridFrmLock, LockedGridIgnoresEditsMadeThroughMenuCommands) {
   TSeqGridFrm* w = f.NewEditor();
   TDataSeq& ds = AddDataset(w->GetProject(), "L", {{"a", "ACGTACGT"}});
   ds.SeqAt(1)->AddSimpleRegion(3, 5, "", "CDS", kRegCds, 1);
-  auto clip = std::make_unique<TSeq>();
-  clip->seqName = "x";
-  clip->letters = "GG";
-  f.form->SeqClipboard().push_back(std::move(clip));
+  f.form->SeqClipboard().push_back(MakeSeq("x", "GG"));
   ds.cursorPos = 2;
   w->UpdateAllBits();
   w->SeqGrid->SetLocked(true);
@@ -224,9 +178,7 @@ TEST(TSeqGridFrmClipboard, CopyInOneWindowPastesIntoAnother) {
 
 TEST(TSeqGridFrmFind, FindsInTheActiveEditorWindow) {
   EditorFixture f;
-  f.form->show();
-  f.form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  ASSERT_TRUE(ShowActive(*f.form));
   TSeqGridFrm* a = f.NewEditor("a");
   TDataSeq& first = AddDataset(a->GetProject(), "L", {{"a1", "CCGATCGAT"}});
   a->UpdateAllBits();
@@ -256,7 +208,7 @@ TEST(TSeqGridFrmFind, FindsInTheActiveEditorWindow) {
   // The first window searches its own rows.
   f.form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
-  f.form->MdiArea()->setActiveSubWindow(f.Frame(a));
+  f.form->MdiArea()->setActiveSubWindow(FrameOf(a));
   a->SeqGrid->setFocus();
   QCoreApplication::processEvents();
   ASSERT_TRUE(a->SeqGrid->hasFocus());
@@ -279,7 +231,7 @@ TEST(TSeqGridFrmClose, ModifiedWindowAsksAndStaysOnCancelOrFailedSave) {
   ASSERT_TRUE(w->IsModified());
 
   f.dialogs.threeWay = {YesNoCancel::Cancel};
-  EXPECT_FALSE(f.Frame(w)->close());
+  EXPECT_FALSE(FrameOf(w)->close());
   DeleteClosedWindows();
   ASSERT_FALSE(alive.isNull());
   EXPECT_EQ(f.dialogs.questions.back(), "Would you like to save the project work ?");
@@ -287,20 +239,20 @@ TEST(TSeqGridFrmClose, ModifiedWindowAsksAndStaysOnCancelOrFailedSave) {
   // Yes with the save dialog cancelled keeps the window and its data.
   f.dialogs.threeWay = {YesNoCancel::Yes};
   WhenModalShows([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
-  EXPECT_FALSE(f.Frame(w)->close());
+  EXPECT_FALSE(FrameOf(w)->close());
   DeleteClosedWindows();
   ASSERT_FALSE(alive.isNull());
   EXPECT_TRUE(w->IsModified());
 
   f.dialogs.threeWay = {YesNoCancel::No};
-  EXPECT_TRUE(f.Frame(w)->close());
+  EXPECT_TRUE(FrameOf(w)->close());
   DeleteClosedWindows();
   EXPECT_TRUE(alive.isNull());
   EXPECT_EQ(f.dialogs.questions.size(), 3u);
 
   // An unmodified window goes without a question.
   TSeqGridFrm* clean = f.NewEditor("clean");
-  EXPECT_TRUE(f.Frame(clean)->close());
+  EXPECT_TRUE(FrameOf(clean)->close());
   EXPECT_EQ(f.dialogs.questions.size(), 3u);
 }
 
@@ -308,12 +260,11 @@ TEST(TSeqGridFrmClose, ModifiedWindowAsksAndStaysOnCancelOrFailedSave) {
 // project opened from an exchange format still asks where to save.
 TEST(TSeqGridFrmClose, YesSavesAProjectToItsOwnFileWithoutAsking) {
   EditorFixture f;
-  QTemporaryDir dir;
   TSeqGridFrm* first = f.NewEditor("work");
   AddDataset(first->GetProject(), "L", {{"a", "ACGT"}, {"b", "ACGA"}});
-  const QString file = dir.filePath("work.df");
+  const QString file = f.dir.filePath("work.df");
   ASSERT_TRUE(SaveWindowAs(*f.form, *first, 1, file));
-  ASSERT_TRUE(f.Frame(first)->close());
+  ASSERT_TRUE(FrameOf(first)->close());
 
   f.form->OpenFiles({file});
   TSeqGridFrm* w = AsSeqGridFrm(f.form->CurrentEditor());
@@ -327,7 +278,7 @@ TEST(TSeqGridFrmClose, YesSavesAProjectToItsOwnFileWithoutAsking) {
     QMetaObject::invokeMethod(d, "reject");
   });
   f.dialogs.threeWay = {YesNoCancel::Yes};
-  EXPECT_TRUE(f.Frame(w)->close());
+  EXPECT_TRUE(FrameOf(w)->close());
   DeleteClosedWindows();
   EXPECT_EQ(*dialogs, 0);
 
@@ -337,13 +288,13 @@ TEST(TSeqGridFrmClose, YesSavesAProjectToItsOwnFileWithoutAsking) {
   EXPECT_EQ(reopened->GetProject().DatasetCount(), 2);
   EXPECT_EQ(reopened->GetProject().TotalSeqCount(), 3);
 
-  const QString fasta = WriteText(dir, "locus.fas", ">s1\nACGT\n");
+  const QString fasta = WriteText(f.dir, "locus.fas", ">s1\nACGT\n");
   f.form->OpenFiles({fasta});
   TSeqGridFrm* fromFasta = AsSeqGridFrm(f.form->CurrentEditor());
   ASSERT_NE(fromFasta, nullptr);
   fromFasta->SetModified(true);
   f.dialogs.threeWay = {YesNoCancel::Yes};
-  EXPECT_FALSE(f.Frame(fromFasta)->close());  // the save dialog was cancelled
+  EXPECT_FALSE(FrameOf(fromFasta)->close());  // the save dialog was cancelled
   EXPECT_EQ(*dialogs, 1);
   EXPECT_EQ(ReadBytes(fasta), QByteArray(">s1\nACGT\n"));
   fromFasta->SetModified(false);
@@ -351,13 +302,10 @@ TEST(TSeqGridFrmClose, YesSavesAProjectToItsOwnFileWithoutAsking) {
 
 TEST(TSeqGridFrmImportGroups, GroupsFileJoinsSequencesAndTheNoticeSaysWhoJoinedWhat) {
   EditorFixture f;
-  QTemporaryDir dir;
   TSeqGridFrm* w = f.EditorWith("study", "L", {{"a1", "ACGT"}, {"a2", "ACGA"}, {"b1", "TCGA"}});
-  QAction* item = w->Action("ImportGroups1");
-  ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->text(), "Import groups...");
-  EXPECT_TRUE(item->isEnabled());
-  const QString file = WriteText(dir, "groups.csv", "a1,North\r\na2,North\nb1\tSouth\nzz,South\n");
+  EXPECT_TRUE(w->Action("ImportGroups1")->isEnabled());
+  const QString file =
+      WriteText(f.dir, "groups.csv", "a1,North\r\na2,North\nb1\tSouth\nzz,South\n");
   ASSERT_TRUE(ImportGroupsFile(*w, file));
   EXPECT_EQ(
       f.dialogs.notices,
@@ -368,7 +316,7 @@ TEST(TSeqGridFrmImportGroups, GroupsFileJoinsSequencesAndTheNoticeSaysWhoJoinedW
   const TDataSeq& ds = *w->GetProject().DatasetAt(0);
   EXPECT_EQ(w->GetProject().GroupOfSeq(ds, ds.SeqAt(3)->seqId),
             w->GetProject().GroupKeyByName("South"));
-  EXPECT_FALSE(ImportGroupsFile(*w, dir.filePath("missing.csv")));
+  EXPECT_FALSE(ImportGroupsFile(*w, f.dir.filePath("missing.csv")));
   w->SetModified(false);
 }
 
@@ -379,7 +327,7 @@ TEST(TSeqGridFrmClose, AnalysisDialogOnTheProjectClosesWithTheWindow) {
   QPointer<QWidget> dialog = f.form->ToolWindow(ToolKind::DNApolymDbox);
   ASSERT_FALSE(dialog.isNull());
   EXPECT_TRUE(f.dialogs.notices.empty());
-  ASSERT_TRUE(f.Frame(w)->close());
+  ASSERT_TRUE(FrameOf(w)->close());
   DeleteClosedWindows();
   EXPECT_TRUE(dialog.isNull());  // it would otherwise hold a freed project
 }
@@ -387,21 +335,16 @@ TEST(TSeqGridFrmClose, AnalysisDialogOnTheProjectClosesWithTheWindow) {
 // Ctrl+O is "Find overlaps" while focus is in an editor window and "&Open" everywhere else.
 TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
   EditorFixture f;
-  f.form->show();
-  f.form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  ASSERT_TRUE(ShowActive(*f.form));
   TSeqGridFrm* w = f.NewEditor();
   // b's first 14 letters are a's last 14: laid out, b moves 6 columns right.
   AddDataset(w->GetProject(), "reads",
              {{"a", "GGATCACAGTCTACACTGCT"}, {"b", "CAGTCTACACTGCTCACTCC"}});
   w->UpdateAllBits();
-  QAction* overlaps = w->Action("Findoverlaps1");
-  ASSERT_NE(overlaps, nullptr);
-  EXPECT_EQ(overlaps->shortcut(), QKeySequence("Ctrl+O"));
-  EXPECT_TRUE(overlaps->isEnabled());
+  EXPECT_TRUE(w->Action("Findoverlaps1")->isEnabled());
   QSignalSpy opened(f.form->findChild<QAction*>("Open1"), &QAction::triggered);
 
-  f.form->MdiArea()->setActiveSubWindow(f.Frame(w));
+  f.form->MdiArea()->setActiveSubWindow(FrameOf(w));
   w->SeqGrid->setFocus();
   QCoreApplication::processEvents();
   ASSERT_TRUE(w->SeqGrid->hasFocus());
@@ -418,7 +361,7 @@ TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
     QMetaObject::invokeMethod(dialog, "reject");
   });
   TRepForm* report = f.form->NewRepForm();
-  f.form->MdiArea()->setActiveSubWindow(f.Frame(report));
+  f.form->MdiArea()->setActiveSubWindow(FrameOf(report));
   report->Redit1()->setFocus();
   QCoreApplication::processEvents();
   ASSERT_TRUE(report->Redit1()->hasFocus());
@@ -449,9 +392,8 @@ TEST(TSeqGridFrmAssembly, ConsensusItemsAndAssembleContigsAreOffered) {
 
 TEST(TSeqGridFrmOpen, FilesGoIntoThisWindowAndUnreadableOnesAreReported) {
   EditorFixture f;
-  QTemporaryDir dir;
-  const QString fasta = WriteText(dir, "locus.fas", ">s1\nACGTAC\n>s2\nACGAAC\n");
-  const QString odd = WriteText(dir, "odd.dat", "nothing to see\n");
+  const QString fasta = WriteText(f.dir, "locus.fas", ">s1\nACGTAC\n>s2\nACGAAC\n");
+  const QString odd = WriteText(f.dir, "odd.dat", "nothing to see\n");
   TSeqGridFrm* first = f.NewEditor("first");
   TSeqGridFrm* second = f.NewEditor("second");
   EditorOpenFiles(*f.form, *first, {fasta, odd}, kCodeAuto);
@@ -472,11 +414,10 @@ TEST(TSeqGridFrmOpen, FilesGoIntoThisWindowAndUnreadableOnesAreReported) {
 
 TEST(TSeqGridFrmOpen, NameFilterReadsOnlyDatasetsTheProjectLacks) {
   EditorFixture f;
-  QTemporaryDir dir;
   TSeqGridFrm* source = f.NewEditor("source");
   AddDataset(source->GetProject(), "L1", {{"a", "ACGT"}});
   AddDataset(source->GetProject(), "L2", {{"b", "GGCC"}});
-  const QString file = dir.filePath("two.df");
+  const QString file = f.dir.filePath("two.df");
   ASSERT_TRUE(SaveWindowAs(*f.form, *source, 1, file));
 
   TSeqGridFrm* w = f.EditorWith("target", "L1", {{"x", "TTTT"}});

@@ -1,43 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The individuals page and the editor window's project tree working on the project: cell
 // edits, ticks, filters, deletion with its questions, and every kind of drop on the tree.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QComboBox>
-#include <QDropEvent>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QListView>
-#include <QMimeData>
-#include <QTabWidget>
-#include <QTableView>
-
-#include "EditorFixture.h"
 #include "ui/editor/IndividualsPage.h"
+#include "EditorFixture.h"
+#include "model/DatasetBuilders.h"
 #include "ui/editor/ProjectTree.h"
 
 namespace {
 
 struct PageFixture : EditorFixture {
-  TSeqGridFrm* w = nullptr;
-  TDataProj* p = nullptr;
+  TSeqGridFrm* w = NewEditor("proj");
+  TDataProj* p = &w->GetProject();
   PageFixture() {
-    w = NewEditor("proj");
-    p = &w->GetProject();
     AddDataset(*p, "g1", {{"s1", "A"}, {"s2", "A"}});
     AddDataset(*p, "g2", {{"t1", "A"}});
-    for (const char* n : {"top", "sub"}) {
-      TGroup g;
-      g.grpName = n;
-      p->AddGroup(g);
-    }
+    for (const char* n : {"top", "sub"}) p->AddGroup(Group(n));
     p->SetGroupParent("sub", "top");
-    for (const char* n : {"A", "B"}) {
-      TIndivid ind;
-      ind.indName = n;
-      p->AddIndivid(ind);
-    }
+    for (const char* n : {"A", "B"}) p->AddIndivid(Individ(n));
     p->SetIndividGroup("B", "top");
     w->UpdateAllBits();
   }

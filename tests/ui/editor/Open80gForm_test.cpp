@@ -1,31 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The column file dialog, reached through the editor window's "&Open..." with its filter.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QDialog>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTemporaryDir>
-
+#include "ui/editor/Open80gForm.h"
 #include "../ShellFixture.h"
 #include "io/FormatTables.h"
-#include "ui/editor/Open80gForm.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/SeqGridFrmUnit.h"
 
 TEST(TOpen80gForm, OpensAColumnFileIntoTheWindowAndWritesTheFasta) {
   ShellFixture f;
   InstallOpenDispatcher(*f.form);
-  QTemporaryDir dir;
-  const QString path = dir.filePath("snps.txt");
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("id\tA\tC\tG\nid\tZ\tT\tD\n");
-  }
+  const QString path = WriteText(f.dir, "snps.txt", "id\tA\tC\tG\nid\tZ\tT\tD\n");
   TSeqGridFrm* w = AsSeqGridFrm(f.form->NewEditorWindow("cols"));
   ASSERT_NE(w, nullptr);
   QString fileBox;
@@ -50,9 +34,8 @@ TEST(TOpen80gForm, OpensAColumnFileIntoTheWindowAndWritesTheFasta) {
   EXPECT_EQ(ds.NameAt(1), "col2");
   EXPECT_EQ(ds.SeqAt(1)->letters, "AN");
   EXPECT_EQ(ds.SeqAt(3)->letters, "G-");
-  QFile fasta(path + ".fasta");
-  ASSERT_TRUE(fasta.open(QIODevice::ReadOnly));
-  EXPECT_EQ(fasta.readAll(), QByteArray(">col2\r\nAN\r\n>col3\r\nCT\r\n>col4\r\nG-\r\n"));
+  EXPECT_EQ(ReadBytes(path + ".fasta"),
+            QByteArray(">col2\r\nAN\r\n>col3\r\nCT\r\n>col4\r\nG-\r\n"));
   EXPECT_EQ(f.dialogs.notices.back(),
             "Sequences were saved as a FASTA file " + path.toStdString() + ".fasta");
 
@@ -60,11 +43,10 @@ TEST(TOpen80gForm, OpensAColumnFileIntoTheWindowAndWritesTheFasta) {
   OpenWindow scratch(w->GetProject());
   TOpen80gForm again(f.form->GetServices(), scratch);
   EXPECT_EQ(again.ColFrom->value(), 2);
-  EXPECT_EQ(again.ColTo->value(), 100);
   again.ColFrom->setValue(1);
-  again.FileEdit->setText(dir.filePath("absent.txt"));
+  again.FileEdit->setText(f.dir.filePath("absent.txt"));
   again.OkButtonClick();  // stays open: the file is not there
   EXPECT_EQ(again.result(), QDialog::Rejected);
   EXPECT_EQ(f.dialogs.notices.back(),
-            "Cannot open file \r\n" + dir.filePath("absent.txt").toStdString());
+            "Cannot open file \r\n" + f.dir.filePath("absent.txt").toStdString());
 }

@@ -1,25 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SNP table dialog: filled and "Ok" reads into the current editor window; opening a file
 // with the SNP table filter shows it with the file set; its values stay between uses.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTimer>
-
+#include "ui/editor/OpenSnpsForm.h"
 #include "EditorFixture.h"
 #include "io/FormatTables.h"
-#include "ui/editor/OpenSnpsForm.h"
 
 TEST(TOpenSNPsFrm, FilledAndOkReadsIntoTheCurrentWindow) {
   EditorFixture f;
-  QTemporaryDir dir;
   // Reference ACGTACGTAC; SNPs at file positions 13 and 17, 10 past the reference's.
-  const QString ref = WriteText(dir, "ref.fa", ">ref\nACGTACGTAC\n");
-  const QString snps = WriteText(dir, "snps.csv", "pos,acc,wt,mut\n13,s1,G,A\n17,s1,g,T\n");
+  const QString ref = WriteText(f.dir, "ref.fa", ">ref\nACGTACGTAC\n");
+  const QString snps = WriteText(f.dir, "snps.csv", "pos,acc,wt,mut\n13,s1,G,A\n17,s1,g,T\n");
   TSeqGridFrm* w = f.NewEditor("snps");
   ASSERT_EQ(AsSeqGridFrm(f.form->CurrentEditor()), w);
 
@@ -44,7 +34,7 @@ TEST(TOpenSNPsFrm, FilledAndOkReadsIntoTheCurrentWindow) {
 
   // "&Open..." with the SNP table filter: the same dialog, its values kept, the file set.
   EXPECT_EQ(&OpenSNPsForm(*f.form), &dialog);
-  const QString again = WriteText(dir, "again.csv", "pos,acc,wt,mut\n15,s2,A,C\n");
+  const QString again = WriteText(f.dir, "again.csv", "pos,acc,wt,mut\n15,s2,A,C\n");
   QTimer::singleShot(0, &dialog, [&dialog] { dialog.OkButton->click(); });
   EditorOpenFiles(*f.form, *w, {again}, kCodeSnpTable);
   EXPECT_EQ(dialog.SNPfile->text(), again);

@@ -1,19 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's pop-up menu, the concatenation dialog, ambiguity resolution into a new window and
 // the editor window's output folder for its file reports.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QToolButton>
-
-#include "../ShellFixture.h"
 #include "EditorFixture.h"
 #include "io/ProjectFile.h"
 #include "model/DatasetBuilders.h"
@@ -21,13 +8,6 @@
 #include "ui/editor/ConcatDialog.h"
 
 namespace {
-
-TSeqGridFrm* EditorTitled(TMainForm& form, const QString& title) {
-  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-    if (TSeqGridFrm* w = AsSeqGridFrm(sub->widget()); w != nullptr && w->windowTitle() == title)
-      return w;
-  return nullptr;
-}
 
 QStringList Items(const QListWidget* list) {
   QStringList out;
@@ -95,7 +75,8 @@ TEST(TConcatDialog, UpAndDownReorderTheProjectAndOkOpensTheJoinedProject) {
   EXPECT_EQ(dialog->datasetslist->item(0)->checkState(), Qt::Checked);
 
   dialog->OkButton->click();
-  TSeqGridFrm* joined = EditorTitled(*f.form, "Concatenated sequences from project loci");
+  TSeqGridFrm* joined =
+      ChildWindow<TSeqGridFrm>(*f.form, "Concatenated sequences from project loci");
   ASSERT_NE(joined, nullptr);
   EXPECT_EQ(joined->GetProject().DatasetAt(0)->SeqAt(1)->letters, "GTAC");
   DeleteClosedWindows();
@@ -109,7 +90,7 @@ TEST(ResolveAmbiguousSitesWindow, OpensTheResolvedProjectInANewWindow) {
   w->UpdateAllBits();
   f.dialogs.answers = {true};
   w->Action("Resolveambiguoussites2")->trigger();
-  TSeqGridFrm* resolved = EditorTitled(*f.form, "AmbigResolved_proj");
+  TSeqGridFrm* resolved = ChildWindow<TSeqGridFrm>(*f.form, "AmbigResolved_proj");
   ASSERT_NE(resolved, nullptr);
   EXPECT_EQ(resolved->GetProject().DatasetAt(0)->Count(), 2);
   EXPECT_EQ(w->GetProject().DatasetAt(0)->Count(), 1);  // the source is unchanged
@@ -121,16 +102,7 @@ TEST(EditorOutputFolder, BesideTheProjectFileElseAskedOncePerWindow) {
   TSeqGridFrm* w = f.NewEditor("unsaved");
   AddDataset(w->GetProject(), "d", {{"a", "AC"}, {"b", "AG"}});
   int asked = 0;
-  const auto pick = [&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), "Choose the folder for output files");
-    ++asked;
-    dialog->selectFile(picked.path());
-    if (auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit")) typed->setText(picked.path());
-    static_cast<QDialog*>(dialog)->accept();
-  };
-  WhenModalShows(pick);
+  WhenFileDialogShows(picked.path(), &asked, "Choose the folder for output files");
   w->Action("Functionalregionsreport1")->trigger();
   EXPECT_EQ(asked, 1);
   const QString regions = picked.filePath("Func-regions.csv");
@@ -151,10 +123,7 @@ TEST(EditorOutputFolder, BesideTheProjectFileElseAskedOncePerWindow) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(QFile::exists(saved.filePath("CDS_Report.txt")));
   EXPECT_TRUE(QFile::exists(saved.filePath("CDS_Report_stopCodons.csv")));
-  bool reportShown = false;
-  for (QMdiSubWindow* sub : f.form->MdiArea()->subWindowList())
-    reportShown = reportShown || sub->widget()->windowTitle() == "Coding regions report";
-  EXPECT_TRUE(reportShown);
+  EXPECT_NE(ChildWindow<QWidget>(*f.form, "Coding regions report"), nullptr);
 }
 
 TEST(AnalysisOutputFolder, DialogsWriteBesideTheEditorsFileOrAskForThemselves) {
@@ -176,13 +145,7 @@ TEST(AnalysisOutputFolder, DialogsWriteBesideTheEditorsFileOrAskForThemselves) {
   polym->InitData(&w->GetProject());
   polym->cbFileOutput->setChecked(true);
   int asked = 0;
-  WhenModalShows([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    ++asked;
-    if (auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit")) typed->setText(picked.path());
-    static_cast<QDialog*>(dialog)->accept();
-  });
+  WhenFileDialogShows(picked.path(), &asked);
   polym->OkButton->click();
   polym->OkButton->click();
   EXPECT_EQ(asked, 1);

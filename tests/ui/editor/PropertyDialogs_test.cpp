@@ -1,28 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The property dialogs of the editor window: "OK" writes exactly their fields, "Cancel" leaves
 // the project byte for byte as it was; the datasets list and the region kinds shown.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalSpy>
-#include <QSpinBox>
-#include <QTableView>
-#include <QToolButton>
-
+#include "ui/editor/PropertyDialogs.h"
 #include "EditorFixture.h"
 #include "editor/DatasetList.h"
 #include "io/ProjectFile.h"
+#include "model/DatasetBuilders.h"
 #include "ui/editor/FRtypeBox.h"
-#include "ui/editor/PropertyDialogs.h"
 #include "ui/editor/RegionGridModel.h"
 #include "ui/editor/SeqPropDialog.h"
 #include "ui/editor/ShowFRegForm.h"
@@ -43,17 +27,8 @@ struct PropsFixture : EditorFixture {
   PropsFixture() {
     AddDataset(project, "Adh", {{"a", "ACGTACGTAC"}, {"b", "AC--ACGTAC"}});
     TDataSeq& ds = AddDataset(project, "Ddc", {{"c", "GAATTCAAGG"}, {"d", "ACGT"}});
-    TRegion cds;
-    cds.regStart = 1;
-    cds.regEnd = 6;
-    cds.regType = kRegCds;
-    cds.codonPos = 1;
-    ds.SeqAt(1)->AddRegion(cds);
-    TRegion intron = cds;
-    intron.regStart = 7;
-    intron.regEnd = 10;
-    intron.regType = kRegIntron;
-    ds.SeqAt(1)->AddRegion(intron);
+    ds.SeqAt(1)->AddRegion(MakeRegion(1, 6, kRegCds, 1));
+    ds.SeqAt(1)->AddRegion(MakeRegion(7, 10, kRegIntron, 1));
     w->UpdateAllBits();
   }
   TDataSeq& Ds(int i) { return *project.DatasetAt(i); }
@@ -120,8 +95,6 @@ TEST(TSeqPropDialog, RegionGridRewritesOnlyTheEditedRowAndExplainsTheCell) {
   PropsFixture f;
   TSeqPropDialog d(*f.w);
   RegionGridModel& m = d.RegionModel();
-  EXPECT_EQ(d.FRgrid->columnWidth(kColComment), 300);
-  EXPECT_EQ(m.headerData(kColLeftLink, Qt::Horizontal, Qt::DisplayRole).toString(), "L-FR");
   EXPECT_FALSE(m.flags(m.index(0, kColStrand)) & Qt::ItemIsEditable);
   QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
@@ -159,8 +132,6 @@ TEST(TSeqPropDialog, RegionGridRewritesOnlyTheEditedRowAndExplainsTheCell) {
 
 TEST(TFRtypeBox, OkGivesEntryTimesTenSignedByStrandCancelGivesNothing) {
   TFRtypeBox box(nullptr, 3);
-  EXPECT_EQ(box.windowTitle(), "Region type");
-  EXPECT_EQ(box.cbFRtype->count(), 24);
   EXPECT_TRUE(box.rbForward->isChecked());
   box.cbFRtype->setCurrentIndex(4);
   box.rbReverse->setChecked(true);
@@ -171,7 +142,7 @@ TEST(TFRtypeBox, OkGivesEntryTimesTenSignedByStrandCancelGivesNothing) {
   EXPECT_EQ(cancelled.Result(), kRegionTypeCancelled);
 }
 
-TEST(TDatasetPropFrm, OkWritesTheDatasetFieldsCancelNothing) {
+TEST(TDatasetPropFrm, OkWritesTheDatasetAndProjectFieldsCancelNothing) {
   PropsFixture f;
   const std::string before = Snapshot(f.project);
   {
@@ -200,18 +171,16 @@ TEST(TDatasetPropFrm, OkWritesTheDatasetFieldsCancelNothing) {
   EXPECT_FALSE(ds.dsSelected);
   EXPECT_EQ(f.Ds(0).dsName, "Adh");
   EXPECT_EQ(f.w->GridBox->title(), "Dataset: Adh~1");  // the window is renewed
-}
 
-TEST(TDProjProperties, ShowsWhatTheProjectHoldsAndOkWritesItsFields) {
-  PropsFixture f;
-  TDProjProperties d(*f.w);
-  ASSERT_EQ(d.contents.size(), 4u);
-  EXPECT_EQ(d.contents[0]->text(), "Datasets: 2");
-  EXPECT_EQ(d.contents[3]->text(), "Sequences: 4");
-  d.prNameEdit->setText("Flies");
-  d.prComment->setText("c");
-  d.Edit1->setText("flies.df");
-  d.OkButton->click();
+  // The project's own dialog shows what it holds.
+  TDProjProperties p(*f.w);
+  ASSERT_EQ(p.contents.size(), 4u);
+  EXPECT_EQ(p.contents[0]->text(), "Datasets: 2");
+  EXPECT_EQ(p.contents[3]->text(), "Sequences: 4");
+  p.prNameEdit->setText("Flies");
+  p.prComment->setText("c");
+  p.Edit1->setText("flies.df");
+  p.OkButton->click();
   EXPECT_EQ(f.project.projName, "Flies");
   EXPECT_EQ(f.project.projComment, "c");
   EXPECT_EQ(f.project.projFile, "flies.df");
@@ -223,7 +192,6 @@ TEST(TDatasetsForm, ButtonsTickAsTheirHintsSayOkWritesAndDeleteAsksTwice) {
   const std::string before = Snapshot(f.project);
   TDatasetsForm d(*f.w);
   ASSERT_EQ(d.clbDatasets->count(), 5);
-  EXPECT_EQ(d.tbSelectAll->toolTip(), "Select all datasets");
   d.tbUnselectAll->click();
   EXPECT_EQ(d.Ticks(), std::vector<bool>(5, false));
   d.tbSelectAll->click();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mapping files in an editor window: a SAM file opened after its reference FASTA, and the
 // Analyse menu's "Coverage (from SAM file)".
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "EditorFixture.h"

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The restriction enzyme window: one window, switches stored only by "Ok", sites marked on the
 // current editor window's current dataset.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QListWidget>
-#include <QPushButton>
 #include <algorithm>
 
 #include "EditorFixture.h"

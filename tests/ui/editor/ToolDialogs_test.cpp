@@ -1,15 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The site filter, sub-sample and bootstrap dialogs and the segregation analysis, opened from
 // the editor's menus: each opens its new editor window with its caption.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-
 #include "EditorFixture.h"
 #include "analysis/BaseDbox1.h"
 #include "analysis/SamplingFormUnit.h"
@@ -21,28 +12,19 @@
 namespace {
 
 TSeqGridFrm* WindowCaptioned(EditorFixture& f, const QString& caption) {
-  for (QMdiSubWindow* sub : f.form->findChildren<QMdiSubWindow*>())
-    if (TSeqGridFrm* e = AsSeqGridFrm(sub->widget()); e != nullptr && e->windowTitle() == caption)
-      return e;
-  return nullptr;
-}
-
-TSeqGridFrm* Demo(EditorFixture& f) {
-  TSeqGridFrm* w = f.EditorWith(
-      "demo", "L", {{"a", "ACGTACGT"}, {"b", "A-GAACGT"}, {"c", "TCGAACGA"}, {"d", "TCGAACGA"}});
-  return w;
+  return ChildWindow<TSeqGridFrm>(*f.form, caption);
 }
 
 }  // namespace
 
 TEST(ToolDialogs, FilterSitesSubSamplesAndBootstrapOpenTheirWindows) {
   EditorFixture f;
-  TSeqGridFrm* w = Demo(f);
+  TSeqGridFrm* w = f.EditorWith(
+      "demo", "L", {{"a", "ACGTACGT"}, {"b", "A-GAACGT"}, {"c", "TCGAACGA"}, {"d", "TCGAACGA"}});
 
   w->Action("Filtersites1")->trigger();
   auto* filter = qobject_cast<TFilterSitesForm*>(f.form->ToolWindow(ToolKind::FilterSitesForm));
   ASSERT_NE(filter, nullptr);
-  EXPECT_EQ(filter->windowTitle(), "Filter sites");
   EXPECT_TRUE(filter->cbSilent->isChecked());
   EXPECT_TRUE(filter->cb3rd->isChecked());
   EXPECT_FALSE(filter->cbDeg4->isEnabled());

@@ -1,39 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The translate window's control rules and its new editor window; the similarity search from
 // the Edit menu and from the grid's pop-up menu.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
 #include "EditorFixture.h"
 #include "ui/alignment/SimSearchDialog.h"
 #include "ui/editor/TranslateUnit.h"
 #include "ui/viewers/RepUnit.h"
-
-namespace {
-
-template <typename T>
-T* Child(TMainForm& form, const QString& title) {
-  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-    if (auto* w = qobject_cast<T*>(sub->widget()); w != nullptr && w->windowTitle() == title)
-      return w;
-  return nullptr;
-}
-
-template <typename T>
-T* AnyChild(TMainForm& form) {
-  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-    if (auto* w = qobject_cast<T*>(sub->widget())) return w;
-  return nullptr;
-}
-
-}  // namespace
 
 TEST(TTranslateForm, OrfAndRegionChoicesEnableEachOther) {
   EditorFixture f;
@@ -62,12 +33,6 @@ TEST(TTranslateForm, OrfAndRegionChoicesEnableEachOther) {
   EXPECT_TRUE(t->RegionsBox->isEnabled());
   EXPECT_FALSE(t->cbAddORFs->isEnabled());
   EXPECT_FALSE(t->cbAddORFs->isChecked());
-  // With NODRIX_SCREENSHOT set (under xvfb-run), a picture of the window to look at.
-  if (const QByteArray shot = qgetenv("NODRIX_SCREENSHOT"); !shot.isEmpty()) {
-    f.form->resize(900, 600);
-    f.form->show();
-    t->grab().save(QString::fromLocal8Bit(shot) + "_translate.png");
-  }
 }
 
 TEST(TTranslateForm, OkOpensTheTranslationAndTheOrfReport) {
@@ -84,13 +49,13 @@ TEST(TTranslateForm, OkOpensTheTranslationAndTheOrfReport) {
   t->OkButton->click();
   DeleteClosedWindows();
 
-  TSeqGridFrm* out = Child<TSeqGridFrm>(*f.form, "Translation of proj");
+  TSeqGridFrm* out = ChildWindow<TSeqGridFrm>(*f.form, "Translation of proj");
   ASSERT_NE(out, nullptr);
   const TDataSeq& ds = *out->GetProject().CurrentDataset();
   ASSERT_EQ(ds.Count(), 1);  // only the selected row
   EXPECT_EQ(ds.NameAt(1), "pS");
   EXPECT_EQ(ds.SeqAt(1)->letters, "MA*G");
-  auto* report = AnyChild<TRepForm>(*f.form);
+  auto* report = ChildWindow<TRepForm>(*f.form);
   ASSERT_NE(report, nullptr);
   EXPECT_NE(report->Text().find("ORF(aa pos): 1 - 2; length = 2; ORF(nucl pos): 1 - 6; length = 6"),
             std::string::npos);
@@ -131,7 +96,7 @@ TEST(TSimSearchForm, MarksTheHitsFromTheMenuAndFromThePopupMenu) {
   DeleteClosedWindows();
   EXPECT_EQ(ds.SeqAt(1)->regions.size(), 2u);  // the Misc. regions 1..5 and 3..12 overlap
   EXPECT_EQ(ds.SeqAt(2)->regions.size(), 1u);
-  auto* report = AnyChild<TRepForm>(*f.form);
+  auto* report = ChildWindow<TRepForm>(*f.form);
   ASSERT_NE(report, nullptr);
   EXPECT_NE(report->Text().find("a\t1\t5\t+\t100.000"), std::string::npos) << report->Text();
 }

@@ -1,44 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid on a real alignment and the trace view on a trace. With NODRIX_GRID_SHOTS naming a
 // folder, the pictures are written there as PNG files (run under xvfb-run to look at them).
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QTest>
-#include <QVBoxLayout>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "io/Dispatcher.h"
 #include "io/TraceFormats.h"
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
+#include "ui/UiTest.h"
 #include "ui/grid/QChromBox.h"
 #include "ui/grid/QSeqGrid3.h"
 
 namespace {
-// Name and letters of every row of a Clustal file, blocks joined; enough for a picture.
-std::vector<std::pair<std::string, std::string>> ClustalRows(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::pair<std::string, std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ' ' || line.rfind("CLUSTAL", 0) == 0) continue;
-    std::istringstream words(line);
-    std::string name, letters;
-    words >> name >> letters;
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == name; });
-    if (it == rows.end())
-      rows.emplace_back(name, letters);
-    else
-      it->second += letters;
-  }
-  return rows;
-}
-
 void Save(const QImage& image, const char* name) {
   const QByteArray folder = qgetenv("NODRIX_GRID_SHOTS");
   if (folder.isEmpty()) return;
@@ -56,26 +30,34 @@ void SyntheticTrace(TSeq& s) {
     const int peak = 20 + 12 * i;
     s.peakPos.push_back(peak);
     s.quality.push_back(static_cast<std::uint8_t>(20 + (i * 7) % 45));
-    TRare<std::vector<std::uint16_t>>* ch = &s.traceC;
-    switch (s.letters[static_cast<std::size_t>(i)]) {
-      case 'A':
-        ch = &s.traceA;
-        break;
-      case 'T':
-        ch = &s.traceT;
-        break;
-      case 'G':
-        ch = &s.traceG;
-        break;
-      default:
-        break;
-    }
+    const char letter = s.letters[static_cast<std::size_t>(i)];
+    auto* ch = letter == 'A'   ? &s.traceA
+               : letter == 'T' ? &s.traceT
+               : letter == 'G' ? &s.traceG
+                               : &s.traceC;
     const double height = 600 + 350 * std::sin(i * 0.7);
     for (int d = -8; d <= 8; ++d)
       (*ch)[static_cast<std::size_t>(peak + d)] +=
           static_cast<std::uint16_t>(height * std::exp(-d * d / 8.0));
   }
 }
+// A grid over its trace view in one window.
+struct GridAndTrace {
+  RecordingServices svc;
+  QWidget window;
+  TSeqGrid3* grid = new TSeqGrid3(svc);
+  TChromBox* chrom = new TChromBox(grid);
+  GridAndTrace(int width, int chromHeight) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    layout->addWidget(chrom);
+    grid->SetBlinking(false);
+    chrom->setMinimumHeight(chromHeight);
+    window.resize(width, 420);
+    grid->Project().NewDataset();
+  }
+  TDataSeq& Ds() { return *grid->Dataset(); }
+};
 }  // namespace
 
 TEST(GridPictures, RealAlignmentWithRegionsBlockAndCursor) {
@@ -83,40 +65,30 @@ TEST(GridPictures, RealAlignmentWithRegionsBlockAndCursor) {
   TSeqGrid3 grid(svc);
   grid.SetBlinking(false);
   grid.resize(900, 260);
-  grid.Project().NewDataset();
+  OpenWindow window(grid.Project());
+  int code = 0;
+  const std::string aln = std::string(NODRIX_TEST_DATA) + "/opuntia.aln";
+  ASSERT_TRUE(OpenDetected(aln, window, svc, code).ReadSomething());
   TDataSeq& ds = *grid.Dataset();
-  const auto rows = ClustalRows(std::string(NODRIX_TEST_DATA) + "/opuntia.aln");
-  ASSERT_EQ(rows.size(), 7u);
-  for (const auto& [name, letters] : rows) AddRow(ds, name, letters);
-  TSeq& s1 = *ds.SeqAt(1);
-  s1.AddRegion(MakeRegion(3, 40, kRegCds, 1));
-  TSeq& s2 = *ds.SeqAt(2);
+  ASSERT_EQ(ds.Count(), 7);
+  ds.SeqAt(1)->AddRegion(MakeRegion(3, 40, kRegCds, 1));
   TRegion exon = MakeRegion(10, 70, kRegExon, 2);
   exon.regName = "exon 1";
-  s2.AddRegion(exon);
-  s2.AddRegion(MakeRegion(45, 45, kRegSnp));
-  TRegion rev = MakeRegion(5, 30, kRegCds, 1);
-  rev.regReverse = true;
-  ds.SeqAt(3)->AddRegion(rev);
+  ds.SeqAt(2)->AddRegion(exon);
+  ds.SeqAt(2)->AddRegion(MakeRegion(45, 45, kRegSnp));
+  ds.SeqAt(3)->AddRegion(MakeRegion(5, 30, kRegCds, 1, true));
   ds.SeqAt(4)->selected = true;
   ds.SeqAt(6)->enabled = false;
-  ds.SeqAt(5)->selStart = 12;
-  ds.SeqAt(5)->selLength = 6;
-  ds.SeqAt(7)->selStart = 12;
-  ds.SeqAt(7)->selLength = 6;
+  for (int r : {5, 7}) {
+    ds.SeqAt(r)->selStart = 12;
+    ds.SeqAt(r)->selLength = 6;
+  }
   ds.SetCursor(20, 2);
   grid.Refresh(false);
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
   const QImage standard = grid.grab().toImage();
   Save(standard, "grid_standard.png");
-  grid.dottedView = true;
-  grid.Refresh(false);
-  Save(grid.grab().toImage(), "grid_dotted.png");
-  grid.dottedView = false;
-  grid.SetRowHeight(40);
-  Save(grid.grab().toImage(), "grid_tall_rows.png");
-  grid.SetRowHeight(23);
   grid.ZoomFit();
   EXPECT_TRUE(grid.outlineMode);
   const QImage outline = grid.grab().toImage();
@@ -139,18 +111,10 @@ TEST(GridPictures, RealAlignmentWithRegionsBlockAndCursor) {
 }
 
 TEST(GridPictures, TraceViewShowsChannelsPeaksAndFollowsClicks) {
-  RecordingServices svc;
-  QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  auto* grid = new TSeqGrid3(svc);
-  auto* chrom = new TChromBox(grid);
-  layout->addWidget(grid);
-  layout->addWidget(chrom);
-  grid->SetBlinking(false);
-  chrom->setMinimumHeight(160);
-  window.resize(800, 420);
-  grid->Project().NewDataset();
-  TDataSeq& ds = *grid->Dataset();
+  GridAndTrace t(800, 160);
+  TSeqGrid3* grid = t.grid;
+  TChromBox* chrom = t.chrom;
+  TDataSeq& ds = t.Ds();
   TSeq& read = AddRow(ds, "read1", "ACGTTGCAAGGCTTACGATCGATCGGATCCATGCATGCAATTGGCCAAGTCGATCG");
   AddRow(ds, "plain", "ACGTTGCAAGGCTTACGATCGATCG");
   SyntheticTrace(read);
@@ -159,8 +123,8 @@ TEST(GridPictures, TraceViewShowsChannelsPeaksAndFollowsClicks) {
   read.selLength = 4;
   ds.SetCursor(10, 1);
   grid->Refresh(false);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  t.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
   ASSERT_TRUE(chrom->ShowsTrace());
   const QImage trace = chrom->grab().toImage();
   Save(trace, "trace_synthetic.png");
@@ -194,39 +158,27 @@ TEST(GridPictures, TraceViewShowsChannelsPeaksAndFollowsClicks) {
   Save(chrom->grab().toImage(), "trace_overview.png");
   QTest::mouseClick(chrom, Qt::LeftButton, {}, QPoint(chrom->width() / 2, chrom->height() / 2));
   EXPECT_NEAR(ds.cursorPos, 13, 1);
-  Save(window.grab().toImage(), "grid_with_trace.png");
+  Save(t.window.grab().toImage(), "grid_with_trace.png");
 }
 
 TEST(GridPictures, RealAbiTraceAroundTheCursor) {
-  RecordingServices svc;
-  QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  auto* grid = new TSeqGrid3(svc);
-  auto* chrom = new TChromBox(grid);
-  chrom->setMinimumHeight(200);
-  layout->addWidget(grid);
-  layout->addWidget(chrom);
-  grid->SetBlinking(false);
-  window.resize(900, 420);
-  grid->Project().NewDataset();
-  TDataSeq& ds = *grid->Dataset();
-  std::unique_ptr<TSeq> read = OpenAbi(std::string(NODRIX_TEST_DATA) + "/310.ab1", svc);
+  GridAndTrace t(900, 200);
+  TDataSeq& ds = t.Ds();
+  std::unique_ptr<TSeq> read = OpenAbi(std::string(NODRIX_TEST_DATA) + "/310.ab1", t.svc);
   ASSERT_NE(read, nullptr);
   read->showTrace = true;
   ASSERT_EQ(ds.AddSeq(read, true), 1);
   ds.SetCursor(120, 1);
   ds.SeqAt(1)->selStart = 118;
   ds.SeqAt(1)->selLength = 5;
-  grid->letterWidth = 20;
-  grid->Refresh(false);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(chrom->ShowsTrace());
-  const QImage trace = chrom->grab().toImage();
-  Save(trace, "trace_310.png");
-  Save(window.grab().toImage(), "grid_trace_310.png");
+  t.grid->letterWidth = 20;
+  t.grid->Refresh(false);
+  t.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
+  ASSERT_TRUE(t.chrom->ShowsTrace());
+  Save(t.window.grab().toImage(), "grid_trace_310.png");
   // The cursor letter's peak lies inside the box.
-  const double x = SampleX(chrom->window, ds.SeqAt(1)->peakPos[119]);
+  const double x = SampleX(t.chrom->window, ds.SeqAt(1)->peakPos[119]);
   EXPECT_GE(x, 0);
-  EXPECT_LE(x, chrom->width());
+  EXPECT_LE(x, t.chrom->width());
 }

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence grid as a user meets it: clicks, drags and keys change the model; the picture
 // shows letter colours, the cursor line, blocks, regions and outlines.
-#include <gtest/gtest.h>
-
-#include <QPaintEvent>
-#include <QTest>
-
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
+#include "ui/UiTest.h"
 #include "ui/grid/QSeqGrid3.h"
 
 namespace {
@@ -59,6 +55,15 @@ QColor InkIn(const QImage& img, const QRect& r, const QColor& background) {
     }
   return best;
 }
+
+class PaintSpy : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
 }  // namespace
 
 TEST(SeqGrid3Mouse, ClickPutsTheCursorUnderTheMouseAndShiftClickTogglesTheRow) {
@@ -161,9 +166,10 @@ TEST(SeqGrid3Keys, ZoomKeysStepWithinTheLimits) {
   EXPECT_DOUBLE_EQ(f.grid.letterWidth, 20.0);
 }
 
-TEST(SeqGrid3Zoom, FitOnAnEmptyProjectAndTheSmallestZoomAreSafe) {
+TEST(SeqGrid3Zoom, FitOnAnEmptyProjectAndTheSmallestZoomAreSafeAndOneRowStillShowsTwo) {
   RecordingServices svc;
   TSeqGrid3 grid(svc);
+  EXPECT_EQ(grid.RowCount(), 2);
   grid.resize(400, 200);
   grid.ZoomFit();  // no dataset: nothing to divide by
   EXPECT_DOUBLE_EQ(grid.letterWidth, 12.0);
@@ -173,6 +179,7 @@ TEST(SeqGrid3Zoom, FitOnAnEmptyProjectAndTheSmallestZoomAreSafe) {
   AddRow(*grid.Dataset(), "s", std::string(5000, 'A'));
   grid.letterWidth = 1e-15;
   grid.Refresh(false);
+  EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Dataset()->firstVisibleCol, 1);
   EXPECT_EQ(grid.Dataset()->lastVisibleCol, 5000);
   const QImage img = grid.viewport()->grab().toImage();  // paints without overflow
@@ -199,7 +206,7 @@ TEST(SeqGrid3Picture, LettersTakeTheirSchemeColours) {
   EXPECT_EQ(img.pixelColor(empty.center()), bg);
 }
 
-TEST(SeqGrid3Picture, CursorLineAtTheLeftEdgeOfItsColumn) {
+TEST(SeqGrid3Picture, CursorLineAtTheLeftEdgeOfItsColumnAndItsBlinkRepaintsOnlyItsCell) {
   GridFixture f;
   f.grid.colorScheme[kCursorColor] = RgbColor(255, 0, 255);
   f.Ds().SetCursor(6, 3);
@@ -210,25 +217,7 @@ TEST(SeqGrid3Picture, CursorLineAtTheLeftEdgeOfItsColumn) {
   EXPECT_EQ(img.pixelColor(cell.left() - 1, cell.center().y()), magenta);
   EXPECT_EQ(img.pixelColor(cell.left(), cell.center().y()), magenta);
   EXPECT_NE(img.pixelColor(cell.left() + 3, cell.center().y()), magenta);
-  // A blink hides it.
-  f.grid.BlinkCursor();
-  img = f.Picture();
-  EXPECT_NE(img.pixelColor(cell.left(), cell.center().y()), magenta);
-}
-
-namespace {
-class PaintSpy : public QObject {
- public:
-  QRegion painted;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-};
-}  // namespace
-
-TEST(SeqGrid3Picture, BlinkRepaintsOnlyTheCursorCell) {
-  GridFixture f;
+  // A blink hides it, repainting only the cursor's cell.
   QApplication::processEvents();
   PaintSpy spy;
   f.Port()->installEventFilter(&spy);
@@ -239,16 +228,13 @@ TEST(SeqGrid3Picture, BlinkRepaintsOnlyTheCursorCell) {
   const QRect bounds = spy.painted.boundingRect();
   EXPECT_LE(bounds.width(), 4 * f.grid.CellRect(1, 1).width() + 8);
   EXPECT_LE(bounds.height(), f.grid.RowHeight());
+  img = f.Picture();
+  EXPECT_NE(img.pixelColor(cell.left(), cell.center().y()), magenta);
 }
 
 TEST(SeqGrid3Picture, BlocksAndRegionsAreDrawnInTheirColours) {
   GridFixture f;
-  TRegion cds;
-  cds.regStart = 2;
-  cds.regEnd = 10;
-  cds.regType = kRegCds;
-  cds.codonPos = 1;
-  f.Row(1).AddRegion(cds);
+  f.Row(1).AddRegion(MakeRegion(2, 10, kRegCds, 1));
   f.Row(3).selStart = 4;
   f.Row(3).selLength = 3;
   f.grid.Refresh(false);
@@ -282,14 +268,4 @@ TEST(SeqGrid3Picture, SmallZoomDrawsLettersAsColouredBlocks) {
   EXPECT_EQ(img.pixelColor(f.grid.CellRect(3, 20).center().x(), mid), t);
   // Row 2 has no letters in column 1: nothing there.
   EXPECT_EQ(img.pixelColor(f.grid.CellRect(2, 1).left() + 2, mid - f.grid.RowHeight()), bg);
-}
-
-TEST(SeqGrid3Layout, OneSequenceStillShowsTwoRows) {
-  RecordingServices svc;
-  TSeqGrid3 grid(svc);
-  EXPECT_EQ(grid.RowCount(), 2);
-  grid.Project().NewDataset();
-  AddRow(*grid.Dataset(), "only", "ACGT");
-  grid.Refresh(false);
-  EXPECT_EQ(grid.RowCount(), 2);
 }

@@ -1,15 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A long neighbour-joining run in the desktop program: the bar and status line follow the
 // steps, Escape stops the run at the next report, and nothing of the run is shown.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QElapsedTimer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
 #include "model/DataProjUnit.h"
 #include "ui/ShellFixture.h"
 #include "ui/trees/NJTreeFrm.h"
@@ -39,9 +30,7 @@ void AddRandomDataset(TDataProj& project, int sequences, int length) {
 
 TEST(TNJTreeFrm, EscapeStopsALongRunAndLeavesNoPartialTree) {
   ShellFixture f;
-  f.form->show();
-  f.form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  ASSERT_TRUE(ShowActive(*f.form));
   TDataProj project(f.form->GetServices());
   AddRandomDataset(project, 1200, 120);
   TNJTreeFrm* dialog = NewNJTreeFrm(*f.form);

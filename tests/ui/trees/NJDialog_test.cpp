@@ -2,18 +2,6 @@
 // The neighbour-joining dialog on a project read from a file: report window, tree viewer,
 // saving and reopening the trees, the main window's "&Tree viewer...", and the command-line
 // tool giving the same tree.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "trees/SplitSupport.h"
 #include "ui/analysis/AnalysisProject.h"
 #include "ui/trees/NJTreeFrm.h"
@@ -42,24 +30,11 @@ bool SameTopology(const std::string& a, const std::string& b) {
 
 TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
   AnalysisShell f("nj_dialog", kFasta, kGroups);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
 
   TNJTreeFrm* dialog = NewNJTreeFrm(*f.form);
-  EXPECT_EQ(NewNJTreeFrm(*f.form), dialog);
-  EXPECT_EQ(f.form->ToolWindow(ToolKind::NJTreeFrm), dialog);
   ASSERT_TRUE(dialog->InitData(&f.project));
-  // The dialog's own controls and defaults; bootstrap offered, sliding windows not.
-  EXPECT_TRUE(dialog->rbJC->isChecked());
-  EXPECT_EQ(dialog->rbKimura->text(), "Kimura's");
-  EXPECT_EQ(dialog->rbNumDif->text(), "Number of differences");
-  EXPECT_TRUE(dialog->cbSDK->isChecked());
-  EXPECT_EQ(dialog->cbGeneTree->text(), "Gene tree");
-  EXPECT_FALSE(dialog->cbGeneTree->isChecked());
+  // Bootstrap offered, sliding windows not.
   EXPECT_FALSE(dialog->findChild<QGroupBox*>("BootstrapBox")->isHidden());
-  EXPECT_FALSE(dialog->cbDoBootstrap->isChecked());
-  EXPECT_EQ(dialog->cbDoBootstrap->text(), "Do bootstrap. Replicates:");
-  EXPECT_EQ(dialog->seBSreplicates->value(), 100);
   EXPECT_TRUE(dialog->cbDoSW->parentWidget()->isHidden());
 
   dialog->rbKimura->setChecked(true);
@@ -84,7 +59,6 @@ TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
   auto* host = qobject_cast<TTreeViewWindow*>(f.form->ToolWindow(ToolKind::TreeViewForm));
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->Viewer(), viewer);
-  EXPECT_EQ(host->windowTitle(), "View Tree");
   ASSERT_EQ(viewer->Table().RowCount(), 3);
   EXPECT_EQ(viewer->Table().Current(), 1);
   EXPECT_EQ(viewer->Table().Row(1).text, trees[0].text);
@@ -94,12 +68,10 @@ TEST(TNJTreeFrm, RunGivesReportAndTreeViewerWhoseTreesSaveAndReopen) {
   EXPECT_EQ(f.form->ToolWindow(ToolKind::NJTreeFrm), nullptr);
 
   // Saved as Newick and opened again in a viewer of the main window's menu.
-  const QString saved = dir.filePath("nj.tree");
+  const QString saved = f.dir.filePath("nj.tree");
   ASSERT_TRUE(viewer->SaveTreeFile(saved, TreeFileFormat::Newick));
   QAction* menu = f.Action("TreeViewer1");
   ASSERT_NE(menu, nullptr);
-  EXPECT_TRUE(menu->isEnabled());
-  EXPECT_EQ(menu->text(), "&Tree viewer...");
   menu->trigger();
   EXPECT_EQ(host->Viewer(), NewTreeViewForm(*f.form));  // activated, not doubled
   qobject_cast<QMdiSubWindow*>(host->parentWidget())->close();

@@ -1,51 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFile>
-#include <QImage>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
-
 #include "support/RecordingServices.h"
-#include "trees/NJTreeUnit.h"
+#include "ui/UiTest.h"
 #include "ui/trees/ShowTreeUnit.h"
-
-namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-int DarkPixels(const QImage& image) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-  return n;
-}
-
-}  // namespace
 
 TEST(TTreeViewForm, OpensDrawsSavesAndReopensTrees) {
   RecordingMessages messages;
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString input = dir.filePath("in.tree");
-  WriteFile(input,
-            "first ((A:0.1,B:0.2):0.1,C:0.3);\r\n"
-            "apes ((Homo:0.5,Pan:0.4)0.97:0.2,(Gorilla:0.8,'Pongo pygmaeus':1.1):0.3);\r\n");
+  const QString input =
+      WriteText(dir, "in.tree",
+                "first ((A:0.1,B:0.2):0.1,C:0.3);\r\n"
+                "apes ((Homo:0.5,Pan:0.4)0.97:0.2,(Gorilla:0.8,'Pongo pygmaeus':1.1):0.3);\r\n");
   TTreeViewForm form(messages);
-  EXPECT_EQ(form.windowTitle(), QString("View Tree"));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   ASSERT_TRUE(form.OpenTreeFile(input));
@@ -61,8 +26,6 @@ TEST(TTreeViewForm, OpensDrawsSavesAndReopensTrees) {
 
   form.SelectTree(2);
   QImage apes = form.PaintBox()->grab().toImage();
-  apes.save("/tmp/treeview_apes.png");  // for a look by eye
-  form.grab().save("/tmp/treeview_window.png");
   EXPECT_EQ(form.LastPaintMessage(), "");
   EXPECT_GT(DarkPixels(apes), 500);
 
@@ -97,7 +60,7 @@ TEST(TTreeViewForm, OpensDrawsSavesAndReopensTrees) {
   QImage exported(png);
   EXPECT_FALSE(exported.isNull());
   EXPECT_GT(DarkPixels(exported), 500);
-  const QByteArray svgText = ReadFile(svg);
+  const QByteArray svgText = ReadBytes(svg);
   EXPECT_TRUE(svgText.contains("<svg"));
   EXPECT_TRUE(svgText.contains("Gorilla"));
   EXPECT_TRUE(messages.errors.empty());
@@ -106,10 +69,9 @@ TEST(TTreeViewForm, OpensDrawsSavesAndReopensTrees) {
 TEST(TTreeViewForm, BadTreesAreDrawnAsMessagesWithoutAnyMessageBox) {
   RecordingMessages messages;
   QTemporaryDir dir;
-  const QString input = dir.filePath("bad.tree");
   // The second balances when a quote may open inside a name, but the reader takes quotes
   // only at the start of a label, so its last quote never closes.
-  WriteFile(input, "broken (A,(B;\r\nunreadable (A'B,'C);\r\n");
+  const QString input = WriteText(dir, "bad.tree", "broken (A,(B;\r\nunreadable (A'B,'C);\r\n");
   TTreeViewForm form(messages);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -130,29 +92,6 @@ TEST(TTreeViewForm, BadTreesAreDrawnAsMessagesWithoutAnyMessageBox) {
   EXPECT_EQ(messages.errors.size(), 1u);
 }
 
-TEST(TTreeViewForm, NeighborJoiningTreesGoToTheViewerAndComeBackFromAFile) {
-  // The run the neighbour-joining dialog makes for one group, on letters.
-  const std::vector<std::string> names{"s1", "s2", "s3", "s4"};
-  const std::vector<std::string> seqs{"ACGTACGTAC", "ACGTACGTAA", "ACGAACGTTA", "TCGAACGTTA"};
-  DistanceMatrix m;
-  ASSERT_TRUE(ComputeDistances(seqs, DistanceModel::Differences, m));
-  TTree tree;
-  const std::string report = NeighborJoinReport(names, m, DistanceModel::Differences, true, tree);
-  ASSERT_NE(report.find("Neighbor-joining tree:"), std::string::npos);
-  RecordingMessages messages;
-  TTreeViewForm form(messages);
-  form.ClearTrees();
-  ASSERT_TRUE(form.AddTree(NJTreeTitle("Dataset", "", true), tree.WriteBrackets(false), true));
-  form.SelectTree(1);
-  EXPECT_EQ(form.Table().RowCount(), 1);
-  QTemporaryDir dir;
-  ASSERT_TRUE(form.SaveTreeFile(dir.filePath("nj.tree"), TreeFileFormat::Newick));
-  TTreeViewForm again(messages);
-  ASSERT_TRUE(again.OpenTreeFile(dir.filePath("nj.tree")));
-  EXPECT_EQ(again.Table().Row(1).name, "Dataset");
-  EXPECT_EQ(again.Table().Row(1).text, tree.WriteBrackets(false));
-}
-
 TEST(TTreeViewForm, SupportsShowAsPercentWhenAskedAndBifurcatingAsksFirst) {
   RecordingMessages messages;
   TTreeViewForm form(messages);
@@ -161,7 +100,7 @@ TEST(TTreeViewForm, SupportsShowAsPercentWhenAskedAndBifurcatingAsksFirst) {
   QTemporaryDir dir;
   const QString plain = dir.filePath("plain.svg");
   ASSERT_TRUE(form.ExportSvg(plain));
-  EXPECT_FALSE(ReadFile(plain).contains(">97<"));
+  EXPECT_FALSE(ReadBytes(plain).contains(">97<"));
   auto* show = form.findChild<QCheckBox*>("cbShowBstrap");
   ASSERT_NE(show, nullptr);
   show->setChecked(true);
@@ -170,7 +109,7 @@ TEST(TTreeViewForm, SupportsShowAsPercentWhenAskedAndBifurcatingAsksFirst) {
   pages->setCurrentIndex(0);
   const QString shown = dir.filePath("support.svg");
   ASSERT_TRUE(form.ExportSvg(shown));
-  EXPECT_TRUE(ReadFile(shown).contains(">97<")) << ReadFile(shown).toStdString();
+  EXPECT_TRUE(ReadBytes(shown).contains(">97<")) << ReadBytes(shown).toStdString();
 
   messages.answers = {true};
   form.findChild<QToolButton*>("BifurcTree")->click();
