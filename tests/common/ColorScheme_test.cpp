@@ -5,25 +5,18 @@
 
 #include <set>
 
-TEST(DefaultColorScheme, LettersRegionsAndMetricsStartAtTheirDefaults) {
+TEST(DefaultColorScheme, DefaultsAndTheMainMenuOffersSixteenColourSlots) {
   const ColorScheme s = DefaultColorScheme();
-  EXPECT_EQ(s[kLetterAColor], 0x008000);  // green
-  EXPECT_EQ(s[kLetterTColor], 0xFF0000);  // red
-  EXPECT_EQ(s[kLetterGColor], 0x000000);
-  EXPECT_EQ(s[kLetterCColor], 0x0000FF);      // blue
-  EXPECT_EQ(s[kOtherLetterColor], 0x800000);  // maroon
-  EXPECT_EQ(s[kBackgroundColor], 0xFFFFFF);
-  EXPECT_EQ(s[kExonColor], 0x800080);  // purple
-  EXPECT_EQ(s[kSnpColor], 0xFFFF00);   // yellow
-  EXPECT_EQ(s[kIndelColor], 0x808080);
-  const int metrics[] = {5, 5, 7, 7, 5, 5, 5, 3};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(s[kFirstMetricSlot + i], metrics[i]) << i;
-  EXPECT_EQ(RedOf(RgbColor(12, 34, 56)), 12);
-  EXPECT_EQ(GreenOf(RgbColor(12, 34, 56)), 34);
-  EXPECT_EQ(BlueOf(RgbColor(12, 34, 56)), 56);
-}
-
-TEST(MainColorMenuItems, OffersSixteenDistinctColourSlotsAndNoMetric) {
+  // A green, T red, G black, C blue, other letters maroon, exons purple, SNPs yellow.
+  EXPECT_EQ(std::vector<int>({s[kLetterAColor], s[kLetterTColor], s[kLetterGColor],
+                              s[kLetterCColor], s[kOtherLetterColor], s[kBackgroundColor],
+                              s[kExonColor], s[kSnpColor], s[kIndelColor]}),
+            (std::vector<int>{0x008000, 0xFF0000, 0x000000, 0x0000FF, 0x800000, 0xFFFFFF, 0x800080,
+                              0xFFFF00, 0x808080}));
+  EXPECT_EQ(std::vector<int>(&s[kFirstMetricSlot], &s[kFirstMetricSlot] + 8),
+            (std::vector<int>{5, 5, 7, 7, 5, 5, 5, 3}));
+  const int c = RgbColor(12, 34, 56);
+  EXPECT_EQ(std::vector<int>({RedOf(c), GreenOf(c), BlueOf(c)}), (std::vector<int>{12, 34, 56}));
   std::set<int> slots;
   for (const auto& item : MainColorMenuItems()) {
     EXPECT_LT(item.slot, kFirstMetricSlot) << item.caption;

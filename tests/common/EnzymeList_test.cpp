@@ -5,13 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "io/IoTestFiles.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
-TEST(ParseEnzymeList, TakesNameAndSiteRemovesTheCutMarkAndSkipsEmptySites) {
+TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
   const auto list = ParseEnzymeList(
       "REBASE-style list: comments without slashes are skipped\r\n"
       "EcoRI/G'AATTC/\r\n"
@@ -34,34 +34,23 @@ TEST(ParseEnzymeList, TakesNameAndSiteRemovesTheCutMarkAndSkipsEmptySites) {
   ASSERT_EQ(list2.size(), 1u);
   EXPECT_EQ(list2[0].name, "EcoRV");
   EXPECT_EQ(list2[0].cutOffset, 4);
-}
-
-TEST(LoadEnzymeList, MissingFileIsNoticedOnceAndGivesAnEmptyList) {
   RecordingServices svc;
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("nodrix_enzyme_test_missing_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::remove(folder / "RENZYM.txt");
-  EXPECT_TRUE(LoadEnzymeList(folder.string(), svc.messages).empty());
+  const TestFolder folder("enzymes");
+  EXPECT_TRUE(LoadEnzymeList(folder.Path(), svc.messages).empty());
   EXPECT_EQ(svc.messages.notices,
             std::vector<std::string>{
                 "Cannot find file RENZYM.txt - no restriction enzyme analyses will be posible"});
-
-  std::ofstream(folder / "RENZYM.txt", std::ios::binary) << "BamHI/G'GATCC/\r\n";
-  const auto list = LoadEnzymeList(folder.string(), svc.messages);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].site, "GGATCC");
+  folder.Write("RENZYM.txt", "BamHI/G'GATCC/\r\n");
+  const auto ld = LoadEnzymeList(folder.Path(), svc.messages);
+  ASSERT_EQ(ld.size(), 1u);
+  EXPECT_EQ(ld[0].site, "GGATCC");
   EXPECT_EQ(svc.messages.notices.size(), 1u);
-  std::filesystem::remove_all(folder);
-}
-
-TEST(ShippedEnzymeList, ReadsWithTheCommonEnzymesAndTheirCutPositions) {
-  RecordingServices svc;
-  const auto list = LoadEnzymeList(NODRIX_BINARY_DIR, svc.messages);
-  EXPECT_TRUE(svc.messages.notices.empty());
-  ASSERT_GE(list.size(), 40u);
+  RecordingServices svc2;
+  const auto shipped = LoadEnzymeList(NODRIX_BINARY_DIR, svc2.messages);
+  EXPECT_TRUE(svc2.messages.notices.empty());
+  ASSERT_GE(shipped.size(), 40u);
   auto find = [&](const std::string& name) -> const renzyme* {
-    for (const auto& e : list)
+    for (const auto& e : shipped)
       if (e.name == name) return &e;
     return nullptr;
   };
@@ -79,6 +68,6 @@ TEST(ShippedEnzymeList, ReadsWithTheCommonEnzymesAndTheirCutPositions) {
     EXPECT_EQ(e->site, k.site);
     EXPECT_EQ(e->cutOffset, k.cut);
   }
-  for (const auto& e : list)
+  for (const auto& e : shipped)
     EXPECT_EQ(e.site.find_first_not_of("ACGTRYKMSWBDHVN"), std::string::npos) << e.name;
 }

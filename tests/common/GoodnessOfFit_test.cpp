@@ -8,7 +8,7 @@
 
 #include "common/NumberFormat.h"
 
-TEST(ChiSquareUpperTail, MatchesTheFivePercentCriticalValuesOfTheTables) {
+TEST(ChiSquareUpperTail, ChiSquareTailAndGTestByHandAndFromTheTables) {
   // Critical values for P = 0.05 from standard chi-square tables.
   const struct {
     int df;
@@ -23,9 +23,6 @@ TEST(ChiSquareUpperTail, MatchesTheFivePercentCriticalValuesOfTheTables) {
   EXPECT_NEAR(ChiSquareUpperTail(2.0, 2), std::exp(-1.0), 1e-12);  // df 2 is exp(-x/2)
   EXPECT_EQ(ChiSquareUpperTail(0.0, 3), 1.0);
   EXPECT_TRUE(std::isnan(ChiSquareUpperTail(1.0, 0)));
-}
-
-TEST(GTestGoodnessOfFit, ByHandAPerfectFitZeroCountsAndBadInput) {
   // By hand: E = 67.5 and 22.5, G = 2 (80 ln(80/67.5) + 10 ln(10/22.5)) = 10.96524,
   // P = erfc(sqrt(G/2)) = 0.000928 for one degree of freedom.
   const std::vector<double> observed{80, 10}, proportions{0.75, 0.25};

@@ -20,20 +20,7 @@ tser Series(std::initializer_list<std::pair<double, double>> xy) {
   return s;
 }
 
-TEST(PlotGeometry, DecimalOrderAndNumberText) {
-  EXPECT_EQ(DecimalOrder(0), 1);
-  EXPECT_EQ(DecimalOrder(1), 0);
-  EXPECT_EQ(DecimalOrder(-5), 1);
-  EXPECT_EQ(DecimalOrder(10), 2);
-  EXPECT_EQ(DecimalOrder(99), 2);
-  EXPECT_EQ(DecimalOrder(100), 3);
-  EXPECT_EQ(DecimalOrder(0.5), -1);
-  EXPECT_EQ(DecimalOrder(0.05), -2);
-  EXPECT_EQ(PlotNumberText(0.05), "0.05");
-  EXPECT_EQ(PlotNumberText(12.5), "12.50");
-}
-
-TEST(PlotGeometry, RangesOfEmptyAndSinglePointPlots) {
+TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
   const PlotRanges none = ComputeRanges({}, false);
   EXPECT_EQ(none.xMin, 0);
   EXPECT_EQ(none.xMax, 1);
@@ -55,9 +42,16 @@ TEST(PlotGeometry, RangesOfEmptyAndSinglePointPlots) {
   EXPECT_EQ(w.yMin, -1);
   EXPECT_EQ(w.yMax, 7);
   EXPECT_EQ(ComputeRanges({whiskers}, false).yMin, 2);
-}
-
-TEST(PlotGeometry, AxesAndPointPixels) {
+  EXPECT_EQ(DecimalOrder(0), 1);
+  EXPECT_EQ(DecimalOrder(1), 0);
+  EXPECT_EQ(DecimalOrder(-5), 1);
+  EXPECT_EQ(DecimalOrder(10), 2);
+  EXPECT_EQ(DecimalOrder(99), 2);
+  EXPECT_EQ(DecimalOrder(100), 3);
+  EXPECT_EQ(DecimalOrder(0.5), -1);
+  EXPECT_EQ(DecimalOrder(0.05), -2);
+  EXPECT_EQ(PlotNumberText(0.05), "0.05");
+  EXPECT_EQ(PlotNumberText(12.5), "12.50");
   PlotFrame f;
   f.width = 200;
   f.height = 100;
@@ -72,48 +66,39 @@ TEST(PlotGeometry, AxesAndPointPixels) {
   f.r = ComputeRanges({Series({{1, 1}, {2, 3}})}, false);
   EXPECT_EQ(f.XAxisRow(), 70);  // y-min above 0: the axis at the bottom margin
   EXPECT_EQ(f.YAxisColumn(), 30);
-}
-
-TEST(PlotGeometry, YTicksOfASmallRangeInHundredths) {
-  PlotFrame f;
-  f.width = 300;
-  f.height = 560;
-  f.margin = 30;
-  f.r = ComputeRanges({Series({{1, 0}, {2, 0.05}})}, false);
-  const auto ticks = ComputeYTicks(f, 12);
+  PlotFrame g;
+  g.width = 300;
+  g.height = 560;
+  g.margin = 30;
+  g.r = ComputeRanges({Series({{1, 0}, {2, 0.05}})}, false);
+  const auto ticks = ComputeYTicks(g, 12);
   ASSERT_EQ(ticks.size(), 6u);
   EXPECT_EQ(ticks[0].text, "0.00");
   EXPECT_EQ(ticks[1].text, "0.01");
   EXPECT_EQ(ticks[5].text, "0.05");
   EXPECT_EQ(ticks[0].row, 530);
   EXPECT_EQ(ticks[5].row, 30);
-}
-
-TEST(PlotGeometry, YTicksOfHugeRangesVisitOnlyWholeSteps) {
-  PlotFrame f;
-  f.width = 300;
-  f.height = 460;
-  f.margin = 30;
-  f.r = ComputeRanges({Series({{1, 0}, {2, 5e8}})}, false);
-  const auto ticks = ComputeYTicks(f, 12);
-  ASSERT_EQ(ticks.size(), 6u);
-  for (std::size_t k = 0; k < ticks.size(); ++k) EXPECT_DOUBLE_EQ(ticks[k].value, 1e8 * k);
-  EXPECT_EQ(ticks[1].row, 350);
+  PlotFrame hf;
+  hf.width = 300;
+  hf.height = 460;
+  hf.margin = 30;
+  hf.r = ComputeRanges({Series({{1, 0}, {2, 5e8}})}, false);
+  const auto hticks = ComputeYTicks(hf, 12);
+  ASSERT_EQ(hticks.size(), 6u);
+  for (std::size_t k = 0; k < hticks.size(); ++k) EXPECT_DOUBLE_EQ(hticks[k].value, 1e8 * k);
+  EXPECT_EQ(hticks[1].row, 350);
   // 10^9 and beyond: bounded work, labels at the ends.
-  f.r = ComputeRanges({Series({{1, 0}, {2, 1e9}})}, false);
-  const auto big = ComputeYTicks(f, 12);
+  hf.r = ComputeRanges({Series({{1, 0}, {2, 1e9}})}, false);
+  const auto big = ComputeYTicks(hf, 12);
   ASSERT_FALSE(big.empty());
   EXPECT_DOUBLE_EQ(big.back().value, 1e9);
-  f.r = ComputeRanges({Series({{1, -3e15}, {2, 4e15}})}, false);
-  EXPECT_LE(ComputeYTicks(f, 12).size(), 40u);
+  hf.r = ComputeRanges({Series({{1, -3e15}, {2, 4e15}})}, false);
+  EXPECT_LE(ComputeYTicks(hf, 12).size(), 40u);
   // Labels keep one text height apart: a 40 pixel high plot of 0..10 has room for few.
-  f.height = 100;
-  f.r = ComputeRanges({Series({{1, 0}, {2, 10}})}, false);
-  const auto tight = ComputeYTicks(f, 12);
+  hf.height = 100;
+  hf.r = ComputeRanges({Series({{1, 0}, {2, 10}})}, false);
+  const auto tight = ComputeYTicks(hf, 12);
   for (std::size_t k = 1; k < tight.size(); ++k) EXPECT_LE(tight[k].row, tight[k - 1].row - 12);
-}
-
-TEST(PlotGeometry, SeriesAsCommaSeparatedText) {
   tser s = Series({{1, 0.5}, {12, 2}});
   s.points[0].label = "a";
   EXPECT_EQ(SeriesToCsv(s),

@@ -14,7 +14,6 @@ TEST(BootstrapCopies, ReplicatesKeepTheShapeAndRepeatWithTheSeed) {
   // A CDS of two codons after three noncoding columns, and a row that starts at column 2.
   AddRow(ds, "a", "CCCATGAAATT").regions.push_back(MakeRegion(4, 9, kRegCds, 1));
   AddRow(ds, "b", "CCATGAAGTT", 1).regions.push_back(MakeRegion(3, 8, kRegCds, 1));
-
   for (const bool codons : {false, true}) {
     PlatformRandom rng(7), again(7);
     auto reps = BootstrapCurDseq(ds, 3, codons, rng, proj.svc);

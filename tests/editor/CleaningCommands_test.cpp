@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "EditorCommandFixture.h"
+#include "model/ModelChecks.h"
 
 TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasetsAndTheProjectVariantAsksItsOwn) {
   CommandFixture f;
@@ -17,13 +18,13 @@ TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasetsAndTheProjectVariantAsksI
             "Proceed with all datasets in the project?\r\n(will remove any gaps(-) that are "
             "present in all sequences)\r\n\r\nPress NO to delete gaps only in the current "
             "dataset");
-  EXPECT_EQ(RowLetters(f.Ds(0)), (std::vector<std::string>{"A-C", "G-T"}));
-  EXPECT_EQ(RowLetters(f.Ds(1)), (std::vector<std::string>{"AC", "GT"}));
+  EXPECT_EQ(RowLetters(f.Ds(0)), (Names{"A-C", "G-T"}));
+  EXPECT_EQ(RowLetters(f.Ds(1)), (Names{"AC", "GT"}));
   EXPECT_EQ(f.svc.progress.statuses.at(0), "Removing gaps...");
   ASSERT_TRUE(f.Ds(1).Undo());
   f.Answer({true});
   EXPECT_EQ(RemoveSharedGaps(f.ctx), 3);
-  EXPECT_EQ(RowLetters(f.Ds(0)), (std::vector<std::string>{"AC", "GT"}));
+  EXPECT_EQ(RowLetters(f.Ds(0)), (Names{"AC", "GT"}));
   CommandFixture f2;
   f2.AddDataset("D1", {{"a", "A-C"}, {"b", "G-T"}});
   EXPECT_EQ(RemoveSharedGapsInProject(f2.ctx), -1);
@@ -37,64 +38,53 @@ TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasetsAndTheProjectVariantAsksI
   EXPECT_EQ(f2.Row(1).letters, "AC");
 }
 
-TEST(CutEndsCommand, BothQuestionsAndStatusPerDataset) {
+TEST(CutEndsCommand, CutEndsPadNRunsAndRowRemovals) {
   CommandFixture f;
   f.AddDataset("D1", {{"a", "ACGTAC"}, {"b", "GTA"}});
   f.Row(2).columnShift = 2;
   f.Answer({true, false});
   ASSERT_TRUE(CutEndsToEqualLength(f.ctx));
-  EXPECT_EQ(f.Questions(),
-            (std::vector<std::string>{"Proceed with removing seq ends to make seq equal length?",
-                                      "Cut CDS to full codons?"}));
-  EXPECT_EQ(RowLetters(f.Ds()), (std::vector<std::string>{"GTA", "GTA"}));
+  EXPECT_EQ(f.Questions(), (Names{"Proceed with removing seq ends to make seq equal length?",
+                                  "Cut CDS to full codons?"}));
+  EXPECT_EQ(RowLetters(f.Ds()), (Names{"GTA", "GTA"}));
   const auto& st = f.svc.progress.statuses;
   EXPECT_NE(std::find(st.begin(), st.end(), "Removing seq ends from D1"), st.end());
   EXPECT_FALSE(CutEndsToEqualLength(f.ctx));  // No: nothing
-}
-
-TEST(PadCommand, NsOrGapsUpToTheAlignmentEnd) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "ACGT"}, {"b", "AC"}});
-  ASSERT_TRUE(PadWithNs(f.ctx));
-  EXPECT_EQ(f.Row(2).Length(), 4);
-  ASSERT_TRUE(ds.Undo());
-  ASSERT_TRUE(PadWithGapLetters(f.ctx));
-  EXPECT_EQ(f.Row(2).letters, "AC--");
-  EXPECT_TRUE(f.Questions().empty());
-}
-
-TEST(NRunCommands, LeadingAndTrailingRunsInEveryDatasetKeepOneNOfAllNRows) {
-  CommandFixture f;
-  f.AddDataset("D1", {{"a", "NNnACGTN"}, {"b", "ACGT"}, {"c", "NNNN"}});
-  f.AddDataset("D2", {{"d", "nACnn"}});
-  EXPECT_EQ(DeleteLeadingNs(f.ctx), 3);
-  EXPECT_EQ(RowLetters(f.Ds(0)), (std::vector<std::string>{"ACGTN", "ACGT", "N"}));
-  EXPECT_EQ(f.Row(1, 0).columnShift, 3);  // the letters stay in their columns
-  EXPECT_EQ(DeleteTrailingNs(f.ctx), 2);
-  EXPECT_EQ(RowLetters(f.Ds(0)), (std::vector<std::string>{"ACGT", "ACGT", "N"}));
-  EXPECT_EQ(f.Row(1, 1).letters, "AC");
-  EXPECT_TRUE(f.Questions().empty());
-  EXPECT_FALSE(f.Ds(0).HasUndo());
-  EXPECT_TRUE(f.ctx.modified);
-}
-
-TEST(RowRemovalCommands, SelectedRowsLoseTracesQualitiesAndGaps) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "A-C-"}, {"b", "AN-N"}});
-  f.Row(1).quality = {1, 2, 3, 4};
-  f.Row(1).traceA = {1};
-  f.Row(1).peakPos = {1};
-  f.Row(1).hasTrace = true;
-  ASSERT_TRUE(RemoveChromatograms(f.ctx));
-  ASSERT_TRUE(RemoveBaseQualities(f.ctx));
-  EXPECT_FALSE(f.Row(1).hasTrace);
-  EXPECT_TRUE(f.Row(1).quality.empty());
-  ASSERT_TRUE(RemoveGapsFromSelected(f.ctx));
-  EXPECT_EQ(f.Row(1).letters, "AC");
-  EXPECT_EQ(f.Row(2).letters, "AN-N");
-  ASSERT_TRUE(ds.Undo());
-  EXPECT_EQ(f.Row(1).letters, "A-C-");
-  f.ctx.locked = true;
-  EXPECT_FALSE(RemoveGapsFromSelected(f.ctx));
-  EXPECT_FALSE(DeleteLeadingNs(f.ctx));
+  CommandFixture g;
+  TDataSeq& gds = g.AddDataset("D", {{"a", "ACGT"}, {"b", "AC"}});
+  ASSERT_TRUE(PadWithNs(g.ctx));
+  EXPECT_EQ(g.Row(2).Length(), 4);
+  ASSERT_TRUE(gds.Undo());
+  ASSERT_TRUE(PadWithGapLetters(g.ctx));
+  EXPECT_EQ(g.Row(2).letters, "AC--");
+  EXPECT_TRUE(g.Questions().empty());
+  CommandFixture n;
+  n.AddDataset("D1", {{"a", "NNnACGTN"}, {"b", "ACGT"}, {"c", "NNNN"}});
+  n.AddDataset("D2", {{"d", "nACnn"}});
+  EXPECT_EQ(DeleteLeadingNs(n.ctx), 3);
+  EXPECT_EQ(RowLetters(n.Ds(0)), (Names{"ACGTN", "ACGT", "N"}));
+  EXPECT_EQ(n.Row(1, 0).columnShift, 3);  // the letters stay in their columns
+  EXPECT_EQ(DeleteTrailingNs(n.ctx), 2);
+  EXPECT_EQ(RowLetters(n.Ds(0)), (Names{"ACGT", "ACGT", "N"}));
+  EXPECT_EQ(n.Row(1, 1).letters, "AC");
+  EXPECT_TRUE(n.Questions().empty());
+  EXPECT_FALSE(n.Ds(0).HasUndo());
+  EXPECT_TRUE(n.ctx.modified);
+  CommandFixture ng;
+  TDataSeq& ngds = ng.AddDataset("D", {{"a", "A-C-"}, {"b", "AN-N"}});
+  ng.Row(1).quality = {1, 2, 3, 4};
+  ng.Row(1).traceA = {1};
+  ng.Row(1).peakPos = {1};
+  ng.Row(1).hasTrace = true;
+  ASSERT_TRUE(RemoveChromatograms(ng.ctx));
+  ASSERT_TRUE(RemoveBaseQualities(ng.ctx));
+  EXPECT_FALSE(ng.Row(1).hasTrace);
+  EXPECT_TRUE(ng.Row(1).quality.empty());
+  ASSERT_TRUE(RemoveGapsFromSelected(ng.ctx));
+  EXPECT_EQ(ng.Row(1).letters, "AC");
+  EXPECT_EQ(ng.Row(2).letters, "AN-N");
+  ASSERT_TRUE(ngds.Undo());
+  EXPECT_EQ(ng.Row(1).letters, "A-C-");
+  ng.ctx.locked = true;
+  EXPECT_FALSE(RemoveGapsFromSelected(ng.ctx) || DeleteLeadingNs(ng.ctx));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorCommandFixture.h"
+#include "model/ModelChecks.h"
 
 namespace {
 void Block(TSeq& s, int start, int length) {
@@ -13,7 +14,7 @@ void Block(TSeq& s, int start, int length) {
 }
 }  // namespace
 
-TEST(CopyCommand, BlocksOnTwoRowsGiveTwoCutCopiesAndTwoLinesOfText) {
+TEST(CopyCommand, BlocksGiveCutCopiesAndTextWholeRowsOnlyCopiesWithTheirSource) {
   CommandFixture f;
   f.AddDataset("D", {{"a", "ACGTAC"}, {"b", "GGGTTT"}, {"c", "CCCC"}, {"d", "TTAACC"}});
   f.Row(1).quality = {10, 11, 12, 13, 14, 15};
@@ -28,125 +29,102 @@ TEST(CopyCommand, BlocksOnTwoRowsGiveTwoCutCopiesAndTwoLinesOfText) {
   EXPECT_EQ(f.clipboard[2]->letters, "AA");
   EXPECT_EQ(f.Row(2).letters, "GGGTTT");  // copying leaves the rows alone
   EXPECT_FALSE(f.ctx.modified);
-}
-
-TEST(CopyCommand, WholeSelectedRowsFillOnlyTheSequenceClipboardAndRememberTheirSource) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("Locus1", {{"a", "ACGT"}, {"b", "GGCC"}});
-  f.clipboard.push_back(MakeSeq("old", "TTT"));
-  f.ctx.filePath = "/data/p.nxp";
-  ds.Select(-1);
-  f.ctx.systemClipboardText = "stale";
-  ASSERT_TRUE(CopySequences(f.ctx));
-  EXPECT_EQ(f.ctx.systemClipboardText, "");
-  ASSERT_EQ(f.clipboard.size(), 2u);  // the old content went
-  const TSeq& copy = *f.clipboard[1];
+  CommandFixture w;
+  TDataSeq& wds = w.AddDataset("Locus1", {{"a", "ACGT"}, {"b", "GGCC"}});
+  w.clipboard.push_back(MakeSeq("old", "TTT"));
+  w.ctx.filePath = "/data/p.nxp";
+  wds.Select(-1);
+  w.ctx.systemClipboardText = "stale";
+  ASSERT_TRUE(CopySequences(w.ctx));
+  EXPECT_EQ(w.ctx.systemClipboardText, "");
+  ASSERT_EQ(w.clipboard.size(), 2u);  // the old content went
+  const TSeq& copy = *w.clipboard[1];
   EXPECT_EQ(copy.sourceFile, "/data/p.nxp[Locus1]");
   ASSERT_EQ(copy.contigRefs.size(), 1u);
-  EXPECT_EQ(copy.contigRefs[0].value1, ds.dsNumber);
-  EXPECT_EQ(copy.contigRefs[0].value2, f.Row(2).seqId);
+  EXPECT_EQ(copy.contigRefs[0].value1, wds.dsNumber);
+  EXPECT_EQ(copy.contigRefs[0].value2, w.Row(2).seqId);
   EXPECT_EQ(copy.contigRefs[0].sourceName, "/data/p.nxp[Locus1]");
+  CommandFixture n;
+  TDataSeq& nds = n.AddDataset("D", {{"a", "ACGT"}, {"b", " ;GGA=\t"}, {"c", ";"}});
+  nds.dsSourceFile = "in.fas";
+  nds.SetCursor(1, 2);
+  ASSERT_TRUE(CopySequences(n.ctx));
+  EXPECT_EQ(n.ctx.systemClipboardText, "GGA");
+  EXPECT_EQ(n.clipboard.at(0)->sourceFile, "in.fas[D]");
+  nds.SetCursor(1, 3);
+  ASSERT_TRUE(CopySequences(n.ctx));
+  EXPECT_EQ(n.ctx.systemClipboardText, ";");  // a single letter is never trimmed away
+  CommandFixture n2;
+  EXPECT_FALSE(CopySequences(n2.ctx));  // empty project
+  n2.AddDataset("D", {});
+  EXPECT_FALSE(CopySequences(n2.ctx));
+  EXPECT_EQ(n2.project.DatasetCount(), 1);
 }
 
-TEST(CopyCommand, WithoutSelectionTheCurrentRowIsCopiedAndWithoutOneNothing) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "ACGT"}, {"b", " ;GGA=\t"}, {"c", ";"}});
-  ds.dsSourceFile = "in.fas";
-  ds.SetCursor(1, 2);
-  ASSERT_TRUE(CopySequences(f.ctx));
-  EXPECT_EQ(f.ctx.systemClipboardText, "GGA");
-  EXPECT_EQ(f.clipboard.at(0)->sourceFile, "in.fas[D]");
-  ds.SetCursor(1, 3);
-  ASSERT_TRUE(CopySequences(f.ctx));
-  EXPECT_EQ(f.ctx.systemClipboardText, ";");  // a single letter is never trimmed away
-  CommandFixture f2;
-  EXPECT_FALSE(CopySequences(f2.ctx));  // empty project
-  f2.AddDataset("D", {});
-  EXPECT_FALSE(CopySequences(f2.ctx));
-  EXPECT_EQ(f2.project.DatasetCount(), 1);
-}
-
-TEST(PasteCommand, EmptyClipboardGivesTheNotices) {
+TEST(PasteCommand, PastesIntoRowsEmptyDatasetsOrAsSeparateSequences) {
   CommandFixture f;
   f.AddDataset("D", {{"a", "ACGT"}});
-  EXPECT_FALSE(PasteSequences(f.ctx));
-  EXPECT_FALSE(PasteAsSeparateSequences(f.ctx));
+  EXPECT_FALSE(PasteSequences(f.ctx) || PasteAsSeparateSequences(f.ctx));
   EXPECT_EQ(f.Notices(),
-            (std::vector<std::string>{
-                "Nodrix clipboard is empty. To send a sequence to clipboard use menu "
-                "\"Edit/Copy\".",
-                "Sequence clipboard is empty. To send a sequence to the sequence clipboard put "
-                "cursor on the sequence of interest and press ctl-C (or use the menu "
-                "\"Edit/Copy\")."}));
+            (Names{"Nodrix clipboard is empty. To send a sequence to clipboard use menu "
+                   "\"Edit/Copy\".",
+                   "Sequence clipboard is empty. To send a sequence to the sequence clipboard put "
+                   "cursor on the sequence of interest and press ctl-C (or use the menu "
+                   "\"Edit/Copy\")."}));
   EXPECT_FALSE(f.ctx.modified);
-}
-
-TEST(PasteCommand, IntoRowsInsertsOnlyTheFirstSequenceAtTheCursorWithItsRegions) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "AAAA"}, {"b", "CCCC"}});
+  CommandFixture e;
+  TDataSeq& eds = e.AddDataset("D", {});
+  e.clipboard.push_back(MakeSeq("x", "GT"));
+  e.clipboard.push_back(MakeSeq("y", "TTT"));
+  ASSERT_TRUE(PasteSequences(e.ctx));
+  EXPECT_EQ(RowLetters(eds), (Names{"GT", "TTT"}));
+  EXPECT_EQ(e.clipboard.size(), 2u);  // copies: the clipboard keeps its sequences
+  EXPECT_EQ(eds.currentRow, 1);
+  CommandFixture a;
+  TDataSeq& ads = a.AddDataset("D", {{"x", "AAAA"}});
+  a.clipboard.push_back(MakeSeq("x", "GT"));
+  ASSERT_TRUE(PasteAsSeparateSequences(a.ctx));
+  ASSERT_TRUE(PasteAsSeparateSequences(a.ctx));
+  EXPECT_EQ(RowNames(ads), (Names{"x", "x~1", "x~2"}));
+  EXPECT_EQ(RowLetters(ads), (Names{"AAAA", "GT", "GT"}));
+  EXPECT_TRUE(a.ctx.modified);
+  CommandFixture a2;
+  TDataSeq& ads2 = a2.AddDataset("D", {{"a", "AAAA"}});
+  a2.Row(1).quality = {30, 30, 30, 30};
+  ads2.SetCursor(3, 1);
+  ASSERT_TRUE(PasteText(a2.ctx, "1 gc-T\r\n  61 n?\x1a"));
+  EXPECT_EQ(a2.Row(1).letters, "AAgc-Tn?AA");
+  EXPECT_EQ(a2.Row(1).quality.size(), 10u);  // qualities stay one per letter
+  EXPECT_TRUE(a2.ctx.modified);
+  EXPECT_FALSE(PasteText(a2.ctx, "12 34\r\n"));  // nothing left to insert
+  ASSERT_TRUE(ads2.Undo());
+  EXPECT_EQ(a2.Row(1).letters, "AAAA");
+  CommandFixture rf;
+  TDataSeq& rds = rf.AddDataset("D", {{"a", "AAAA"}, {"b", "CCCC"}});
   auto first = MakeSeq("x", "GT");
   first->AddRegion(MakeRegion(1, 2, kRegCds, 1));
-  f.clipboard.push_back(std::move(first));
-  f.clipboard.push_back(MakeSeq("y", "TTT"));
-  ds.SetCursor(3, 2);
-  ASSERT_TRUE(PasteSequences(f.ctx));
-  EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"AAAA", "CCGTCC"}));
-  ASSERT_EQ(f.Row(2).regions.size(), 1u);
-  EXPECT_EQ(f.Row(2).regions[0].regStart, 3);
-  EXPECT_EQ(f.Row(2).regions[0].regEnd, 4);
-  EXPECT_TRUE(f.ctx.modified);
-  ASSERT_TRUE(ds.Undo());
-  EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"AAAA", "CCCC"}));
-}
-
-TEST(PasteCommand, IntoAnEmptyDatasetAppendsEverySequence) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {});
-  f.clipboard.push_back(MakeSeq("x", "GT"));
-  f.clipboard.push_back(MakeSeq("y", "TTT"));
-  ASSERT_TRUE(PasteSequences(f.ctx));
-  EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"GT", "TTT"}));
-  EXPECT_EQ(f.clipboard.size(), 2u);  // copies: the clipboard keeps its sequences
-  EXPECT_EQ(ds.currentRow, 1);
-}
-
-TEST(PasteCommand, LockDisabledRowAndCursorBeforeTheLettersChangeNothing) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "AAAA"}});
-  f.clipboard.push_back(MakeSeq("x", "GT"));
-  f.ctx.locked = true;
-  EXPECT_FALSE(PasteSequences(f.ctx));
-  EXPECT_FALSE(PasteText(f.ctx, "GG"));
-  f.ctx.locked = false;
-  ds.cursorPos = 0;
-  EXPECT_FALSE(PasteSequences(f.ctx));
-  ds.cursorPos = 2;
-  f.Row(1).enabled = false;
-  EXPECT_FALSE(PasteSequences(f.ctx));
-  EXPECT_FALSE(PasteText(f.ctx, "GG"));
-  EXPECT_EQ(f.Row(1).letters, "AAAA");
-  EXPECT_FALSE(f.ctx.modified);
-  EXPECT_FALSE(ds.HasUndo());
-}
-
-TEST(PasteCommand, AsSeparateSequencesWithUniqueNamesAndTextOfSequenceLettersOnly) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"x", "AAAA"}});
-  f.clipboard.push_back(MakeSeq("x", "GT"));
-  ASSERT_TRUE(PasteAsSeparateSequences(f.ctx));
-  ASSERT_TRUE(PasteAsSeparateSequences(f.ctx));
-  EXPECT_EQ(RowNames(ds), (std::vector<std::string>{"x", "x~1", "x~2"}));
-  EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"AAAA", "GT", "GT"}));
-  EXPECT_TRUE(f.ctx.modified);
-  CommandFixture f2;
-  TDataSeq& ds2 = f2.AddDataset("D", {{"a", "AAAA"}});
-  f2.Row(1).quality = {30, 30, 30, 30};
-  ds2.SetCursor(3, 1);
-  ASSERT_TRUE(PasteText(f2.ctx, "1 gc-T\r\n  61 n?\x1a"));
-  EXPECT_EQ(f2.Row(1).letters, "AAgc-Tn?AA");
-  EXPECT_EQ(f2.Row(1).quality.size(), 10u);  // qualities stay one per letter
-  EXPECT_TRUE(f2.ctx.modified);
-  EXPECT_FALSE(PasteText(f2.ctx, "12 34\r\n"));  // nothing left to insert
-  ASSERT_TRUE(ds2.Undo());
-  EXPECT_EQ(f2.Row(1).letters, "AAAA");
+  rf.clipboard.push_back(std::move(first));
+  rf.clipboard.push_back(MakeSeq("y", "TTT"));
+  rds.SetCursor(3, 2);
+  ASSERT_TRUE(PasteSequences(rf.ctx));
+  EXPECT_EQ(RowLetters(rds), (Names{"AAAA", "CCGTCC"}));
+  ASSERT_EQ(rf.Row(2).regions.size(), 1u);
+  EXPECT_EQ(rf.Row(2).regions[0].regStart, 3);
+  EXPECT_EQ(rf.Row(2).regions[0].regEnd, 4);
+  EXPECT_TRUE(rf.ctx.modified);
+  ASSERT_TRUE(rds.Undo());
+  EXPECT_EQ(RowLetters(rds), (Names{"AAAA", "CCCC"}));
+  CommandFixture l;
+  TDataSeq& lds = l.AddDataset("D", {{"a", "AAAA"}});
+  l.clipboard.push_back(MakeSeq("x", "GT"));
+  l.ctx.locked = true;
+  EXPECT_FALSE(PasteSequences(l.ctx) || PasteText(l.ctx, "GG"));
+  l.ctx.locked = false;
+  lds.cursorPos = 0;
+  EXPECT_FALSE(PasteSequences(l.ctx));
+  lds.cursorPos = 2;
+  l.Row(1).enabled = false;
+  EXPECT_FALSE(PasteSequences(l.ctx) || PasteText(l.ctx, "GG"));
+  EXPECT_EQ(l.Row(1).letters, "AAAA");
+  EXPECT_FALSE(l.ctx.modified || lds.HasUndo());
 }

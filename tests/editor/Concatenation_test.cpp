@@ -4,15 +4,12 @@
 
 #include "EditorCommandFixture.h"
 #include "editor/Concatenation.h"
+#include "model/ModelChecks.h"
 
 namespace {
 
 struct ConcatFixture : CommandFixture {
-  int Individ(const std::string& name) {
-    TIndivid ind;
-    ind.indName = name;
-    return project.AddIndivid(ind);
-  }
+  int Individ(const std::string& name) { return project.AddIndivid(::Individ(name)); }
   TSeq& Add(TDataSeq& ds, const std::string& name, const std::string& letters, int individ) {
     return AddRow(ds, name, letters, 0, individ);
   }
@@ -26,7 +23,7 @@ struct ConcatFixture : CommandFixture {
 
 }  // namespace
 
-TEST(ConcatenateDatasets, JoinsPerIndividualPaddingMissingPiecesWithN) {
+TEST(ConcatenateDatasets, JoinsPerIndividualPaddingWithNAndExcludingOnlyExistingDatasets) {
   ConcatFixture f;
   const int a = f.Individ("A"), b = f.Individ("B");
   f.project.AddGroup(Group("Pop"));
@@ -35,12 +32,11 @@ TEST(ConcatenateDatasets, JoinsPerIndividualPaddingMissingPiecesWithN) {
   TDataSeq& g2 = f.AddDataset("g2", {});
   f.Add(g2, "a2", "TT", a).ploidy = 2;
   f.Add(g2, "b2", "GG", b);
-
   const auto joined = f.Join({"A", "B"}, {"g1", "g2"});
   const TDataSeq& out = *joined->DatasetAt(0);
-  EXPECT_EQ(RowNames(out), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(RowNames(out), (Names{"A", "B"}));
   // B has nothing in g1: its first part is N as long as the longest row after g1.
-  EXPECT_EQ(RowLetters(out), (std::vector<std::string>{"ACGTTT", "NNNNGG"}));
+  EXPECT_EQ(RowLetters(out), (Names{"ACGTTT", "NNNNGG"}));
   // Every group of the source comes along: the project's own outgroup and "Pop" (one group
   // was expected here before, overlooking the outgroup every project holds).
   EXPECT_EQ(joined->GroupCount(), 2);
@@ -55,47 +51,35 @@ TEST(ConcatenateDatasets, JoinsPerIndividualPaddingMissingPiecesWithN) {
   EXPECT_EQ(second.regType, kRegMisc);
   EXPECT_EQ(second.regName, "g2");
   EXPECT_EQ(std::make_pair(second.regStart, second.regEnd), std::make_pair(5, 6));
-
   const auto excluded = f.Join({"A", "B"}, {"g1", "g2"}, true);
-  EXPECT_EQ(RowNames(*excluded->DatasetAt(0)), (std::vector<std::string>{"A"}));
-}
-
-TEST(ConcatenateDatasets, CopiesShiftsAndStrandsAsTheOptionsSay) {
-  ConcatFixture f;
-  const int a = f.Individ("A");
-  TDataSeq& g1 = f.AddDataset("g1", {});
-  f.Add(g1, "a1", "AC", a);
-  f.Add(g1, "a2", "GT", a);
-  TDataSeq& g2 = f.AddDataset("g2", {});
-  f.Add(g2, "a3", "TTT", a);
-  // Two sequences in g1 give two rows; g2's one goes to "_0", "_1" is padded.
-  EXPECT_EQ(RowNames(*f.Join({"A"}, {"g1", "g2"})->DatasetAt(0)),
-            (std::vector<std::string>{"A_0", "A_1"}));
-  EXPECT_EQ(RowLetters(*f.Join({"A"}, {"g1", "g2"})->DatasetAt(0)),
-            (std::vector<std::string>{"ACTTT", "GTNNN"}));
-
-  TDataSeq& g3 = f.AddDataset("g3", {});
-  TSeq& s = f.Add(g3, "a4", "AACG", a);
-  s.columnShift = 3;
-  s.reversed = true;
-  s.plusStrand = false;
-  EXPECT_EQ(RowLetters(*f.Join({"A"}, {"g3"})->DatasetAt(0)),
-            (std::vector<std::string>{"NNNAACG"}));
-  // Stored reversed and complemented: joined as its reverse complement (shift N included).
-  EXPECT_EQ(RowLetters(*f.Join({"A"}, {"g3"}, false, true)->DatasetAt(0)),
-            (std::vector<std::string>{"CGTTNNN"}));
-}
-
-TEST(ConcatenateDatasets, ExclusionCountsOnlyDatasetsThatStillExist) {
-  ConcatFixture f;
-  const int a = f.Individ("A"), b = f.Individ("B");
-  TDataSeq& g1 = f.AddDataset("g1", {});
-  f.Add(g1, "a1", "AC", a);
-  f.Add(g1, "b1", "AC", b);
-  TDataSeq& g2 = f.AddDataset("g2", {});
-  f.Add(g2, "a2", "GG", a);
+  EXPECT_EQ(RowNames(*excluded->DatasetAt(0)), (Names{"A"}));
+  ConcatFixture e;
+  const int ea = e.Individ("A"), eb = e.Individ("B");
+  TDataSeq& e1 = e.AddDataset("g1", {});
+  e.Add(e1, "a1", "AC", ea);
+  e.Add(e1, "b1", "AC", eb);
+  TDataSeq& e2 = e.AddDataset("g2", {});
+  e.Add(e2, "a2", "GG", ea);
   // "gone" was deleted while the dialog was open: it must not drop every row.
-  const auto joined = f.Join({"A", "B"}, {"g1", "gone", "g2"}, true);
-  EXPECT_EQ(RowNames(*joined->DatasetAt(0)), (std::vector<std::string>{"A"}));
-  EXPECT_EQ(RowLetters(*joined->DatasetAt(0)), (std::vector<std::string>{"ACGG"}));
+  const auto ej = e.Join({"A", "B"}, {"g1", "gone", "g2"}, true);
+  EXPECT_EQ(RowNames(*ej->DatasetAt(0)), (Names{"A"}));
+  EXPECT_EQ(RowLetters(*ej->DatasetAt(0)), (Names{"ACGG"}));
+  ConcatFixture c;
+  const int ca = c.Individ("A");
+  TDataSeq& c1 = c.AddDataset("g1", {});
+  c.Add(c1, "a1", "AC", ca);
+  c.Add(c1, "a2", "GT", ca);
+  TDataSeq& c2 = c.AddDataset("g2", {});
+  c.Add(c2, "a3", "TTT", ca);
+  // Two sequences in g1 give two rows; g2's one goes to "_0", "_1" is padded.
+  EXPECT_EQ(RowNames(*c.Join({"A"}, {"g1", "g2"})->DatasetAt(0)), (Names{"A_0", "A_1"}));
+  EXPECT_EQ(RowLetters(*c.Join({"A"}, {"g1", "g2"})->DatasetAt(0)), (Names{"ACTTT", "GTNNN"}));
+  TDataSeq& c3 = c.AddDataset("g3", {});
+  TSeq& cs = c.Add(c3, "a4", "AACG", ca);
+  cs.columnShift = 3;
+  cs.reversed = true;
+  cs.plusStrand = false;
+  EXPECT_EQ(RowLetters(*c.Join({"A"}, {"g3"})->DatasetAt(0)), (Names{"NNNAACG"}));
+  // Stored reversed and complemented: joined as its reverse complement (shift N included).
+  EXPECT_EQ(RowLetters(*c.Join({"A"}, {"g3"}, false, true)->DatasetAt(0)), (Names{"CGTTNNN"}));
 }

@@ -18,7 +18,7 @@ std::string Proc(const std::string& input, FastqPairsOutcome& outcome,
 }
 }  // namespace
 
-TEST(ProcFastqPE, TurnsSecondMatesAndStopsAtTheFirstMalformedOrUnfinishedRecord) {
+TEST(ProcFastqPE, TurnsSecondMatesStopsAtBadRecordsAndReportsProgress) {
   RecordingProgress progress;
   FastqPairsOutcome outcome;
   const std::string out = Proc(
@@ -35,36 +35,28 @@ TEST(ProcFastqPE, TurnsSecondMatesAndStopsAtTheFirstMalformedOrUnfinishedRecord)
             "@a/2\r\nGT\r\n+a/2\r\nII\r\n");
   EXPECT_TRUE(outcome2.stoppedEarly);
   EXPECT_EQ(outcome2.stopLine, 5);
-
   EXPECT_EQ(Proc("@a\nAC\n-\nII\n", outcome2, progress2), "");
   EXPECT_EQ(outcome2.stopLine, 3);
-
   EXPECT_EQ(Proc("@a\nAC\n+\nII\n@b\nGG\n+\n", outcome2, progress2), "@a\r\nAC\r\n+a\r\nII\r\n");
   EXPECT_EQ(outcome2.records, 1);
   EXPECT_TRUE(outcome2.stoppedEarly);
-}
-
-TEST(ProcFastqPE, ReportsProgressEveryThousandReadsAndEscapeStopsThere) {
-  std::string input;
-  for (int i = 0; i < 2500; ++i) input += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
-  RecordingProgress progress;
-  FastqPairsOutcome outcome;
-  Proc(input, outcome, progress);
-  EXPECT_EQ(outcome.records, 2500);
-  EXPECT_EQ(progress.statuses,
-            (std::vector<std::string>{"Processing read 1000", "Processing read 2000"}));
-  std::string input2;
-  for (int i = 0; i < 2500; ++i) input2 += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
-  RecordingProgress progress2;
-  progress2.cancelAfterSteps = 1;
-  FastqPairsOutcome outcome2;
-  Proc(input2, outcome2, progress2);
-  EXPECT_TRUE(outcome2.cancelled);
-  EXPECT_EQ(outcome2.records, 1000);
-}
-
-TEST(ReverseComplement, ComplementsIupacLettersKeepingCase) {
   EXPECT_EQ(ReverseComplement("ACGTU"), "AACGT");
   EXPECT_EQ(ReverseComplement("rykmbvdhswn-"), "-nwsdhbvkmry");
   EXPECT_EQ(ReverseComplement(""), "");
+  std::string input;
+  for (int i = 0; i < 2500; ++i) input += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
+  RecordingProgress p3;
+  FastqPairsOutcome o3;
+  Proc(input, o3, p3);
+  EXPECT_EQ(o3.records, 2500);
+  EXPECT_EQ(p3.statuses,
+            (std::vector<std::string>{"Processing read 1000", "Processing read 2000"}));
+  std::string input2;
+  for (int i = 0; i < 2500; ++i) input2 += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
+  RecordingProgress p4;
+  p4.cancelAfterSteps = 1;
+  FastqPairsOutcome o4;
+  Proc(input2, o4, p4);
+  EXPECT_TRUE(o4.cancelled);
+  EXPECT_EQ(o4.records, 1000);
 }

@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "model/DatasetBuilders.h"
+#include <tuple>
+
+#include "model/ModelChecks.h"
 #include "support/RecordingServices.h"
 
-TEST(GridRegionDisplay, DefaultListShowsTheStructuralKinds) {
+TEST(GridRegionDisplay, DefaultListSlotsAndBandHeights) {
   const auto display = DefaultRegionDisplay();
   ASSERT_EQ(display.size(), 24u);
-  EXPECT_EQ(display[0].kind, kRegSequence);
-  EXPECT_TRUE(display[0].shown);
-  EXPECT_EQ(display[1].kind, kRegCds);      // file code 1
-  EXPECT_EQ(display[11].kind, kRegPrimer);  // file code 11
-  EXPECT_EQ(display[23].kind, kRegRRna);    // file code 23
+  EXPECT_TRUE(display[0].shown);  // then the kinds by file code
+  EXPECT_EQ(Ints({display[0].kind, display[1].kind, display[11].kind, display[23].kind}),
+            (Ints{kRegSequence, kRegCds, kRegPrimer, kRegRRna}));
   const auto shown = ShownKinds(display);
   for (int k : {kRegCds, kRegNoncoding, kRegIntron, kRegExon, kRegOrf, kRegSnp, kRegHetSnp,
                 kRegGene, kRegTRna, kRegRRna, kRegSequence})
@@ -24,57 +24,39 @@ TEST(GridRegionDisplay, DefaultListShowsTheStructuralKinds) {
   const auto all = ShownKinds(AllShownRegionDisplay());
   EXPECT_TRUE(all[kRegPrimer]);
   EXPECT_FALSE(all[kRegStartCodon]);  // file code 24 is not in the list
-}
-
-TEST(GridLetterColors, NucleotideRowsColourTheirBases) {
-  EXPECT_EQ(LetterColorSlot(kSeqDna, 'a', true), kLetterAColor);
-  EXPECT_EQ(LetterColorSlot(kSeqDna, 'C', true), kLetterCColor);
-  EXPECT_EQ(LetterColorSlot(kSeqRna, 'g', true), kLetterGColor);
-  EXPECT_EQ(LetterColorSlot(kSeqRna, 'U', true), kLetterTColor);
-  EXPECT_EQ(LetterColorSlot(kSeqSnp, 't', true), kLetterTColor);
-  EXPECT_EQ(LetterColorSlot(kSeqDna, 'N', true), kOtherLetterColor);
-  EXPECT_EQ(LetterColorSlot(kSeqDna, '-', true), kOtherLetterColor);
-  EXPECT_EQ(LetterColorSlot(kSeqProtein1, 'A', true), -1);
-  EXPECT_EQ(LetterColorSlot(kSeqDna, 'A', false), kDisabledSeqColor);
-}
-
-TEST(GridRegionColors, KindsTakeTheirSchemeSlotAndBandHeight) {
+  const std::tuple<int, char, bool, int> cases[] = {
+      {kSeqDna, 'a', true, kLetterAColor},     {kSeqDna, 'C', true, kLetterCColor},
+      {kSeqRna, 'g', true, kLetterGColor},     {kSeqRna, 'U', true, kLetterTColor},
+      {kSeqSnp, 't', true, kLetterTColor},     {kSeqDna, 'N', true, kOtherLetterColor},
+      {kSeqDna, '-', true, kOtherLetterColor}, {kSeqProtein1, 'A', true, -1},
+      {kSeqDna, 'A', false, kDisabledSeqColor}};
+  for (auto [type, letter, enabled, slot] : cases)
+    EXPECT_EQ(LetterColorSlot(type, letter, enabled), slot) << type << letter << enabled;
   const ColorScheme scheme = DefaultColorScheme();
-  EXPECT_EQ(RegionColorSlot(kRegCds), kCodingColor);
-  EXPECT_EQ(RegionColorSlot(kRegOrf), kCodingColor);
-  EXPECT_EQ(RegionColorSlot(kRegNoncoding), kNoncodingColor);
-  EXPECT_EQ(RegionColorSlot(kRegIntron), kIntronColor);
-  EXPECT_EQ(RegionColorSlot(kRegExon), kExonColor);
-  EXPECT_EQ(RegionColorSlot(kRegPrimer), kPrimerColor);
-  EXPECT_EQ(RegionColorSlot(kRegSequence), kSeqLineColor);
-  EXPECT_EQ(RegionColorSlot(kRegGene), kMiscRegionColor);
-  EXPECT_EQ(RegionBandHeight(kRegCds, scheme), 7);
-  EXPECT_EQ(RegionBandHeight(kRegExon, scheme), 7);
-  EXPECT_EQ(RegionBandHeight(kRegIntron, scheme), 5);
-  EXPECT_EQ(RegionBandHeight(kRegPrimer, scheme), 5);
-  EXPECT_EQ(RegionBandHeight(kRegSnp, scheme), 5);
+  const std::pair<int, int> slots[] = {
+      {kRegCds, kCodingColor},       {kRegOrf, kCodingColor},     {kRegNoncoding, kNoncodingColor},
+      {kRegIntron, kIntronColor},    {kRegExon, kExonColor},      {kRegPrimer, kPrimerColor},
+      {kRegSequence, kSeqLineColor}, {kRegGene, kMiscRegionColor}};
+  for (auto [kind, slot] : slots) EXPECT_EQ(RegionColorSlot(kind), slot) << kind;
+  const std::pair<int, int> heights[] = {
+      {kRegCds, 7}, {kRegExon, 7}, {kRegIntron, 5}, {kRegPrimer, 5}, {kRegSnp, 5}};
+  for (auto [kind, height] : heights) EXPECT_EQ(RegionBandHeight(kind, scheme), height) << kind;
 }
 
-TEST(GridDottedView, LettersEqualToTheFirstRowBecomeDots) {
-  EXPECT_TRUE(IsDottedLetter(2, 'a', 'A'));
-  EXPECT_FALSE(IsDottedLetter(2, 'a', 'G'));
-  EXPECT_FALSE(IsDottedLetter(1, 'a', 'A'));  // the first row itself
-  EXPECT_FALSE(IsDottedLetter(3, 'a', 0));    // first row has no letter in that column
-}
-
-TEST(GridRegionLabel, NameFollowsTheKindWhenItDiffers) {
+TEST(GridRegionLabel, LabelsDotsHintsAndOverviewLetters) {
   TRegion r = MakeRegion(1, 10, kRegExon);
   EXPECT_EQ(RegionLabel(r), "Exon");
   r.regName = " exon ";
   EXPECT_EQ(RegionLabel(r), "Exon");
   r.regName = "exon 2";
   EXPECT_EQ(RegionLabel(r), "Exon: exon 2");
-  EXPECT_EQ(RegionLabelIndent(kRegExon), 18);
-  EXPECT_EQ(RegionLabelIndent(kRegGene), 40);
-  EXPECT_EQ(RegionLabelIndent(kRegCds), 1);
-}
-
-TEST(GridHintText, NamesTheShortestRegionUnderTheMouseOrTheLetter) {
+  EXPECT_EQ(
+      Ints({RegionLabelIndent(kRegExon), RegionLabelIndent(kRegGene), RegionLabelIndent(kRegCds)}),
+      (Ints{18, 40, 1}));
+  EXPECT_TRUE(IsDottedLetter(2, 'a', 'A'));
+  EXPECT_FALSE(IsDottedLetter(2, 'a', 'G'));
+  EXPECT_FALSE(IsDottedLetter(1, 'a', 'A'));  // the first row itself
+  EXPECT_FALSE(IsDottedLetter(3, 'a', 0));    // first row has no letter in that column
   RecordingServices svc;
   TDataSeq ds{svc};
   TSeq& s = AddRow(ds, "s1", "ACGTACGTAC");
@@ -95,24 +77,22 @@ TEST(GridHintText, NamesTheShortestRegionUnderTheMouseOrTheLetter) {
   EXPECT_EQ(GridHintText(&ds, 1, 1, 2, 23, scheme), "\"A\", pos=1 Quality = 30");
   EXPECT_EQ(GridHintText(nullptr, 1, 1, 2, 23, scheme),
             "To add sequences to this window right-click on it and use menu Open");
-}
-
-// Many columns per pixel: a letter that differs from the first row wins, so a variable column
-// shows however far the view is zoomed out; shifts and gaps are honoured.
-TEST(OverviewLetter, PicksTheLetterThatDiffersFromTheReference) {
   TSeq reference("r", "ACGTACGT");
   TSeq row("s", "ACGTAGGT");  // differs at column 6
-  EXPECT_EQ(OverviewLetter(row, &reference, 1, 4), 'A');
-  EXPECT_EQ(OverviewLetter(row, &reference, 5, 8), 'G');
-  EXPECT_EQ(OverviewLetter(row, &reference, 6, 6), 'G');
-  EXPECT_EQ(OverviewLetter(row, nullptr, 5, 8), 'A');
-  EXPECT_EQ(OverviewLetter(reference, &reference, 5, 8), 'A');  // the reference row itself
+  // Many columns per pixel: a letter that differs from the first row wins, so a variable column
+  // shows however far the view is zoomed out; shifts and gaps are honoured.
   TSeq shifted("t", "--tTACG");
   shifted.columnShift = 2;  // letters from column 3; columns 3..4 are gaps
-  EXPECT_EQ(OverviewLetter(shifted, &reference, 1, 2), 0);  // before the row starts
-  EXPECT_EQ(OverviewLetter(shifted, &reference, 3, 4), '-');
-  EXPECT_EQ(OverviewLetter(shifted, &reference, 3, 6), 't');  // column 5: t against A
-  EXPECT_EQ(OverviewLetter(shifted, &reference, 6, 6), 'T');  // T against C
-  TSeq lower("u", "acgt");
-  EXPECT_EQ(OverviewLetter(lower, &reference, 1, 4), 'a');
+  const TSeq lower("u", "acgt");
+  // The reference row itself; before the shifted row starts; column 5 of it: t against A;
+  // column 6: T against C.
+  const std::tuple<const TSeq*, const TSeq*, int, int, char> cases[] = {
+      {&row, &reference, 1, 4, 'A'},       {&row, &reference, 5, 8, 'G'},
+      {&row, &reference, 6, 6, 'G'},       {&row, nullptr, 5, 8, 'A'},
+      {&reference, &reference, 5, 8, 'A'}, {&shifted, &reference, 1, 2, 0},
+      {&shifted, &reference, 3, 4, '-'},   {&shifted, &reference, 3, 6, 't'},
+      {&shifted, &reference, 6, 6, 'T'},   {&lower, &reference, 1, 4, 'a'}};
+  for (auto [seq, ref, from, to, want] : cases)
+    EXPECT_EQ(OverviewLetter(*seq, ref, from, to), want)
+        << seq->seqName << " " << from << ".." << to;
 }

@@ -20,7 +20,7 @@ int TwoDatasetsWithIndividual(CommandFixture& f) {
 }
 }  // namespace
 
-TEST(IndividCommand, YesWorksOnTheIndividualsRowInEveryDatasetNoOnTheCurrentRow) {
+TEST(IndividCommand, YesWorksOnTheIndividualsRowsNoOnTheCurrentRow) {
   CommandFixture f;
   TwoDatasetsWithIndividual(f);
   f.Answer({true});
@@ -42,37 +42,31 @@ TEST(IndividCommand, YesWorksOnTheIndividualsRowInEveryDatasetNoOnTheCurrentRow)
   EXPECT_EQ(RunOnIndividual(f2.ctx, IndividOp::CdsFromUpperCase), 1);
   EXPECT_FALSE(f2.Row(2, 0).regions.empty());
   EXPECT_TRUE(f2.Row(2, 1).regions.empty());
-}
-
-TEST(IndividCommand, CopyRegionsGoToTheSelectedRowsOfEachDataset) {
-  CommandFixture f;
-  TwoDatasetsWithIndividual(f);
+  CommandFixture g;
+  TwoDatasetsWithIndividual(g);
   for (int i : {0, 1}) {
-    f.Row(2, i).AddRegion(MakeRegion(4, 9, kRegExon, 1));
-    f.Row(1, i).selected = true;
+    g.Row(2, i).AddRegion(MakeRegion(4, 9, kRegExon, 1));
+    g.Row(1, i).selected = true;
   }
-  f.Answer({true});
-  EXPECT_EQ(RunOnIndividual(f.ctx, IndividOp::CopyRegionsToSelected), 2);
-  EXPECT_EQ(f.Questions().at(0),
+  g.Answer({true});
+  EXPECT_EQ(RunOnIndividual(g.ctx, IndividOp::CopyRegionsToSelected), 2);
+  EXPECT_EQ(g.Questions().at(0),
             "Proceed with all datasets in the project?\r\n(will attempt to copy func. regions "
             "from seq @ individ ind1; each dataset should have a sequence assigned to that "
             "individ)\r\n\r\nPress NO to copy func. regions only in the current dataset");
-  for (int i : {0, 1}) EXPECT_EQ(f.Row(1, i).regions.size(), 1u);
-}
-
-TEST(IndividCommand, StatusTextsAndRowsWithoutIndividual) {
-  CommandFixture f;
-  TwoDatasetsWithIndividual(f);
-  f.Answer({true});
-  RunOnIndividual(f.ctx, IndividOp::MaskStopCodons);
-  EXPECT_EQ(f.Questions().at(0),
+  for (int i : {0, 1}) EXPECT_EQ(g.Row(1, i).regions.size(), 1u);
+  CommandFixture h;
+  TwoDatasetsWithIndividual(h);
+  h.Answer({true});
+  RunOnIndividual(h.ctx, IndividOp::MaskStopCodons);
+  EXPECT_EQ(h.Questions().at(0),
             "Proceed with all datasets in the project?\r\n(will attempt to mask stop codons in "
             "seq of individ ind1)\r\n\r\nPress NO to proceed only with the current dataset");
-  EXPECT_EQ(f.svc.progress.statuses.at(0), "Masking stop codons...");
-  f.Ds(0).SetCursor(1, 1);  // a row of nobody: no question, the row itself
-  EXPECT_EQ(RunOnIndividual(f.ctx, IndividOp::WholeSeqIsCds), 1);
-  EXPECT_EQ(f.Questions().size(), 1u);
-  EXPECT_EQ(f.Row(1, 0).regions.size(), 1u);
-  f.ctx.locked = true;
-  EXPECT_EQ(RunOnIndividual(f.ctx, IndividOp::RestoreOrf), 0);
+  EXPECT_EQ(h.svc.progress.statuses.at(0), "Masking stop codons...");
+  h.Ds(0).SetCursor(1, 1);  // a row of nobody: no question, the row itself
+  EXPECT_EQ(RunOnIndividual(h.ctx, IndividOp::WholeSeqIsCds), 1);
+  EXPECT_EQ(h.Questions().size(), 1u);
+  EXPECT_EQ(h.Row(1, 0).regions.size(), 1u);
+  h.ctx.locked = true;
+  EXPECT_EQ(RunOnIndividual(h.ctx, IndividOp::RestoreOrf), 0);
 }

@@ -30,7 +30,7 @@ struct TreeFixture : CommandFixture {
 
 }  // namespace
 
-TEST(ApplyDrop, EachKindOfDropDoesItsProjectOperation) {
+TEST(ApplyDrop, DropsDeletionsRenamingAndMarks) {
   TreeFixture f;
   RecordingMessages& m = f.svc.messages;
   // Onto another dataset a copy goes; onto its own dataset nothing happens.
@@ -60,69 +60,55 @@ TEST(ApplyDrop, EachKindOfDropDoesItsProjectOperation) {
   EXPECT_EQ(DecideDrop(f.project, f.Ind(f.indA), f.DsNode(0)).op, DropOp::None);
   EXPECT_EQ(DecideDrop(f.project, f.DsNode(0), f.DsNode(1)).op, DropOp::None);
   EXPECT_EQ(DecideDrop(f.project, f.Group(f.top), f.Ind(f.indA)).op, DropOp::None);
-}
-
-TEST(ApplyDrop, AGroupOnItselfOrADescendantIsRefused) {
-  TreeFixture f;
-  for (const int target : {f.top, f.sub, f.leaf}) {
-    EXPECT_FALSE(ApplyDrop(f.project, f.svc.messages, f.Group(f.top), f.Group(target)));
-    EXPECT_EQ(f.svc.messages.notices.back(), kGroupCycleNotice);
+  TreeFixture g;
+  for (const int target : {g.top, g.sub, g.leaf}) {
+    EXPECT_FALSE(ApplyDrop(g.project, g.svc.messages, g.Group(g.top), g.Group(target)));
+    EXPECT_EQ(g.svc.messages.notices.back(), kGroupCycleNotice);
   }
-  EXPECT_EQ(f.Parent(f.top), -1);
-  EXPECT_EQ(f.Parent(f.sub), f.top);
-}
-
-TEST(DeleteTreeNode, AsksTheQuestionsOfItsTree) {
-  TreeFixture f;
-  f.Answer({true});
-  EXPECT_TRUE(DeleteTreeNode(f.project, f.svc.messages, f.Group(f.sub), TreeMode::Editor));
-  EXPECT_EQ(f.Questions().back(), "Delete group sub ?");
-  EXPECT_EQ(f.Parent(f.leaf), f.top);  // the subgroup moves up
+  EXPECT_EQ(g.Parent(g.top), -1);
+  EXPECT_EQ(g.Parent(g.sub), g.top);
+  TreeFixture tf;
+  tf.Answer({true});
+  EXPECT_TRUE(DeleteTreeNode(tf.project, tf.svc.messages, tf.Group(tf.sub), TreeMode::Editor));
+  EXPECT_EQ(tf.Questions().back(), "Delete group sub ?");
+  EXPECT_EQ(tf.Parent(tf.leaf), tf.top);  // the subgroup moves up
   // In a dialog the individual may take its sequences along.
-  f.Answer({true, true});
-  EXPECT_TRUE(DeleteTreeNode(f.project, f.svc.messages, f.Ind(f.indA), TreeMode::Dialog));
-  EXPECT_EQ(f.Questions().end()[-2], "Delete individual A?");
-  EXPECT_EQ(f.Ds(0).Count(), 1);
-  f.Answer({true, false});
-  EXPECT_FALSE(DeleteTreeNode(f.project, f.svc.messages, f.DsNode(1), TreeMode::Dialog));
-  EXPECT_EQ(f.Questions().back(),
+  tf.Answer({true, true});
+  EXPECT_TRUE(DeleteTreeNode(tf.project, tf.svc.messages, tf.Ind(tf.indA), TreeMode::Dialog));
+  EXPECT_EQ(tf.Questions().end()[-2], "Delete individual A?");
+  EXPECT_EQ(tf.Ds(0).Count(), 1);
+  tf.Answer({true, false});
+  EXPECT_FALSE(DeleteTreeNode(tf.project, tf.svc.messages, tf.DsNode(1), TreeMode::Dialog));
+  EXPECT_EQ(tf.Questions().back(),
             "Are you sure you want to delete the current dataset?\r\nAll the data in this dataset "
             "will be lost!!!");
-  EXPECT_EQ(f.project.DatasetCount(), 2);
-}
-
-TEST(RenameTreeNode, NamesStayUniqueInTheirList) {
-  TreeFixture f;
-  EXPECT_TRUE(RenameTreeNode(f.project, f.Group(f.leaf), "top"));
-  EXPECT_EQ(f.project.GroupName(f.project.GroupIndexByKey(f.leaf)), "top~1");
-  EXPECT_TRUE(RenameTreeNode(f.project, f.Ind(f.indB), "A"));
-  EXPECT_EQ(f.project.IndividName(1), "A~1");
-  EXPECT_TRUE(RenameTreeNode(f.project, f.DsNode(1), "g1"));
-  EXPECT_EQ(f.Ds(1).dsName, "g1~1");
-  EXPECT_FALSE(RenameTreeNode(f.project, f.Seq(0, 1), "x"));
-}
-
-TEST(TreeMarks, SequencesIndividualsAndSelectionCommands) {
-  TreeFixture f;
-  ASSERT_TRUE(SetTreeMark(f.project, f.Ind(f.indA), false));
-  EXPECT_FALSE(f.Row(1, 0).enabled);
+  EXPECT_EQ(tf.project.DatasetCount(), 2);
+  TreeFixture tg;
+  EXPECT_TRUE(RenameTreeNode(tg.project, tg.Group(tg.leaf), "top"));
+  EXPECT_EQ(tg.project.GroupName(tg.project.GroupIndexByKey(tg.leaf)), "top~1");
+  EXPECT_TRUE(RenameTreeNode(tg.project, tg.Ind(tg.indB), "A"));
+  EXPECT_EQ(tg.project.IndividName(1), "A~1");
+  EXPECT_TRUE(RenameTreeNode(tg.project, tg.DsNode(1), "g1"));
+  EXPECT_EQ(tg.Ds(1).dsName, "g1~1");
+  EXPECT_FALSE(RenameTreeNode(tg.project, tg.Seq(0, 1), "x"));
+  TreeFixture th;
+  ASSERT_TRUE(SetTreeMark(th.project, th.Ind(th.indA), false));
+  EXPECT_FALSE(th.Row(1, 0).enabled);
   // Marking one sequence marks its individual again, not its other sequences.
-  f.Row(1, 1).individId = f.indA;
-  f.Row(1, 1).enabled = false;
-  ASSERT_TRUE(SetTreeMark(f.project, f.Seq(0, 1), true));
-  EXPECT_TRUE(f.project.Individs()[0].indEnabled);
-  EXPECT_FALSE(f.Row(1, 1).enabled);
-
-  ApplyTreeSelection(f.project, TreeSelection::NoGroups);
-  for (const TGroup& g : f.project.Groups()) EXPECT_FALSE(g.grpSelected);
-  ASSERT_TRUE(SetTreeMark(f.project, f.Group(f.sub), true));
-  f.project.SetCurrent(1);
-  ApplyTreeSelection(f.project, TreeSelection::CurrentDatasetOnly);
-  EXPECT_FALSE(f.Ds(0).dsSelected);
-  EXPECT_TRUE(f.Ds(1).dsSelected);
-  ApplyTreeSelection(f.project, TreeSelection::InvertIndivids);
-  EXPECT_FALSE(f.project.Individs()[0].indEnabled);
-  EXPECT_FALSE(f.Row(1, 0).enabled);
-  EXPECT_FALSE(f.project.Individs()[1].indEnabled);
-  EXPECT_TRUE(f.Row(2, 0).enabled);  // a row without individual keeps its mark
+  th.Row(1, 1).individId = th.indA;
+  th.Row(1, 1).enabled = false;
+  ASSERT_TRUE(SetTreeMark(th.project, th.Seq(0, 1), true));
+  EXPECT_TRUE(th.project.Individs()[0].indEnabled);
+  EXPECT_FALSE(th.Row(1, 1).enabled);
+  ApplyTreeSelection(th.project, TreeSelection::NoGroups);
+  for (const TGroup& tg : th.project.Groups()) EXPECT_FALSE(tg.grpSelected);
+  ASSERT_TRUE(SetTreeMark(th.project, th.Group(th.sub), true));
+  th.project.SetCurrent(1);
+  ApplyTreeSelection(th.project, TreeSelection::CurrentDatasetOnly);
+  EXPECT_FALSE(th.Ds(0).dsSelected);
+  EXPECT_TRUE(th.Ds(1).dsSelected);
+  ApplyTreeSelection(th.project, TreeSelection::InvertIndivids);
+  EXPECT_FALSE(th.project.Individs()[0].indEnabled || th.Row(1, 0).enabled);
+  EXPECT_FALSE(th.project.Individs()[1].indEnabled);
+  EXPECT_TRUE(th.Row(2, 0).enabled);  // a row without individual keeps its mark
 }

@@ -9,17 +9,15 @@
 #include "editor/DatasetList.h"
 #include "editor/EnzymeSites.h"
 #include "editor/ShownRegionKinds.h"
+#include "model/ModelChecks.h"
 
 TEST(ApplySeqProperties, WritesEveryFieldKeepingNamesUniqueAndLookupsCurrent) {
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("D", {{"a", "ACGTACGT"}, {"b", "ACGT"}});
-  TIndivid ind;
-  ind.indName = "Individual_0";
-  ind.indGroup = f.project.AddGroup(Group("Pop"));
+  const TIndivid ind = Individ("Individual_0", -1, f.project.AddGroup(Group("Pop")));
   f.project.AddIndivid(ind);
   TSeq& seq = *ds.SeqAt(1);
   seq.seqType = kSeqRflp;
-
   SeqProperties p = ReadSeqProperties(seq, f.project);
   EXPECT_EQ(p.seqTypeIndex, 6);  // RFLP at its own entry: "OK" alone keeps the type
   EXPECT_EQ(p.ploidy, 1);        // stored 0, the box starts at 1
@@ -39,15 +37,13 @@ TEST(ApplySeqProperties, WritesEveryFieldKeepingNamesUniqueAndLookupsCurrent) {
   p.individName = "Individual_0";
   std::vector<TRegion> regions{MakeRegion(2, 5, kRegCds, 1)};
   regions[0].regId = 4;
-
   ASSERT_TRUE(ApplySeqProperties(f.project, ds, 1, p, {first, second}, regions));
   EXPECT_EQ(seq.seqName, "b~1");
   EXPECT_EQ(ds.RowByName("b~1"), 1);
   EXPECT_EQ(ds.RowByName("a"), -1);
   EXPECT_EQ(seq.seqType, kSeqProtein1);
   EXPECT_TRUE(seq.reversed);
-  EXPECT_FALSE(seq.plusStrand);
-  EXPECT_FALSE(seq.showTrace);
+  EXPECT_FALSE(seq.plusStrand || seq.showTrace);
   EXPECT_EQ(seq.organism, "Drosophila");
   EXPECT_EQ(seq.poorQualityLeft, 3);
   EXPECT_EQ(seq.ploidy, 1);
@@ -56,7 +52,6 @@ TEST(ApplySeqProperties, WritesEveryFieldKeepingNamesUniqueAndLookupsCurrent) {
   EXPECT_EQ(f.project.IndividName(2), "Individual_2");
   EXPECT_EQ(seq.individId, f.project.Individs()[0].indKey);
   EXPECT_EQ(seq.groupNum, ind.indGroup);  // the group follows the individual
-
   // Read back unchanged, written again: nothing changes.
   EXPECT_FALSE(
       ApplySeqProperties(f.project, ds, 1, ReadSeqProperties(seq, f.project), {}, seq.regions));
@@ -66,7 +61,7 @@ TEST(ApplySeqProperties, WritesEveryFieldKeepingNamesUniqueAndLookupsCurrent) {
   EXPECT_EQ(NewIndividualName(f.project, {}), "Individual_3~1");
 }
 
-TEST(ApplyDatasetProperties, RenamesUniquelyAndClampsTheNumbers) {
+TEST(ApplyDatasetProperties, DatasetFieldsShownKindsTicksAndSiteMarks) {
   CommandFixture f;
   f.AddDataset("Adh", {});
   f.AddDataset("Ddc", {});
@@ -82,17 +77,32 @@ TEST(ApplyDatasetProperties, RenamesUniquelyAndClampsTheNumbers) {
   EXPECT_EQ(f.project.IndexByName("Adh~1"), 1);
   EXPECT_EQ(ds.chromosome, -2);
   EXPECT_EQ(ds.genePosition, 1200);
-  EXPECT_FALSE(ds.dsSelected);
-  EXPECT_FALSE(ApplyDatasetProperties(f.project, 1, ReadDatasetProperties(ds)));
+  EXPECT_FALSE(ds.dsSelected || ApplyDatasetProperties(f.project, 1, ReadDatasetProperties(ds)));
   EXPECT_FALSE(ApplyDatasetProperties(f.project, 5, p));
-
   f.project.AddGroup(Group("Pop"));
   EXPECT_EQ(
       ProjectContentsLines(f.project),
       (std::array<std::string, 4>{"Datasets: 2", "Individuals: 0", "Groups: 2", "Sequences: 0"}));
-}
-
-TEST(DatasetListTicks, ButtonsSetTheTicksTheirHintsName) {
+  CommandFixture g;
+  g.AddDataset("D1", {{"a", "AC--GT-"}});
+  g.AddDataset("D2", {{"b", "A---C"}, {"c", "ACGT"}});
+  std::vector<RegionDisplayEntry> grid = DefaultRegionDisplay(), trace = DefaultRegionDisplay();
+  const std::vector<std::string> names = ShownKindNames(grid);
+  ASSERT_EQ(names.size(), 23u);
+  EXPECT_EQ(names[17], "Indel or gap");  // file code 18
+  std::vector<bool> gridTicks = ShownKindTicks(grid), traceTicks(23, false);
+  gridTicks[9] = true;  // Restr.site
+  EXPECT_EQ(ApplyShownKinds(g.project, grid, gridTicks, trace, traceTicks), 0);
+  EXPECT_TRUE(grid[10].shown);
+  EXPECT_TRUE(grid[0].shown);  // "Sequence" is not listed and stays
+  EXPECT_FALSE(trace[1].shown);
+  EXPECT_TRUE(g.Row(1, 0).regions.empty());
+  traceTicks[17] = true;
+  EXPECT_EQ(ApplyShownKinds(g.project, grid, gridTicks, trace, traceTicks), 2);
+  ASSERT_EQ(g.Row(1, 0).regions.size(), 2u);
+  EXPECT_EQ(g.Row(1, 0).regions[1].regStart, 7);
+  EXPECT_EQ(g.Row(1, 1).regions.size(), 1u);
+  EXPECT_EQ(ApplyShownKinds(g.project, grid, gridTicks, trace, traceTicks), 0);
   std::vector<bool> t(5, false);
   TickToStart(t, 2);  // third of five highlighted
   EXPECT_EQ(t, (std::vector<bool>{true, true, true, false, false}));
@@ -106,93 +116,54 @@ TEST(DatasetListTicks, ButtonsSetTheTicksTheirHintsName) {
   TickToEnd(t, -1);  // nothing highlighted
   TickAll(t);
   EXPECT_EQ(t, std::vector<bool>(5, true));
-}
-
-TEST(DeleteTickedDatasets, AsksTwiceAndDeletesTheTickedFromTheLast) {
-  CommandFixture f;
-  for (const char* name : {"Gene A", "Gene B", "Gene C"}) f.AddDataset(name, {});
-  EXPECT_EQ(DeleteTickedDatasets(f.project, {false, false, false}, f.svc.messages), 0);
-  EXPECT_TRUE(f.Questions().empty());
-
+  CommandFixture tf;
+  for (const char* name : {"Gene A", "Gene B", "Gene C"}) tf.AddDataset(name, {});
+  EXPECT_EQ(DeleteTickedDatasets(tf.project, {false, false, false}, tf.svc.messages), 0);
+  EXPECT_TRUE(tf.Questions().empty());
   const std::vector<bool> two{true, false, true};
-  f.Answer({false});
-  EXPECT_EQ(DeleteTickedDatasets(f.project, two, f.svc.messages), 0);
-  f.Answer({true, false});
-  EXPECT_EQ(DeleteTickedDatasets(f.project, two, f.svc.messages), 0);
-  EXPECT_EQ(f.project.DatasetCount(), 3);
-  f.Answer({true, true});
-  EXPECT_EQ(DeleteTickedDatasets(f.project, two, f.svc.messages), 2);
+  tf.Answer({false});
+  EXPECT_EQ(DeleteTickedDatasets(tf.project, two, tf.svc.messages), 0);
+  tf.Answer({true, false});
+  EXPECT_EQ(DeleteTickedDatasets(tf.project, two, tf.svc.messages), 0);
+  EXPECT_EQ(tf.project.DatasetCount(), 3);
+  tf.Answer({true, true});
+  EXPECT_EQ(DeleteTickedDatasets(tf.project, two, tf.svc.messages), 2);
   const std::string warning =
       "Warning: you are about to delete data. There is no undo for this action. Would you like "
       "to proceed?";
-  EXPECT_EQ(f.Questions(),
-            (std::vector<std::string>{"Delete 2 selected datasets?", "Delete 2 selected datasets?",
-                                      warning, "Delete 2 selected datasets?", warning}));
+  EXPECT_EQ(tf.Questions(), (Names{"Delete 2 selected datasets?", "Delete 2 selected datasets?",
+                                   warning, "Delete 2 selected datasets?", warning}));
   // Names sharing their lookup key ("GENE") still stand for their own datasets.
-  ASSERT_EQ(f.project.DatasetCount(), 1);
-  EXPECT_EQ(f.project.DatasetAt(0)->dsName, "Gene B");
-
-  f.Questions().clear();
-  f.AddDataset("Gene D", {});
-  f.Answer({true, true});
-  EXPECT_EQ(DeleteTickedDatasets(f.project, {false, true}, f.svc.messages), 1);
-  EXPECT_EQ(f.Questions().front(), "Delete dataset Gene D ?");
-
-  EXPECT_FALSE(WriteDatasetTicks(f.project, {true}));
-  EXPECT_TRUE(WriteDatasetTicks(f.project, {false}));
-  EXPECT_EQ(DatasetTicks(f.project), std::vector<bool>{false});
-}
-
-TEST(ApplyShownKinds, WritesTicksAndMarksGapsWhenEitherListShowsThem) {
-  CommandFixture f;
-  f.AddDataset("D1", {{"a", "AC--GT-"}});
-  f.AddDataset("D2", {{"b", "A---C"}, {"c", "ACGT"}});
-  std::vector<RegionDisplayEntry> grid = DefaultRegionDisplay(), trace = DefaultRegionDisplay();
-  const std::vector<std::string> names = ShownKindNames(grid);
-  ASSERT_EQ(names.size(), 23u);
-  EXPECT_EQ(names[17], "Indel or gap");  // file code 18
-  std::vector<bool> gridTicks = ShownKindTicks(grid), traceTicks(23, false);
-  gridTicks[9] = true;  // Restr.site
-
-  EXPECT_EQ(ApplyShownKinds(f.project, grid, gridTicks, trace, traceTicks), 0);
-  EXPECT_TRUE(grid[10].shown);
-  EXPECT_TRUE(grid[0].shown);  // "Sequence" is not listed and stays
-  EXPECT_FALSE(trace[1].shown);
-  EXPECT_TRUE(f.Row(1, 0).regions.empty());
-
-  traceTicks[17] = true;
-  EXPECT_EQ(ApplyShownKinds(f.project, grid, gridTicks, trace, traceTicks), 2);
-  ASSERT_EQ(f.Row(1, 0).regions.size(), 2u);
-  EXPECT_EQ(f.Row(1, 0).regions[1].regStart, 7);
-  EXPECT_EQ(f.Row(1, 1).regions.size(), 1u);
-  EXPECT_EQ(ApplyShownKinds(f.project, grid, gridTicks, trace, traceTicks), 0);
-}
-
-TEST(MarkRestrictionSites, SwitchedEnzymesMarkEveryRowOthersClearTheirMarks) {
-  CommandFixture f;
-  TDataSeq& ds = f.AddDataset("D", {{"a", "ttgaattcAA"}, {"b", "GGATCCGAATTC"}});
+  ASSERT_EQ(tf.project.DatasetCount(), 1);
+  EXPECT_EQ(tf.project.DatasetAt(0)->dsName, "Gene B");
+  tf.Questions().clear();
+  tf.AddDataset("Gene D", {});
+  tf.Answer({true, true});
+  EXPECT_EQ(DeleteTickedDatasets(tf.project, {false, true}, tf.svc.messages), 1);
+  EXPECT_EQ(tf.Questions().front(), "Delete dataset Gene D ?");
+  EXPECT_FALSE(WriteDatasetTicks(tf.project, {true}));
+  EXPECT_TRUE(WriteDatasetTicks(tf.project, {false}));
+  EXPECT_EQ(DatasetTicks(tf.project), std::vector<bool>{false});
+  CommandFixture tg;
+  TDataSeq& tds = tg.AddDataset("D", {{"a", "ttgaattcAA"}, {"b", "GGATCCGAATTC"}});
   std::vector<renzyme> enzymes{{"EcoRI", "gaattc", 2, true}, {"BamHI", "GGATCC", 2, false}};
   const std::vector<TRenzyme> list = SiteSearchEnzymes(enzymes);
   EXPECT_EQ(list[0].site, "GAATTC");
   EXPECT_FALSE(list[1].enabled);
-
-  EXPECT_EQ(MarkRestrictionSites(ds, enzymes, f.svc.progress), 2);
-  ASSERT_EQ(ds.SeqAt(1)->siteMarks.size(), 1u);
-  EXPECT_EQ(ds.SeqAt(1)->siteMarks[0].regStart, 3);
-  ASSERT_EQ(ds.SeqAt(2)->siteMarks.size(), 1u);
-  EXPECT_EQ(ds.SeqAt(2)->siteMarks[0].regName, "EcoRI");
-  EXPECT_EQ(f.svc.progress.starts, 0);  // small datasets show no bar
-
+  EXPECT_EQ(MarkRestrictionSites(tds, enzymes, tg.svc.progress), 2);
+  ASSERT_EQ(tds.SeqAt(1)->siteMarks.size(), 1u);
+  EXPECT_EQ(tds.SeqAt(1)->siteMarks[0].regStart, 3);
+  ASSERT_EQ(tds.SeqAt(2)->siteMarks.size(), 1u);
+  EXPECT_EQ(tds.SeqAt(2)->siteMarks[0].regName, "EcoRI");
+  EXPECT_EQ(tg.svc.progress.starts, 0);  // small datasets show no bar
   for (renzyme& e : enzymes) e.selected = false;
-  MarkRestrictionSites(ds, enzymes, f.svc.progress);
-  EXPECT_TRUE(ds.SeqAt(1)->siteMarks.empty());
-  EXPECT_TRUE(ds.SeqAt(2)->siteMarks.empty());
-
-  for (int i = 0; i < 600; ++i) AddRow(ds, "r" + std::to_string(i), "GAATTC");
+  MarkRestrictionSites(tds, enzymes, tg.svc.progress);
+  EXPECT_TRUE(tds.SeqAt(1)->siteMarks.empty() && tds.SeqAt(2)->siteMarks.empty());
+  for (int i = 0; i < 600; ++i) AddRow(tds, "r" + std::to_string(i), "GAATTC");
   enzymes[0].selected = true;
-  MarkRestrictionSites(ds, enzymes, f.svc.progress);
-  EXPECT_EQ(f.svc.progress.starts, 1);
-  EXPECT_EQ(f.svc.progress.steps, 6);
-  EXPECT_EQ(f.svc.progress.ends, 1);
-  EXPECT_EQ(ds.SeqAt(602)->siteMarks.size(), 1u);
+  MarkRestrictionSites(tds, enzymes, tg.svc.progress);
+  EXPECT_EQ(tg.svc.progress.starts, 1);
+  EXPECT_EQ(tg.svc.progress.steps, 6);
+  EXPECT_EQ(tg.svc.progress.ends, 1);
+  EXPECT_EQ(tds.SeqAt(602)->siteMarks.size(), 1u);
 }

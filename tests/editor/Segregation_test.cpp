@@ -6,6 +6,7 @@
 #include "common/PlatformRandom.h"
 #include "editor/SegregationCommand.h"
 #include "model/DatasetBuilders.h"
+#include "model/ModelChecks.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -21,14 +22,7 @@ const std::array<const TDataProj*, 4> kNoContigs{};
 
 }  // namespace
 
-TEST(Segregation, PatternsOfTheFamilyMembers) {
-  EXPECT_EQ(CrossSiteLine(12, true, false, false, true), "   12  1 0 0 1 ?X ");
-  EXPECT_EQ(CrossSiteLine(3, true, false, true, false), "    3  1 0 1 0 ?Y ");
-  EXPECT_EQ(CrossSiteLine(3, true, false, true, true), "    3  1 0 1 1    ");
-  EXPECT_EQ(CrossPattern(false, true, true, false), "?X ");
-}
-
-TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
+TEST(Segregation, FamilyIsAnalysedFiftyMutationsAtMostAndReadsAreReanchored) {
   TestProject proj;
   TDataSeq& ds = *proj.DatasetAt(0);
   ds.dsName = "locus";
@@ -41,7 +35,6 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   AddRow(ds, "Daughters", "ACAGT");
   proj.NewDataset();  // three sequences: skipped
   for (const char* name : {"Father", "Mother", "Sons"}) AddRow(*proj.DatasetAt(1), name, "AC");
-
   // The father's contigs: a consensus row, then two reads (one not yet begun at column 2).
   TDataProj fatherContigs(proj.svc);
   TDataSeq& contig = *fatherContigs.DatasetAt(0);
@@ -49,7 +42,6 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   AddRow(contig, "consensus", "AAAGG");
   AddRow(contig, "r1", "AAAGG");
   AddRow(contig, "r2", "--ACG");
-
   PlatformRandom rng(1);
   const auto out = RunSegregation(proj, {&fatherContigs, nullptr, nullptr, nullptr}, rng, proj.svc);
   ASSERT_TRUE(out.has_value());
@@ -65,27 +57,27 @@ TEST(Segregation, FamilyIsPreparedCleanedAndAnalysed) {
   ASSERT_EQ(out->filtered.size(), 1u);
   EXPECT_EQ(out->filtered[0]->dsName, "locus");
   EXPECT_NE(out->filtered[0].get(), &ds);
-
   // Without a member group the command stops.
   TDataProj bare(proj.svc);
   AddRow(*bare.DatasetAt(0), "x", "A");
   bare.AddGroup(Group("North"));
   EXPECT_FALSE(RunSegregation(bare, kNoContigs, rng, proj.svc).has_value());
-}
-
-TEST(Segregation, FiftyMutationsAreAnalysedAndMoreAreReanchoredFirst) {
-  TestProject proj;
+  EXPECT_EQ(CrossSiteLine(12, true, false, false, true), "   12  1 0 0 1 ?X ");
+  EXPECT_EQ(CrossSiteLine(3, true, false, true, false), "    3  1 0 1 0 ?Y ");
+  EXPECT_EQ(CrossSiteLine(3, true, false, true, true), "    3  1 0 1 1    ");
+  EXPECT_EQ(CrossPattern(false, true, true, false), "?X ");
+  TestProject q;
   const std::string base = RandomLetters(120, 3);
   auto locus = [&](const std::string& name, const std::string& father, const std::string& read,
                    int readShift) {
-    proj.NewDataset();
-    TDataSeq& ds = *proj.DatasetAt(proj.DatasetCount() - 1);
-    ds.dsName = name;
-    AddRow(ds, "Father", father);
-    AddRow(ds, "Mother", base);
-    AddRow(ds, "Sons", base);
-    AddRow(ds, "Daughters", read, readShift);
-    return &ds;
+    q.NewDataset();
+    TDataSeq& qd = *q.DatasetAt(q.DatasetCount() - 1);
+    qd.dsName = name;
+    AddRow(qd, "Father", father);
+    AddRow(qd, "Mother", base);
+    AddRow(qd, "Sons", base);
+    AddRow(qd, "Daughters", read, readShift);
+    return &qd;
   };
   // The father differs from everyone at 50 (51) columns.
   std::string fifty = base, fiftyOne = base;
@@ -99,8 +91,8 @@ TEST(Segregation, FiftyMutationsAreAnalysedAndMoreAreReanchoredFirst) {
   // The daughter's read starts five letters into the locus but sits at column 1.
   TDataSeq* shifted = locus("shifted", base, base.substr(5), 0);
   // Eleven reads, long enough to stay and different enough not to be joined.
-  proj.NewDataset();
-  TDataSeq& eleven = *proj.DatasetAt(proj.DatasetCount() - 1);
+  q.NewDataset();
+  TDataSeq& eleven = *q.DatasetAt(q.DatasetCount() - 1);
   eleven.dsName = "eleven";
   int k = 0;
   for (const char* name : {"Father", "Father", "Mother", "Mother", "Mother", "Sons", "Sons", "Sons",
@@ -109,35 +101,31 @@ TEST(Segregation, FiftyMutationsAreAnalysedAndMoreAreReanchoredFirst) {
     letters[static_cast<std::size_t>(10 * k++)] = 'N';
     AddRow(eleven, name, letters);
   }
-
-  PlatformRandom rng(1);
-  const auto out = RunSegregation(proj, kNoContigs, rng, proj.svc);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_NE(out->report.find("fifty\r\n       F M S D\r\n    1  1 0 0 0    \r\n"),
+  PlatformRandom qrng(1);
+  const auto qout = RunSegregation(q, kNoContigs, qrng, q.svc);
+  ASSERT_TRUE(qout.has_value());
+  EXPECT_NE(qout->report.find("fifty\r\n       F M S D\r\n    1  1 0 0 0    \r\n"),
             std::string::npos);
-  EXPECT_NE(out->report.find("0/50\r\n"), std::string::npos);
-  EXPECT_NE(out->report.find("fiftyone\r\n       F M S D\r\n" + std::string(kTooManyMutations) +
-                             "\r\n\r\n"),
+  EXPECT_NE(qout->report.find("0/50\r\n"), std::string::npos);
+  EXPECT_NE(qout->report.find("fiftyone\r\n       F M S D\r\n" + std::string(kTooManyMutations) +
+                              "\r\n\r\n"),
             std::string::npos)
-      << out->report;
+      << qout->report;
   // Re-anchored on the father: no mutation is left, so nothing follows the header.
   EXPECT_EQ(shifted->SeqAt(4)->columnShift, 5);
-  EXPECT_NE(out->report.find("shifted\r\n       F M S D\r\n"), std::string::npos);
-  EXPECT_EQ(out->report.find("shifted\r\n       F M S D\r\n "), std::string::npos);
+  EXPECT_NE(qout->report.find("shifted\r\n       F M S D\r\n"), std::string::npos);
+  EXPECT_EQ(qout->report.find("shifted\r\n       F M S D\r\n "), std::string::npos);
   EXPECT_EQ(eleven.Count(), 11);
-  EXPECT_EQ(out->report.find("eleven"), std::string::npos);
-}
-
-TEST(Segregation, ReanchoringNeverReadsPastAShortReadNorShiftsBelowZero) {
-  TestProject proj;
-  TDataSeq& ds = *proj.DatasetAt(0);
+  EXPECT_EQ(qout->report.find("eleven"), std::string::npos);
+  TestProject p2;
+  TDataSeq& d2 = *p2.DatasetAt(0);
   const std::string first = RandomLetters(40, 9);
-  AddRow(ds, "first", first);
+  AddRow(d2, "first", first);
   // Twelve letters: only the first probe fits, and it is not found; letters 9..12 are.
-  AddRow(ds, "short", "TTTTTTTT" + first.substr(3, 4), 4);
+  AddRow(d2, "short", "TTTTTTTT" + first.substr(3, 4), 4);
   // Letters 18..25 are found at letter 8 of the first sequence: the shift would be -10.
-  AddRow(ds, "early", "GGGGGGGGGG" + first.substr(0, 20), 3);
-  AddRow(ds, "late", first.substr(10, 20));
-  EXPECT_EQ(ReanchorReads(ds), 1);
-  EXPECT_EQ(RowShifts(ds), (std::vector<int>{0, 4, 3, 10}));
+  AddRow(d2, "early", "GGGGGGGGGG" + first.substr(0, 20), 3);
+  AddRow(d2, "late", first.substr(10, 20));
+  EXPECT_EQ(ReanchorReads(d2), 1);
+  EXPECT_EQ(RowShifts(d2), (Ints{0, 4, 3, 10}));
 }

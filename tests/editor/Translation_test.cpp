@@ -8,6 +8,7 @@
 #include "../io/IoTestFiles.h"
 #include "../model/DatasetBuilders.h"
 #include "../support/RecordingServices.h"
+#include "model/ModelChecks.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct Fixture {
   }
 };
 
-TEST(TranslateDataset, OneFrameGivesProteinAndOrfLineInOneOrThreeLetters) {
+TEST(TranslateDataset, OneThreeOrSixFramesSpacedUnderTheirCodonsWithOrfsAlsoIntoAFile) {
   Fixture f;
   TranslateOptions opt;
   opt.findOrfs = true;
@@ -47,106 +48,62 @@ TEST(TranslateDataset, OneFrameGivesProteinAndOrfLineInOneOrThreeLetters) {
   EXPECT_EQ(three.dataset->SeqAt(1)->seqType, kSeqProtein3);
   EXPECT_EQ(three.report, report);
   EXPECT_EQ(f.ds.SeqAt(1)->letters, "atggcctaaggg");  // the source is never changed
-}
-
-TEST(TranslateDataset, ThreeFramesWithCDnaAreSpacedUnderTheirCodons) {
-  Fixture f;
-  f.ds.SeqAt(1)->columnShift = 4;
-  TranslateOptions opt;
-  opt.frames = 3;
-  opt.showCDna = true;
-  TranslateOutput out = f.Run(opt);
+  Fixture g;
+  TestFolder dir("translate");
+  TranslateOptions gopt;
+  gopt.frames = 3;
+  gopt.findOrfs = true;
+  gopt.minOrf = 1;
+  gopt.addOrfs = true;
+  gopt.toFile = true;
+  gopt.outFile = dir.File("translation.txt");
+  TranslateOutput gout = g.Run(gopt);
+  EXPECT_TRUE(gout.ok);
+  EXPECT_EQ(gout.dataset->Count(), 0);
+  EXPECT_EQ(
+      TestFolder::Read(gopt.outFile),
+      ">ORFs_in_S\r\natggcctaaggg\r\n>pSfr1\r\nMA*G\r\n>pSfr2\r\n-WPK\r\n>pSfr3\r\n--GLR\r\n");
+  gopt.toFile = false;
+  gout = g.Run(gopt);
+  ASSERT_EQ(gout.dataset->NameAt(1), "ORFs_in_S");
+  EXPECT_FALSE(gout.dataset->SeqAt(1)->regions.empty());
+  Fixture t;
+  t.ds.SeqAt(1)->columnShift = 4;
+  TranslateOptions topt;
+  topt.frames = 3;
+  topt.showCDna = true;
+  TranslateOutput tout = t.Run(topt);
   // tgg cct aag (two letters left over) and ggc cta agg.
-  EXPECT_EQ(RowNames(*out.dataset), (std::vector<std::string>{"S", "pSfr1", "pSfr2", "pSfr3"}));
-  EXPECT_EQ(RowLetters(*out.dataset), (std::vector<std::string>{"atggcctaaggg", "M--A--*--G--",
-                                                                "-W--P--K--", "--G--L--R--"}));
-  EXPECT_EQ(out.dataset->SeqAt(3)->columnShift, 4);
-}
-
-TEST(TranslateDataset, SixFramesTranslateTheReverseComplementAfterTheReverseLine) {
-  Fixture f;
-  TranslateOptions opt;
-  opt.frames = 6;
-  TranslateOutput out = f.Run(opt);
-  ASSERT_EQ(out.dataset->Count(), 6);
+  EXPECT_EQ(RowNames(*tout.dataset), (Names{"S", "pSfr1", "pSfr2", "pSfr3"}));
+  EXPECT_EQ(RowLetters(*tout.dataset),
+            (Names{"atggcctaaggg", "M--A--*--G--", "-W--P--K--", "--G--L--R--"}));
+  EXPECT_EQ(tout.dataset->SeqAt(3)->columnShift, 4);
+  Fixture tg;
+  TranslateOptions tgopt;
+  tgopt.frames = 6;
+  TranslateOutput tgout = tg.Run(tgopt);
+  ASSERT_EQ(tgout.dataset->Count(), 6);
   // Reverse complement cccttaggccat: ccc tta ggc cat, cct tag gcc, ctt agg cca.
-  EXPECT_EQ(out.dataset->NameAt(4), "pSfr4");
-  EXPECT_EQ(RowLetters(*out.dataset),
-            (std::vector<std::string>{"MA*G", "WPK", "GLR", "PLGH", "P*A", "LRP"}));
-  const auto reverse = out.report.find("Reverse: ");
+  EXPECT_EQ(tgout.dataset->NameAt(4), "pSfr4");
+  EXPECT_EQ(RowLetters(*tgout.dataset), (Names{"MA*G", "WPK", "GLR", "PLGH", "P*A", "LRP"}));
+  const auto reverse = tgout.report.find("Reverse: ");
   ASSERT_NE(reverse, std::string::npos);
-  EXPECT_LT(out.report.find("Frame 3"), reverse);
-  EXPECT_GT(out.report.find("Frame 4"), reverse);
-}
-
-TEST(TranslateDataset, ShortSequencesGiveEmptyProteinsAndAFullDatasetIsToldOnce) {
+  EXPECT_LT(tgout.report.find("Frame 3"), reverse);
+  EXPECT_GT(tgout.report.find("Frame 4"), reverse);
   RecordingServices svc;
   TDataSeq ds(svc.services);
   AddRow(ds, "T", "a");
-  TranslateOptions opt;
-  opt.frames = 3;
-  opt.allSeqs = true;
-  TranslateOutput out = TranslateDataset(ds, svc.genCode, opt, svc.services);
-  EXPECT_EQ(RowLetters(*out.dataset), (std::vector<std::string>{"", "", ""}));
+  TranslateOptions sopt;
+  sopt.frames = 3;
+  sopt.allSeqs = true;
+  TranslateOutput out = TranslateDataset(ds, svc.genCode, sopt, svc.services);
+  EXPECT_EQ(RowLetters(*out.dataset), (Names{"", "", ""}));
   // A full dataset refuses the rest, told once.
   svc.settings.maxSeqPerDataset = 2;
-  out = TranslateDataset(ds, svc.genCode, opt, svc.services);
+  out = TranslateDataset(ds, svc.genCode, sopt, svc.services);
   EXPECT_EQ(out.dataset->Count(), 2);
   EXPECT_EQ(svc.messages.errors,
             Lines("Exceeded maxSeqNum (2): 1 sequences have not been added to dataset Dataset"));
-}
-
-TEST(TranslateDataset, SelectedWithoutSelectionTranslatesTheCurrentRowOnly) {
-  Fixture f;
-  AddRow(f.ds, "U", "tttaaa");
-  f.ds.currentRow = 2;
-  TranslateOptions opt;  // "Selected"
-  TranslateOutput out = TranslateDataset(f.ds, f.svc.genCode, opt, f.svc.services);
-  EXPECT_EQ(out.translated, 1);
-  EXPECT_EQ(RowNames(*out.dataset), (std::vector<std::string>{"pU"}));
-  EXPECT_EQ(out.dataset->SeqAt(1)->letters, "FK");
-}
-
-TEST(TranslateDataset, CodingSplicesCdsFromItsFirstWholeCodonAndBlocksCut) {
-  Fixture f;
-  TSeq& s = *f.ds.SeqAt(1);
-  s.AddRegion(MakeRegion(2, 6, kRegCds, 3));    // tggcc: first whole codon at ggc
-  s.AddRegion(MakeRegion(10, 12, kRegCds, 1));  // ggg
-  TranslateOptions opt;
-  opt.regions = TranslateRegions::Coding;
-  // tggcc + ggg, cut by one letter: ggc cgg g.
-  EXPECT_EQ(f.Run(opt).dataset->SeqAt(1)->letters, "GR");
-  s.selStart = 4;
-  s.selLength = 6;  // gcctaa
-  opt.regions = TranslateRegions::Selected;
-  EXPECT_EQ(f.Run(opt).dataset->SeqAt(1)->letters, "A*");
-  opt.regions = TranslateRegions::Unselected;  // atg ggg
-  EXPECT_EQ(f.Run(opt).dataset->SeqAt(1)->letters, "MG");
-}
-
-TEST(TranslateDataset, FileHoldsTheOrfCopyBeforeTheProteins) {
-  Fixture f;
-  TestFolder dir("translate");
-  TranslateOptions opt;
-  opt.frames = 3;
-  opt.findOrfs = true;
-  opt.minOrf = 1;
-  opt.addOrfs = true;
-  opt.toFile = true;
-  opt.outFile = dir.File("translation.txt");
-  TranslateOutput out = f.Run(opt);
-  EXPECT_TRUE(out.ok);
-  EXPECT_EQ(out.dataset->Count(), 0);
-  EXPECT_EQ(
-      TestFolder::Read(opt.outFile),
-      ">ORFs_in_S\r\natggcctaaggg\r\n>pSfr1\r\nMA*G\r\n>pSfr2\r\n-WPK\r\n>pSfr3\r\n--GLR\r\n");
-  opt.toFile = false;
-  out = f.Run(opt);
-  ASSERT_EQ(out.dataset->NameAt(1), "ORFs_in_S");
-  EXPECT_FALSE(out.dataset->SeqAt(1)->regions.empty());
-}
-
-TEST(OrfSearch, FindsStretchesBetweenStopsAndPlacesReverseFramesForward) {
   // Three-letter stops end stretches; "???" does not.
   const std::vector<OrfHit> orfs = FindOrfs("***Met???Ala***", true, 1, 2);
   ASSERT_EQ(orfs.size(), 1u);
@@ -160,6 +117,28 @@ TEST(OrfSearch, FindsStretchesBetweenStopsAndPlacesReverseFramesForward) {
   EXPECT_EQ(r.regType, kRegOrf);
   EXPECT_EQ(MinOrfFromText("12"), 12);
   EXPECT_EQ(MinOrfFromText("12a"), 100);
+  Fixture cf;
+  AddRow(cf.ds, "U", "tttaaa");
+  cf.ds.currentRow = 2;
+  TranslateOptions copt2;  // "Selected"
+  TranslateOutput cur = TranslateDataset(cf.ds, cf.svc.genCode, copt2, cf.svc.services);
+  EXPECT_EQ(cur.translated, 1);
+  EXPECT_EQ(RowNames(*cur.dataset), (Names{"pU"}));
+  EXPECT_EQ(cur.dataset->SeqAt(1)->letters, "FK");
+  Fixture cc;
+  TSeq& cs = *cc.ds.SeqAt(1);
+  cs.AddRegion(MakeRegion(2, 6, kRegCds, 3));    // tggcc: first whole codon at ggc
+  cs.AddRegion(MakeRegion(10, 12, kRegCds, 1));  // ggg
+  TranslateOptions ccopt;
+  ccopt.regions = TranslateRegions::Coding;
+  // tggcc + ggg, cut by one letter: ggc cgg g.
+  EXPECT_EQ(cc.Run(ccopt).dataset->SeqAt(1)->letters, "GR");
+  cs.selStart = 4;
+  cs.selLength = 6;  // gcctaa
+  ccopt.regions = TranslateRegions::Selected;
+  EXPECT_EQ(cc.Run(ccopt).dataset->SeqAt(1)->letters, "A*");
+  ccopt.regions = TranslateRegions::Unselected;  // atg ggg
+  EXPECT_EQ(cc.Run(ccopt).dataset->SeqAt(1)->letters, "MG");
 }
 
 }  // namespace

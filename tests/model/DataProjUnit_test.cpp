@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "common/PlatformRandom.h"
-#include "model/DatasetBuilders.h"
+#include "model/ModelChecks.h"
 #include "support/RecordingServices.h"
 
 using ::testing::ElementsAre;
@@ -18,7 +20,7 @@ std::vector<std::string> DatasetNames(const TDataProj& p) {
 }
 }  // namespace
 
-TEST(TDataProjCreate, NewProjectHoldsOnlyTheOutgroupGroup) {
+TEST(TDataProjCreate, DatasetsAreNamedByPositionOrUniquelyAndTheLastIsReplaced) {
   TestProject proj;
   ASSERT_EQ(proj.GroupCount(), 1);
   EXPECT_EQ(proj.GroupName(0), "Outgroups");
@@ -33,113 +35,94 @@ TEST(TDataProjCreate, NewProjectHoldsOnlyTheOutgroupGroup) {
   EXPECT_EQ(ds->dsNumber, 0);
   EXPECT_EQ(ds->project, &proj);
   EXPECT_EQ(proj.DatasetAt(1), nullptr);
-}
-
-TEST(TDataProjNewDataset, NamesByPositionNumbersOnwardAndBecomesCurrent) {
-  TestProject proj;
-  EXPECT_EQ(proj.NewDataset(), 0);
-  EXPECT_EQ(proj.NewDataset(), 1);
-  EXPECT_EQ(proj.NewDataset(), 2);
-  EXPECT_THAT(DatasetNames(proj), ElementsAre("Dataset1", "Dataset2", "Dataset3"));
-  EXPECT_EQ(proj.CurrentIndex(), 2);
-  EXPECT_EQ(proj.CurrentDatasetName(), "Dataset3");
+  TestProject p2;
+  for (int i : {0, 1, 2}) EXPECT_EQ(p2.NewDataset(), i);
+  EXPECT_THAT(DatasetNames(p2), ElementsAre("Dataset1", "Dataset2", "Dataset3"));
+  EXPECT_EQ(p2.CurrentIndex(), 2);
+  EXPECT_EQ(p2.CurrentDatasetName(), "Dataset3");
   // After a deletion the position-based name may be taken already.
-  proj.DeleteDataset(0);
-  EXPECT_EQ(proj.NewDataset(), 3);
-  EXPECT_THAT(DatasetNames(proj), ElementsAre("Dataset2", "Dataset3", "Dataset3~1"));
-  EXPECT_EQ(proj.IndexByNumber(3), 2);
-  EXPECT_EQ(proj.IndexByNumber(0), -1);
-  EXPECT_EQ(proj.DatasetByNumber(1)->dsName, "Dataset2");
-  EXPECT_EQ(proj.IndexByName("dataset3 anything"), 1);
-}
-
-TEST(TDataProjAddDataset, MakesNamesUniqueOrMergesRowsByName) {
-  TestProject proj;
-  auto first = proj.MakeDataset();
+  p2.DeleteDataset(0);
+  EXPECT_EQ(p2.NewDataset(), 3);
+  EXPECT_THAT(DatasetNames(p2), ElementsAre("Dataset2", "Dataset3", "Dataset3~1"));
+  EXPECT_EQ(p2.IndexByNumber(3), 2);
+  EXPECT_EQ(p2.IndexByNumber(0), -1);
+  EXPECT_EQ(p2.DatasetByNumber(1)->dsName, "Dataset2");
+  EXPECT_EQ(p2.IndexByName("dataset3 anything"), 1);
+  TestProject p3;
+  for (const char* n : {"adh", "Adh2", "cox1", "adh3"}) {
+    auto d3 = p3.MakeDataset();
+    d3->dsName = n;
+    (void)p3.AddDataset(d3, false);
+  }
+  p3.SetCurrent(0);
+  EXPECT_EQ(p3.FindDataset("adh", false), 3);  // after the current one, case-sensitive
+  EXPECT_EQ(p3.FindDataset("adh", false), 0);  // wraps to the first
+  EXPECT_EQ(p3.FindDataset("cox1", true), 2);
+  EXPECT_EQ(p3.FindDataset("cox", true), -1);
+  EXPECT_EQ(p3.FindDataset("zzz", false), -1);
+  EXPECT_THAT(p3.svc.messages.notices, ElementsAre("Dataset with name cox not found",
+                                                   "Dataset with name containing zzz not found"));
+  TDataSeq& d3 = *p3.DatasetAt(-1);
+  AddRow(d3, "alpha", "A");
+  AddRow(d3, "beta", "A");
+  AddRow(d3, "alphabet", "A");
+  d3.currentRow = 1;
+  EXPECT_EQ(p3.FindSequence("alpha", false), 3);
+  EXPECT_EQ(d3.currentRow, 3);
+  EXPECT_EQ(p3.FindSequence("alpha", false), -1);  // no wrap for rows
+  EXPECT_EQ(p3.FindSequence("BETA", true), 2);
+  TestProject dp;
+  for (int i = 0; i < 3; ++i) dp.NewDataset();
+  dp.SetCurrent(2);
+  dp.DeleteDataset(0);
+  EXPECT_EQ(dp.CurrentIndex(), 1);
+  dp.DeleteDataset(1);
+  EXPECT_EQ(dp.CurrentIndex(), 0);
+  EXPECT_TRUE(dp.svc.messages.notices.empty());
+  dp.DeleteDataset(0);
+  ASSERT_EQ(dp.DatasetCount(), 1);
+  EXPECT_EQ(dp.DatasetAt(0)->Count(), 0);
+  EXPECT_THAT(dp.svc.messages.notices,
+              ElementsAre("There should be at least one dataset in the project, so a new empty "
+                          "dataset was created: Dataset1"));
+  dp.DeleteDataset(5);  // a bad index does nothing
+  EXPECT_EQ(dp.DatasetCount(), 1);
+  TestProject dp2;
+  auto first = dp2.MakeDataset();
   first->dsName = "locus";
   AddRow(*first, "a", "ACGT");
-  EXPECT_EQ(proj.AddDataset(first, false), 0);
+  EXPECT_EQ(dp2.AddDataset(first, false), 0);
   EXPECT_EQ(first, nullptr);
-
-  auto second = proj.MakeDataset();
+  auto second = dp2.MakeDataset();
   second->dsName = "locus";
   AddRow(*second, "a", "GG");
   AddRow(*second, "b", "TT");
-  EXPECT_EQ(proj.AddDataset(second, false), 1);
-  EXPECT_THAT(DatasetNames(proj), ElementsAre("locus", "locus~1"));
-
-  auto third = proj.MakeDataset();
+  EXPECT_EQ(dp2.AddDataset(second, false), 1);
+  EXPECT_THAT(DatasetNames(dp2), ElementsAre("locus", "locus~1"));
+  auto third = dp2.MakeDataset();
   third->dsName = "locus";
   AddRow(*third, "a", "CC");
-  EXPECT_EQ(proj.AddDataset(third, true), -1);
+  EXPECT_EQ(dp2.AddDataset(third, true), -1);
   EXPECT_EQ(third, nullptr);
-  EXPECT_EQ(proj.DatasetCount(), 2);
-  EXPECT_THAT(RowNames(*proj.DatasetAt(0)), ElementsAre("a", "a~1"));
-  EXPECT_THAT(RowLetters(*proj.DatasetAt(0)), ElementsAre("ACGT", "CC"));
+  EXPECT_EQ(dp2.DatasetCount(), 2);
+  EXPECT_THAT(RowNames(*dp2.DatasetAt(0)), ElementsAre("a", "a~1"));
+  EXPECT_THAT(RowLetters(*dp2.DatasetAt(0)), ElementsAre("ACGT", "CC"));
 }
 
-TEST(TDataProjDeleteDataset, TheLastDatasetIsReplacedWithANotice) {
+TEST(TDataProjAddGroup, GroupAndIndividNamesAndKeysFollowTheRules) {
   TestProject proj;
-  proj.NewDataset();
-  proj.NewDataset();
-  proj.NewDataset();
-  proj.SetCurrent(2);
-  proj.DeleteDataset(0);
-  EXPECT_EQ(proj.CurrentIndex(), 1);
-  proj.DeleteDataset(1);
-  EXPECT_EQ(proj.CurrentIndex(), 0);
-  EXPECT_TRUE(proj.svc.messages.notices.empty());
-  proj.DeleteDataset(0);
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  EXPECT_EQ(proj.DatasetAt(0)->Count(), 0);
-  EXPECT_THAT(proj.svc.messages.notices,
-              ElementsAre("There should be at least one dataset in the project, so a new empty "
-                          "dataset was created: Dataset1"));
-  proj.DeleteDataset(5);  // a bad index does nothing
-  EXPECT_EQ(proj.DatasetCount(), 1);
-}
-
-TEST(TDataProjFind, FindsDatasetsAndSequencesOrSaysWhatWasMissing) {
-  TestProject proj;
-  for (const char* n : {"adh", "Adh2", "cox1", "adh3"}) {
-    auto ds = proj.MakeDataset();
-    ds->dsName = n;
-    (void)proj.AddDataset(ds, false);
-  }
-  proj.SetCurrent(0);
-  EXPECT_EQ(proj.FindDataset("adh", false), 3);  // after the current one, case-sensitive
-  EXPECT_EQ(proj.FindDataset("adh", false), 0);  // wraps to the first
-  EXPECT_EQ(proj.FindDataset("cox1", true), 2);
-  EXPECT_EQ(proj.FindDataset("cox", true), -1);
-  EXPECT_EQ(proj.FindDataset("zzz", false), -1);
-  EXPECT_THAT(proj.svc.messages.notices, ElementsAre("Dataset with name cox not found",
-                                                     "Dataset with name containing zzz not found"));
-  TDataSeq& ds = *proj.DatasetAt(-1);
-  AddRow(ds, "alpha", "A");
-  AddRow(ds, "beta", "A");
-  AddRow(ds, "alphabet", "A");
-  ds.currentRow = 1;
-  EXPECT_EQ(proj.FindSequence("alpha", false), 3);
-  EXPECT_EQ(ds.currentRow, 3);
-  EXPECT_EQ(proj.FindSequence("alpha", false), -1);  // no wrap for rows
-  EXPECT_EQ(proj.FindSequence("BETA", true), 2);
-}
-
-TEST(TDataProjAddGroup, NamesAndKeysFollowTheRules) {
-  TestProject proj;
-  EXPECT_EQ(proj.AddGroup(Group("pop")), 1);
-  EXPECT_EQ(proj.AddGroup(Group("pop")), 2);
+  // A free key stays, a used key does not.
+  const std::tuple<const char*, int, int> groups[] = {{"pop", -1, 1}, {"pop", -1, 2},
+                                                      {"far", 7, 7},  {"clash", 2, 8},
+                                                      {"zero", 0, 0}, {"bad", -7, -1}};
+  for (auto [name, key, given] : groups)
+    EXPECT_EQ(proj.AddGroup(Group(name, key)), given) << name << " " << key;
   EXPECT_EQ(proj.GroupName(1), "pop");
   EXPECT_EQ(proj.GroupName(2), "pop~1");
-  EXPECT_EQ(proj.AddGroup(Group("far", 7)), 7);  // a free key stays
-  EXPECT_EQ(proj.lastGroupKey, 7);
-  EXPECT_EQ(proj.AddGroup(Group("clash", 2)), 8);  // a used key does not
-  EXPECT_EQ(proj.AddGroup(Group("zero", 0)), 0);
-  EXPECT_EQ(proj.AddGroup(Group("bad", -7)), -1);
+  EXPECT_EQ(proj.lastGroupKey, 8);
   EXPECT_EQ(proj.GroupIndexByName("bad"), -1);
   EXPECT_EQ(proj.GroupKeyByName("clash"), 8);
   EXPECT_EQ(proj.GroupIndexByKey(7), 3);
-
   TGroup out2 = Group("Outgroups2", kOutgroupKey);
   out2.grpMembers = {false, true, false, true};
   proj.GroupAt(0)->grpMembers = {true, false};
@@ -147,19 +130,41 @@ TEST(TDataProjAddGroup, NamesAndKeysFollowTheRules) {
   EXPECT_EQ(proj.AddGroup(out2), kOutgroupKey);
   EXPECT_EQ(proj.GroupCount(), before);
   EXPECT_THAT(proj.Groups()[0].grpMembers, ElementsAre(true, true, false, true));
+  TestProject ip;
+  for (auto [name, key, given] : std::vector<std::tuple<const char*, int, int>>{
+           {"ind", -1, 1}, {"ind", -1, 2}, {"x", 10, 10}, {"y", 2, 11}})
+    EXPECT_EQ(ip.AddIndivid(Individ(name, key)), given) << name << " " << key;
+  EXPECT_EQ(ip.IndividName(1), "ind~1");
+  EXPECT_EQ(ip.IndividKeyByName("IND~1 extra"), 2);
+  EXPECT_EQ(ip.IndividIndexByName("IND"), -1);  // exact
+  EXPECT_EQ(ip.IndexOfKey(11), 3);
+  ASSERT_TRUE(ip.RenameIndivid(0, "x"));
+  EXPECT_EQ(ip.IndividName(0), "x~1");
+  EXPECT_EQ(ip.IndividKeyByName("x~1"), 1);
+  EXPECT_EQ(ip.IndividKeyByName("ind"), -1);
+  TestProject ip2;
+  for (int i = 0; i < 2; ++i) ip2.NewDataset();
+  AddRow(*ip2.DatasetAt(0), "a", "ACGTACGT");
+  AddRow(*ip2.DatasetAt(0), "b", "ACnnnn--");  // 8 letters, 2 bases
+  AddRow(*ip2.DatasetAt(1), "c", "ACG");
+  AddRow(*ip2.DatasetAt(1), "d", "ACGTACGTACGT");
+  EXPECT_EQ(ip2.TotalSeqCount(), 4);
+  ip2.UpdateMaxima();
+  EXPECT_EQ(Ints({ip2.maxLetters, ip2.maxRows, ip2.lastDsNumber}), (Ints{12, 2, 1}));
+  EXPECT_EQ(ip2.RemoveShortSeqs(4, false), 1);  // c
+  EXPECT_EQ(ip2.RemoveShortSeqs(4, true), 1);   // b
+  EXPECT_EQ(ip2.RemoveLongSeqs(10), 1);         // d
+  EXPECT_EQ(ip2.TotalSeqCount(), 1);
+  EXPECT_EQ(ip2.DatasetAt(0)->NameAt(1), "a");
 }
 
-TEST(TDataProjGroupTree, ParentsRefuseCyclesAndDepthsAreCounted) {
+TEST(TDataProjGroupTree, ParentsRefuseCyclesDepthsAreCountedAndDeletionRemovesTheSubtree) {
   TestProject proj;
-  proj.AddGroup(Group("a"));
-  proj.AddGroup(Group("b"));
-  proj.AddGroup(Group("c"));
-  EXPECT_TRUE(proj.SetGroupParent("b", "a"));
-  EXPECT_TRUE(proj.SetGroupParent("c", "b"));
+  for (const char* g : {"a", "b", "c"}) proj.AddGroup(Group(g));
+  EXPECT_TRUE(proj.SetGroupParent("b", "a") && proj.SetGroupParent("c", "b"));
   EXPECT_FALSE(proj.SetGroupParent("a", "a"));
   EXPECT_FALSE(proj.SetGroupParent("a", "c"));  // c lies below a
-  EXPECT_FALSE(proj.SetGroupParent("a", "b"));
-  EXPECT_FALSE(proj.SetGroupParent("nobody", "a"));
+  EXPECT_FALSE(proj.SetGroupParent("a", "b") || proj.SetGroupParent("nobody", "a"));
   EXPECT_EQ(proj.GroupDepth(proj.GroupIndexByName("c")), 2);
   EXPECT_EQ(proj.GroupCountAtDepth(0), 2);  // Outgroups and a
   EXPECT_THAT(proj.TopLevelGroupKeys(), ElementsAre(1));
@@ -167,56 +172,30 @@ TEST(TDataProjGroupTree, ParentsRefuseCyclesAndDepthsAreCounted) {
   EXPECT_FALSE(proj.IsAncestorOrSelf(3, 1));
   EXPECT_TRUE(proj.SetGroupParent("c", "no such group"));
   EXPECT_EQ(proj.GroupDepth(proj.GroupIndexByName("c")), 0);
-
   // A cycle read from a damaged file: every walk still ends.
   proj.GroupAt(proj.GroupIndexByName("a"))->grpParent = 3;
   proj.GroupAt(proj.GroupIndexByName("c"))->grpParent = 2;
   EXPECT_EQ(proj.GroupDepth(proj.GroupIndexByName("a")), proj.GroupCount());
-  EXPECT_FALSE(proj.IsAncestorOrSelf(-2, 1));
-  EXPECT_FALSE(proj.SetGroupParent("b", "a"));
+  EXPECT_FALSE(proj.IsAncestorOrSelf(-2, 1) || proj.SetGroupParent("b", "a"));
   EXPECT_GE(proj.GroupCountAtDepth(0), 1);
-}
-
-TEST(TDataProjDeleteGroup, RemovesTheSubtreeAndUnlinksItsMembers) {
-  TestProject proj;
-  proj.AddGroup(Group("top"));    // 1
-  proj.AddGroup(Group("mid"));    // 2
-  proj.AddGroup(Group("leaf"));   // 3
-  proj.AddGroup(Group("other"));  // 4
-  proj.SetGroupParent("mid", "top");
-  proj.SetGroupParent("leaf", "mid");
-  const int i1 = proj.AddIndivid(Individ("i1", -1, 3));
-  const int i2 = proj.AddIndivid(Individ("i2", -1, 4));
-  TDataSeq& ds = *proj.DatasetAt(0);
+  TestProject p2;
+  for (const char* g : {"top", "mid", "leaf", "other"}) p2.AddGroup(Group(g));  // keys 1..4
+  p2.SetGroupParent("mid", "top");
+  p2.SetGroupParent("leaf", "mid");
+  const int i1 = p2.AddIndivid(Individ("i1", -1, 3));
+  const int i2 = p2.AddIndivid(Individ("i2", -1, 4));
+  TDataSeq& ds = *p2.DatasetAt(0);
   AddRow(ds, "s1", "A", 0, i1).groupNum = 3;
   AddRow(ds, "s2", "A", 0, i2).groupNum = 4;
-
-  proj.DeleteGroup(proj.GroupIndexByName("top"), true);
-  EXPECT_EQ(proj.GroupCount(), 2);
-  EXPECT_EQ(proj.GroupIndexByName("leaf"), -1);
-  EXPECT_EQ(proj.GroupKeyOfIndivid(proj.IndexOfKey(i1)), -1);
-  EXPECT_EQ(proj.GroupKeyOfIndivid(proj.IndexOfKey(i2)), 4);
-  EXPECT_EQ(ds.SeqAt(1)->groupNum, -1);
-  EXPECT_EQ(ds.SeqAt(2)->groupNum, 4);
+  p2.DeleteGroup(p2.GroupIndexByName("top"), true);
+  EXPECT_EQ(p2.GroupCount(), 2);
+  EXPECT_EQ(p2.GroupIndexByName("leaf"), -1);
+  EXPECT_EQ(Ints({p2.GroupKeyOfIndivid(p2.IndexOfKey(i1)), p2.GroupKeyOfIndivid(p2.IndexOfKey(i2)),
+                  ds.SeqAt(1)->groupNum, ds.SeqAt(2)->groupNum}),
+            (Ints{-1, 4, -1, 4}));
 }
 
-TEST(TDataProjAddIndivid, NamesAndKeysFollowTheRules) {
-  TestProject proj;
-  EXPECT_EQ(proj.AddIndivid(Individ("ind")), 1);
-  EXPECT_EQ(proj.AddIndivid(Individ("ind")), 2);
-  EXPECT_EQ(proj.AddIndivid(Individ("x", 10)), 10);
-  EXPECT_EQ(proj.AddIndivid(Individ("y", 2)), 11);
-  EXPECT_EQ(proj.IndividName(1), "ind~1");
-  EXPECT_EQ(proj.IndividKeyByName("IND~1 extra"), 2);
-  EXPECT_EQ(proj.IndividIndexByName("IND"), -1);  // exact
-  EXPECT_EQ(proj.IndexOfKey(11), 3);
-  ASSERT_TRUE(proj.RenameIndivid(0, "x"));
-  EXPECT_EQ(proj.IndividName(0), "x~1");
-  EXPECT_EQ(proj.IndividKeyByName("x~1"), 1);
-  EXPECT_EQ(proj.IndividKeyByName("ind"), -1);
-}
-
-TEST(TDataProjIndividGroups, MembershipReachesSequencesInEveryDataset) {
+TEST(TDataProjIndividGroups, MembershipReachesEveryDatasetAndAWholeFileAssignsAsLookupsWould) {
   TestProject proj;
   const int pop = proj.AddGroup(Group("pop"));
   const int sub = proj.AddGroup(Group("sub"));
@@ -225,20 +204,15 @@ TEST(TDataProjIndividGroups, MembershipReachesSequencesInEveryDataset) {
   const int b = proj.AddIndivid(Individ("B"));
   proj.NewDataset();
   proj.NewDataset();
-  TDataSeq& d1 = *proj.DatasetAt(0);
-  TDataSeq& d2 = *proj.DatasetAt(1);
+  TDataSeq &d1 = *proj.DatasetAt(0), &d2 = *proj.DatasetAt(1);
   AddRow(d1, "a1", "AC", 0, a);
   AddRow(d1, "b1", "AC", 0, b);
   AddRow(d2, "a2", "AC", 0, a);
   AddRow(d2, "loose", "AC");
-
-  EXPECT_TRUE(proj.SetIndividGroup("A", "sub"));
-  EXPECT_TRUE(proj.SetIndividGroupByKey(b, kOutgroupKey));
+  EXPECT_TRUE(proj.SetIndividGroup("A", "sub") && proj.SetIndividGroupByKey(b, kOutgroupKey));
   EXPECT_FALSE(proj.SetIndividGroup("A", "no group"));
-  EXPECT_EQ(d1.SeqAt(1)->groupNum, sub);
-  EXPECT_EQ(d2.SeqAt(1)->groupNum, sub);
-  EXPECT_TRUE(proj.IsOutgroup(d1, 2));
-  EXPECT_TRUE(d1.IsOutgroup(2));
+  EXPECT_EQ(std::make_pair(d1.SeqAt(1)->groupNum, d2.SeqAt(1)->groupNum), std::make_pair(sub, sub));
+  EXPECT_TRUE(proj.IsOutgroup(d1, 2) && d1.IsOutgroup(2));
   EXPECT_FALSE(d1.IsOutgroup(1));
   EXPECT_EQ(d1.NonOutgroupCount(false), 1);
   int outSeqs = 0;
@@ -255,7 +229,6 @@ TEST(TDataProjIndividGroups, MembershipReachesSequencesInEveryDataset) {
   EXPECT_EQ(proj.IndividsOfGroup("SUB", flags), 1);
   EXPECT_THAT(flags, ElementsAre(true, false));
   EXPECT_EQ(proj.IndividsOfGroup("none", flags), -1);
-
   // A sequence without an individual gets one named after it.
   EXPECT_TRUE(proj.AssignSeqToGroup(1, "loose", "pop"));
   const TSeq& loose = *d2.SeqAt(2);
@@ -263,47 +236,40 @@ TEST(TDataProjIndividGroups, MembershipReachesSequencesInEveryDataset) {
   ASSERT_GE(loose.individId, 0);
   EXPECT_EQ(proj.IndividName(proj.IndexOfKey(loose.individId)), "loose");
   EXPECT_EQ(proj.GroupOfSeq(d2, loose.seqId), pop);
-
   // Many pairs at once (groups files, NEXUS sets): the later pair wins, unknown names and
   // groups are skipped, and rows of the same individual in other datasets follow.
   EXPECT_EQ(
       proj.AssignSeqsToGroups(
           0, {{"a1", "pop"}, {"nobody", "pop"}, {"a1", "no group"}, {"b1", "pop"}, {"a1", "sub"}}),
       3);
-  EXPECT_EQ(d1.SeqAt(1)->groupNum, sub);
-  EXPECT_EQ(d2.SeqAt(1)->groupNum, sub);  // a2 shares a1's individual
-  EXPECT_EQ(d1.SeqAt(2)->groupNum, pop);
+  // a2 shares a1's individual.
+  EXPECT_EQ(Ints({d1.SeqAt(1)->groupNum, d2.SeqAt(1)->groupNum, d1.SeqAt(2)->groupNum}),
+            (Ints{sub, sub, pop}));
   EXPECT_FALSE(proj.IsOutgroup(d1, 2));
-
   EXPECT_TRUE(proj.DeleteIndivid("a", false));
-  EXPECT_EQ(d1.SeqAt(1)->individId, -1);
-  EXPECT_EQ(d2.SeqAt(1)->individId, -1);
+  EXPECT_EQ(std::make_pair(d1.SeqAt(1)->individId, d2.SeqAt(1)->individId), std::make_pair(-1, -1));
   EXPECT_TRUE(proj.DeleteIndivid("B", true));
   EXPECT_THAT(RowNames(d1), ElementsAre("a1"));
-}
-
-// A whole file's pairs on a project without name lookups (one pass over the rows, free names
-// from a set dropped afterwards) make the individuals the lookups would.
-TEST(TDataProjAssignSeqsToGroups, AWholeFileMakesTheIndividualsTheLookupsWould) {
+  // A whole file's pairs on a project without name lookups make the individuals the lookups would.
   const std::vector<std::pair<std::string, std::string>> pairs{
       {"x", "pop"}, {"y", "pop"}, {"W", "pop"}, {"q", "pop"}};
   auto assign = [&](RecordingServices& svc, bool lookups) {
-    auto proj = std::make_unique<TDataProj>(svc);
-    proj->AddGroup(Group("pop"));
-    proj->AddIndivid(Individ("x"));
-    proj->NewDataset();
-    TDataSeq& ds = *proj->DatasetAt(0);
+    auto p5 = std::make_unique<TDataProj>(svc);
+    p5->AddGroup(Group("pop"));
+    p5->AddIndivid(Individ("x"));
+    p5->NewDataset();
+    TDataSeq& d5 = *p5->DatasetAt(0);
     for (const char* name : {"x", "y", "x", "z"}) {
       auto s = std::make_unique<TSeq>(name, "AC");
-      ds.AddSeq(s, false);
+      d5.AddSeq(s, false);
     }
-    ds.SeqAt(4)->seqName = "w";  // behind the dataset's back
+    d5.SeqAt(4)->seqName = "w";  // behind the dataset's back
     if (lookups) {
-      EXPECT_EQ(ds.RowByName("x"), 1);
-      EXPECT_EQ(proj->IndividIndexByName("x"), 0);
+      EXPECT_EQ(d5.RowByName("x"), 1);
+      EXPECT_EQ(p5->IndividIndexByName("x"), 0);
     }
-    EXPECT_EQ(proj->AssignSeqsToGroups(0, pairs), 3);
-    return proj;
+    EXPECT_EQ(p5->AssignSeqsToGroups(0, pairs), 3);
+    return p5;
   };
   RecordingServices svc1, svc2;
   const auto bulk = assign(svc1, false);
@@ -315,44 +281,14 @@ TEST(TDataProjAssignSeqsToGroups, AWholeFileMakesTheIndividualsTheLookupsWould) 
     EXPECT_EQ(p->IndividName(3), "w");
     EXPECT_EQ(p->IndividIndexByName("x~1"), 1);
     EXPECT_EQ(p->IndividKeyByName("W"), 4);
-    const TDataSeq& ds = *p->DatasetAt(0);
-    EXPECT_EQ(ds.SeqAt(1)->individId, 2);
-    EXPECT_EQ(ds.SeqAt(3)->individId, -1);  // the second "x" row is not the one named
-    EXPECT_EQ(p->GroupOfSeq(ds, ds.SeqAt(4)->seqId), p->GroupKeyByName("pop"));
+    const TDataSeq& d5 = *p->DatasetAt(0);
+    EXPECT_EQ(d5.SeqAt(1)->individId, 2);
+    EXPECT_EQ(d5.SeqAt(3)->individId, -1);  // the second "x" row is not the one named
+    EXPECT_EQ(p->GroupOfSeq(d5, d5.SeqAt(4)->seqId), p->GroupKeyByName("pop"));
   }
 }
 
-TEST(TDataProjSubsample, DrawsOneRowPerTopLevelGroup) {
-  TestProject proj;
-  const int p1 = proj.AddGroup(Group("p1"));
-  const int p2 = proj.AddGroup(Group("p2"));
-  proj.AddGroup(Group("empty"));
-  const int kid = proj.AddGroup(Group("kid"));
-  proj.SetGroupParent("kid", "p2");
-  const int a = proj.AddIndivid(Individ("a", -1, p1));
-  const int b = proj.AddIndivid(Individ("b", -1, p1));
-  const int c = proj.AddIndivid(Individ("c", -1, kid));
-  const int o = proj.AddIndivid(Individ("o", -1, kOutgroupKey));
-  TDataSeq& ds = *proj.DatasetAt(0);
-  AddRow(ds, "sa", "A", 0, a);
-  AddRow(ds, "sb", "C", 0, b);
-  AddRow(ds, "sc", "G", 0, c);
-  AddRow(ds, "so", "T", 0, o);
-  PlatformRandom rng(3);
-  const auto sub = ds.Subsample(rng);
-  EXPECT_EQ(sub->dsName, "Dataset_subsmp");
-  ASSERT_EQ(sub->Count(), 2);
-  EXPECT_TRUE(sub->NameAt(1) == "sa" || sub->NameAt(1) == "sb");
-  EXPECT_EQ(sub->SeqAt(1)->groupNum, p1);
-  EXPECT_EQ(sub->NameAt(2), "sc");
-  EXPECT_EQ(sub->SeqAt(2)->groupNum, p2);
-
-  TDataSeq alone(proj.svc);  // no project: nothing to draw from
-  AddRow(alone, "x", "A");
-  EXPECT_EQ(alone.Subsample(rng)->Count(), 0);
-}
-
-TEST(TDataProjCopyTo, CopiesDatasetsGroupsAndIndividuals) {
+TEST(TDataProjCopyTo, CopiesAndIndividualFlagsAndAttributeColumns) {
   TestProject proj;
   proj.projName = "study";
   proj.AddGroup(Group("pop"));
@@ -370,44 +306,46 @@ TEST(TDataProjCopyTo, CopiesDatasetsGroupsAndIndividuals) {
   EXPECT_EQ(copy.DatasetAt(0)->project, &copy);
   copy.DatasetAt(0)->SeqAt(1)->letters = "T";
   EXPECT_EQ(proj.DatasetAt(0)->SeqAt(1)->letters, "ACGT");
-}
-
-TEST(TDataProjPrune, ShortAndLongSequencesGoFromEveryDataset) {
-  TestProject proj;
-  proj.NewDataset();
-  proj.NewDataset();
-  AddRow(*proj.DatasetAt(0), "a", "ACGTACGT");
-  AddRow(*proj.DatasetAt(0), "b", "ACnnnn--");  // 8 letters, 2 bases
-  AddRow(*proj.DatasetAt(1), "c", "ACG");
-  AddRow(*proj.DatasetAt(1), "d", "ACGTACGTACGT");
-  EXPECT_EQ(proj.TotalSeqCount(), 4);
-  proj.UpdateMaxima();
-  EXPECT_EQ(proj.maxLetters, 12);
-  EXPECT_EQ(proj.maxRows, 2);
-  EXPECT_EQ(proj.lastDsNumber, 1);
-  EXPECT_EQ(proj.RemoveShortSeqs(4, false), 1);  // c
-  EXPECT_EQ(proj.RemoveShortSeqs(4, true), 1);   // b
-  EXPECT_EQ(proj.RemoveLongSeqs(10), 1);         // d
-  EXPECT_EQ(proj.TotalSeqCount(), 1);
-  EXPECT_EQ(proj.DatasetAt(0)->NameAt(1), "a");
-}
-
-TEST(TDataProjIndividFlags, EnablingAndAttributeColumnsReachEveryIndividual) {
-  TestProject proj;
+  TestProject p2;
   TIndivid withAge = Individ("A");
   withAge.attributes.push_back(sir{"Age", "4", 4, 4.0});
-  const int a = proj.AddIndivid(withAge);
-  proj.AddIndivid(Individ("B"));
-  proj.NewDataset();
-  AddRow(*proj.DatasetAt(0), "s", "A", 0, a);
-  proj.SetIndividEnabled(0, false);
-  EXPECT_FALSE(proj.Individs()[0].indEnabled);
-  EXPECT_FALSE(proj.DatasetAt(0)->SeqAt(1)->enabled);
-  proj.AddAttributeColumn("age");  // the same column, whatever the case
-  proj.AddAttributeColumn("Height");
-  ASSERT_EQ(proj.Individs()[0].attributes.size(), 2u);
-  ASSERT_EQ(proj.Individs()[1].attributes.size(), 2u);
-  EXPECT_EQ(proj.Individs()[0].attributes[0].sirText, "4");
-  EXPECT_EQ(proj.Individs()[1].attributes[0], (sir{"age", "", 0, 0.0}));
-  EXPECT_EQ(proj.Individs()[1].attributes[1].sirName, "Height");
+  const int a2 = p2.AddIndivid(withAge);
+  p2.AddIndivid(Individ("B"));
+  p2.NewDataset();
+  AddRow(*p2.DatasetAt(0), "s", "A", 0, a2);
+  p2.SetIndividEnabled(0, false);
+  EXPECT_FALSE(p2.Individs()[0].indEnabled || p2.DatasetAt(0)->SeqAt(1)->enabled);
+  p2.AddAttributeColumn("age");  // the same column, whatever the case
+  p2.AddAttributeColumn("Height");
+  ASSERT_EQ(p2.Individs()[0].attributes.size(), 2u);
+  ASSERT_EQ(p2.Individs()[1].attributes.size(), 2u);
+  EXPECT_EQ(p2.Individs()[0].attributes[0].sirText, "4");
+  EXPECT_EQ(p2.Individs()[1].attributes[0], (sir{"age", "", 0, 0.0}));
+  EXPECT_EQ(p2.Individs()[1].attributes[1].sirName, "Height");
+  TestProject sp;
+  const int p1 = sp.AddGroup(Group("p1"));
+  const int sp2 = sp.AddGroup(Group("p2"));
+  sp.AddGroup(Group("empty"));
+  const int kid = sp.AddGroup(Group("kid"));
+  sp.SetGroupParent("kid", "p2");
+  const int sa = sp.AddIndivid(Individ("a", -1, p1));
+  const int b = sp.AddIndivid(Individ("b", -1, p1));
+  const int c = sp.AddIndivid(Individ("c", -1, kid));
+  const int o = sp.AddIndivid(Individ("o", -1, kOutgroupKey));
+  TDataSeq& ds = *sp.DatasetAt(0);
+  AddRow(ds, "sa", "A", 0, sa);
+  AddRow(ds, "sb", "C", 0, b);
+  AddRow(ds, "sc", "G", 0, c);
+  AddRow(ds, "so", "T", 0, o);
+  PlatformRandom rng(3);
+  const auto sub = ds.Subsample(rng);
+  EXPECT_EQ(sub->dsName, "Dataset_subsmp");
+  ASSERT_EQ(sub->Count(), 2);
+  EXPECT_TRUE(sub->NameAt(1) == "sa" || sub->NameAt(1) == "sb");
+  EXPECT_EQ(sub->SeqAt(1)->groupNum, p1);
+  EXPECT_EQ(sub->NameAt(2), "sc");
+  EXPECT_EQ(sub->SeqAt(2)->groupNum, sp2);
+  TDataSeq alone(sp.svc);  // no project: nothing to draw from
+  AddRow(alone, "x", "A");
+  EXPECT_EQ(alone.Subsample(rng)->Count(), 0);
 }

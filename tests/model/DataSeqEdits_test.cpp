@@ -8,32 +8,12 @@
 
 #include "common/PlatformRandom.h"
 #include "model/Datasequnit.h"
-#include "model/DatasetBuilders.h"
-#include "support/RecordingServices.h"
+#include "model/ModelChecks.h"
 
 using ::testing::ElementsAre;
 
-TEST(TDataSeqPad, ShiftsBecomeLeadingPadAndRowsEndTogether) {
-  TestDataset ds;
-  AddRow(ds, "a", "ACG", 2);
-  AddRow(ds, "b", "ACGTA");
-  TSeq& c = AddRow(ds, "c", "AC");
-  c.quality = {20, 30};
-  ds.PadWithN();
-  EXPECT_THAT(RowLetters(ds), ElementsAre("nnACG", "ACGTA", "ACnnn"));
-  EXPECT_THAT(RowShifts(ds), ElementsAre(0, 0, 0));
-  EXPECT_THAT(c.quality, ElementsAre(20, 30, 0, 0, 0));
-
-  TDataSeq gaps(ds.svc);
-  AddRow(gaps, "a", "AC", 1);
-  AddRow(gaps, "b", "ACGTA");
-  AddRow(gaps, "c", "", 0);
-  gaps.PadWithGaps();
-  EXPECT_THAT(RowLetters(gaps), ElementsAre("-AC--", "ACGTA", "-----"));
-}
-
 TEST(TDataSeqRemoveSharedGapColumns,
-     RemovesColumnsWithoutAnyLetterKeepingRegionsQualityAndColumns) {
+     RemovesLetterlessColumnsKeepingRegionsFramesQualityAndColumns) {
   TestDataset ds;
   AddRow(ds, "a", "A-C");
   AddRow(ds, "b", "A-G");
@@ -55,25 +35,19 @@ TEST(TDataSeqRemoveSharedGapColumns,
   EXPECT_THAT(RowLetters(ds2), ElementsAre("A-C-T", "G", "A"));
   EXPECT_THAT(RowShifts(ds2), ElementsAre(0, 1, 3));
   EXPECT_THAT(a.quality, ElementsAre(10, 0, 20, 0, 30));
-  ASSERT_EQ(a.regions.size(), 1u);
-  EXPECT_EQ(a.regions[0].regStart, 1);
-  EXPECT_EQ(a.regions[0].regEnd, 5);
+  EXPECT_EQ(SpansOf(a), (Spans{{1, 5}}));
   EXPECT_EQ(a.lettersLength, 5);
+  TestDataset cd;
+  TSeq& ca = AddRow(cd, "a", "--ATGAAA");
+  ca.regions.push_back(MakeRegion(1, 8, kRegCds, 2));  // letter 3 has position 1
+  AddRow(cd, "b", "--ATGAAA");
+  cd.RemoveSharedGapColumns();
+  EXPECT_EQ(ca.letters, "ATGAAA");
+  EXPECT_EQ(SpansOf(ca), (Spans{{1, 6}}));
+  EXPECT_EQ(ca.regions[0].codonPos, 1);
 }
 
-TEST(TDataSeqRemoveSharedGapColumns, CodingRegionKeepsItsFrameWhenItsFirstLettersGo) {
-  TestDataset ds;
-  TSeq& a = AddRow(ds, "a", "--ATGAAA");
-  a.regions.push_back(MakeRegion(1, 8, kRegCds, 2));  // letter 3 has position 1
-  AddRow(ds, "b", "--ATGAAA");
-  ds.RemoveSharedGapColumns();
-  EXPECT_EQ(a.letters, "ATGAAA");
-  ASSERT_EQ(a.regions.size(), 1u);
-  EXPECT_EQ(a.regions[0].codonPos, 1);
-  EXPECT_EQ(a.regions[0].regEnd, 6);
-}
-
-TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
+TEST(TDataSeqRemoveSingletonInserts, SingletonColumnsGoAndCutsToTheLatestStartOrEarliestEnd) {
   TestDataset ds;
   AddRow(ds, "a", "AXCYY");
   AddRow(ds, "b", "A-C");
@@ -82,37 +56,31 @@ TEST(TDataSeqRemoveSingletonInserts, RemovesColumnsOnlyThatRowFills) {
   EXPECT_EQ(ds.RemoveSingletonInserts(1), 2);
   EXPECT_THAT(RowLetters(ds), ElementsAre("ACY", "AC", "ACg"));
   EXPECT_EQ(ds.RemoveSingletonInserts(9), 0);
-}
-
-TEST(TDataSeqCutToCommonEnd, EmptyRowsCutNothingAndTheCodonAwareCutEndsAfterAWholeCodon) {
-  TestDataset ds;
-  AddRow(ds, "a", "ACGT--");
-  AddRow(ds, "b", "ACG");
-  AddRow(ds, "c", "");
-  AddRow(ds, "d", "ACGTTT");
-  ds.CutToCommonEnd(false);
-  EXPECT_THAT(RowLetters(ds), ElementsAre("ACG", "ACG", "", "ACG"));
-  TestDataset ds2;
+  TestDataset c;
+  AddRow(c, "a", "ACGTAC");
+  AddRow(c, "b", "GTA", 2);
+  AddRow(c, "c", "CGTACGG", 1);
+  c.CutToCommonStart();
+  EXPECT_THAT(RowLetters(c), ElementsAre("GTAC", "GTA", "GTACGG"));
+  EXPECT_THAT(RowShifts(c), ElementsAre(0, 0, 0));
+  TestDataset e;
+  AddRow(e, "a", "ACGT--");
+  AddRow(e, "b", "ACG");
+  AddRow(e, "c", "");
+  AddRow(e, "d", "ACGTTT");
+  e.CutToCommonEnd(false);
+  EXPECT_THAT(RowLetters(e), ElementsAre("ACG", "ACG", "", "ACG"));
+  TestDataset e2;
   // The shortest row ends at column 8; letter 8 of the CDS (codon position 1 at letter 1)
   // has codon position 2, so two more columns go and the alignment ends after codon 2.
-  TSeq& a = AddRow(ds2, "a", "ATGAAACCGG");
-  a.regions.push_back(MakeRegion(1, 10, kRegCds, 1));
-  AddRow(ds2, "b", "ATGAAACC");
-  ds2.CutToCommonEnd(true);
-  EXPECT_THAT(RowLetters(ds2), ElementsAre("ATGAAA", "ATGAAA"));
+  TSeq& ea = AddRow(e2, "a", "ATGAAACCGG");
+  ea.regions.push_back(MakeRegion(1, 10, kRegCds, 1));
+  AddRow(e2, "b", "ATGAAACC");
+  e2.CutToCommonEnd(true);
+  EXPECT_THAT(RowLetters(e2), ElementsAre("ATGAAA", "ATGAAA"));
 }
 
-TEST(TDataSeqCutToCommonStart, DropsLettersBeforeTheLatestStart) {
-  TestDataset ds;
-  AddRow(ds, "a", "ACGTAC");
-  AddRow(ds, "b", "GTA", 2);
-  AddRow(ds, "c", "CGTACGG", 1);
-  ds.CutToCommonStart();
-  EXPECT_THAT(RowLetters(ds), ElementsAre("GTAC", "GTA", "GTACGG"));
-  EXPECT_THAT(RowShifts(ds), ElementsAre(0, 0, 0));
-}
-
-TEST(ConsensusLetter, SharesAmbiguityWeightAmongBases) {
+TEST(ConsensusLetter, SharesAmbiguityWeightPlainOrStitchingTheBestRowsByQuality) {
   // Weights by hand: each letter 1, two-base codes 1/2 each, three-base codes 1/3 each.
   struct Case {
     const char* letters;
@@ -131,9 +99,6 @@ TEST(ConsensusLetter, SharesAmbiguityWeightAmongBases) {
   EXPECT_EQ(ConsensusLetter("AA", 3).first, '-');
   EXPECT_EQ(ConsensusLetter("--", 1), std::make_pair('-', 0.0));
   EXPECT_EQ(ConsensusLetter("nN", 1).first, 'N');
-}
-
-TEST(TDataSeqConsensus, PlainWeighsEachColumnAndByQualityStitchesTheBestRows) {
   TestDataset ds;
   AddRow(ds, "a", "AAC", 1);
   AddRow(ds, "b", "AGC", 1);
@@ -144,7 +109,6 @@ TEST(TDataSeqConsensus, PlainWeighsEachColumnAndByQualityStitchesTheBestRows) {
   EXPECT_EQ(cons->letters, "ARCCnT");
   EXPECT_EQ(cons->columnShift, 1);
   EXPECT_THAT(cons->quality, ElementsAre(100, 50, 100, 1, 0, 1));
-
   ds.Select(2);
   ds.Select(4);
   const auto part = ds.Consensus(false, true);
@@ -161,7 +125,7 @@ TEST(TDataSeqConsensus, PlainWeighsEachColumnAndByQualityStitchesTheBestRows) {
   EXPECT_THAT(cons2->quality, ElementsAre(30, 30, 40, 40, 50, 1, 1));
 }
 
-TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsMarksThemAndFinishesOnTwoColumns) {
+TEST(TDataSeqBootstrap, ColumnsOrWholeCodonsComeFromTheOriginal) {
   TestDataset ds;
   TSeq& a = AddRow(ds, "a", "AT");
   a.regions.push_back(MakeRegion(1, 2, kRegCds, 1));
@@ -191,52 +155,28 @@ TEST(TDataSeqBootstrap, ByCodonDrawsWholeCodonsMarksThemAndFinishesOnTwoColumns)
     ASSERT_EQ(x.Length(), 9);
     for (int k = 0; k < 9; k += 3)
       EXPECT_EQ(codons.count(x.letters.substr(k, 3) + "/" + y.letters.substr(k, 3)), 1u);
-    ASSERT_EQ(x.regions.size(), 1u);
-    EXPECT_EQ(x.regions[0].regType, kRegCds);
-    EXPECT_EQ(x.regions[0].regStart, 1);
-    EXPECT_EQ(x.regions[0].regEnd, 9);
-    EXPECT_EQ(x.regions[0].codonPos, 1);
+    EXPECT_EQ(SpansOf(x), (Spans{{1, 9}}));
+    EXPECT_EQ(x.regions.at(0).regType, kRegCds);
+    EXPECT_EQ(x.regions.at(0).codonPos, 1);
   }
-}
-
-TEST(TDataSeqBootstrap, SingleColumnsComeFromTheOriginalColumns) {
-  TestDataset ds;
-  AddRow(ds, "a", "ACGTA");
-  AddRow(ds, "b", "CGTAC", 0).enabled = false;  // keeps its own letters
-  AddRow(ds, "c", "GT", 3);
+  TestDataset ds3;
+  AddRow(ds3, "a", "ACGTA");
+  AddRow(ds3, "b", "CGTAC", 0).enabled = false;  // keeps its own letters
+  AddRow(ds3, "c", "GT", 3);
   std::set<std::string> columns;
   for (int c = 1; c <= 5; ++c)
     columns.insert(std::string{"ACGTA"[c - 1], "CGTAC"[c - 1], c > 3 ? "GT"[c - 4] : '-'});
-  PlatformRandom rng(5);
-  const auto boot = ds.Bootstrap(false, rng);
+  PlatformRandom rng3(5);
+  const auto boot3 = ds3.Bootstrap(false, rng3);
   for (int c = 1; c <= 5; ++c) {
-    std::string col;
+    std::string col3;
     for (int r = 1; r <= 3; ++r)
-      col.push_back(boot->SeqAt(r)->letters[static_cast<std::size_t>(c - 1)]);
-    EXPECT_EQ(columns.count(col), 1u) << col;
+      col3.push_back(boot3->SeqAt(r)->letters[static_cast<std::size_t>(c - 1)]);
+    EXPECT_EQ(columns.count(col3), 1u) << col3;
   }
 }
 
-TEST(TDataSeqMergeOverlappingReads, JoinsReadsOfOneIndividual) {
-  TestDataset ds;
-  AddRow(ds, "r1", "ACGT", 0, 1);
-  AddRow(ds, "r2", "gTTT", 2, 1);  // overlap GT/gT agrees ignoring case
-  AddRow(ds, "r3", "AC", 0, 2);
-  AddRow(ds, "r4", "TT", 4, 2);  // two columns after r3
-  AddRow(ds, "r5", "CCCC", 1, 3);
-  AddRow(ds, "r6", "GGGG", 2, 3);  // overlap disagrees: stays
-  AddRow(ds, "other", "AAAA", 2);  // no individual
-  EXPECT_EQ(ds.MergeOverlappingReads(true, true, true), 2);
-  EXPECT_THAT(RowNames(ds), ElementsAre("r1", "r3", "r5", "r6", "other"));
-  EXPECT_THAT(RowLetters(ds), ElementsAre("ACGTTT", "ACnnTT", "CCCC", "GGGG", "AAAA"));
-  const TSeq& r1 = *ds.SeqAt(1);
-  ASSERT_FALSE(r1.regions.empty());
-  EXPECT_EQ(r1.regions.back().regStart, 5);
-  EXPECT_EQ(r1.regions.back().regEnd, 6);
-  EXPECT_EQ(r1.regions.back().regComment, "merged from seq r2");
-}
-
-TEST(TDataSeqRestoreOrf, GapColumnsThatRemoveStopsGoIntoEveryRow) {
+TEST(TDataSeqRestoreOrf, GapColumnsRemovingStopsGoIntoEveryRowMaskedStopsBecomeNnn) {
   TestDataset ds;
   // Codons ATG CC- TAA GGG: one stop. Two gaps after the single gap give ATG CC- --T AAG GG.
   TSeq& a = AddRow(ds, "a", "ATGCC-TAAGGG");
@@ -248,13 +188,40 @@ TEST(TDataSeqRestoreOrf, GapColumnsThatRemoveStopsGoIntoEveryRow) {
   EXPECT_EQ(ds.SeqAt(3)->columnShift, 10);
   EXPECT_EQ(a.regions[0].regEnd, 14);
   EXPECT_EQ(ds.RestoreOrf(1, false), 0);  // no stop left
-}
-
-TEST(TDataSeqMaskStops, StopCodonsBecomeNnn) {
-  TestDataset ds;
-  TSeq& a = AddRow(ds, "a", "ATGTAAGGGTGA", 0, 5);
-  a.regions.push_back(MakeRegion(1, 12, kRegCds, 1));
-  AddRow(ds, "b", "ATGTAAGGGTGA");
-  EXPECT_EQ(ds.MaskStops(5, true, false), 2);
-  EXPECT_THAT(RowLetters(ds), ElementsAre("ATGnnnGGGnnn", "ATGTAAGGGTGA"));
+  TestDataset m;
+  TSeq& ma = AddRow(m, "a", "ATGTAAGGGTGA", 0, 5);
+  ma.regions.push_back(MakeRegion(1, 12, kRegCds, 1));
+  AddRow(m, "b", "ATGTAAGGGTGA");
+  EXPECT_EQ(m.MaskStops(5, true, false), 2);
+  EXPECT_THAT(RowLetters(m), ElementsAre("ATGnnnGGGnnn", "ATGTAAGGGTGA"));
+  TestDataset mo;
+  AddRow(mo, "r1", "ACGT", 0, 1);
+  AddRow(mo, "r2", "gTTT", 2, 1);  // overlap GT/gT agrees ignoring case
+  AddRow(mo, "r3", "AC", 0, 2);
+  AddRow(mo, "r4", "TT", 4, 2);  // two columns after r3
+  AddRow(mo, "r5", "CCCC", 1, 3);
+  AddRow(mo, "r6", "GGGG", 2, 3);  // overlap disagrees: stays
+  AddRow(mo, "other", "AAAA", 2);  // no individual
+  EXPECT_EQ(mo.MergeOverlappingReads(true, true, true), 2);
+  EXPECT_THAT(RowNames(mo), ElementsAre("r1", "r3", "r5", "r6", "other"));
+  EXPECT_THAT(RowLetters(mo), ElementsAre("ACGTTT", "ACnnTT", "CCCC", "GGGG", "AAAA"));
+  const TSeq& r1 = *mo.SeqAt(1);
+  ASSERT_FALSE(r1.regions.empty());
+  EXPECT_EQ(Span(r1.regions.back()), std::make_pair(5, 6));
+  EXPECT_EQ(r1.regions.back().regComment, "merged from seq r2");
+  TestDataset p;
+  AddRow(p, "a", "ACG", 2);
+  AddRow(p, "b", "ACGTA");
+  TSeq& pc = AddRow(p, "c", "AC");
+  pc.quality = {20, 30};
+  p.PadWithN();
+  EXPECT_THAT(RowLetters(p), ElementsAre("nnACG", "ACGTA", "ACnnn"));
+  EXPECT_THAT(RowShifts(p), ElementsAre(0, 0, 0));
+  EXPECT_THAT(pc.quality, ElementsAre(20, 30, 0, 0, 0));
+  TDataSeq gaps(p.svc);
+  AddRow(gaps, "a", "AC", 1);
+  AddRow(gaps, "b", "ACGTA");
+  AddRow(gaps, "c", "", 0);
+  gaps.PadWithGaps();
+  EXPECT_THAT(RowLetters(gaps), ElementsAre("-AC--", "ACGTA", "-----"));
 }

@@ -40,7 +40,7 @@ std::map<int, std::string> BiopythonTables() {
 
 }  // namespace
 
-TEST(NcbiCodes, StandardTableLoadsAsTheBuiltInUniversalCode) {
+TEST(NcbiCodes, StandardTableIsTheBuiltInCodeAndAllMatchBiopython) {
   const TGenCode universal("Universal");
   TGenCode loaded("");
   LoadNcbiCode(*NcbiCodeById(1), loaded);
@@ -51,16 +51,12 @@ TEST(NcbiCodes, StandardTableLoadsAsTheBuiltInUniversalCode) {
     EXPECT_EQ(loaded.TranslateCodon(codon, true), universal.TranslateCodon(codon, true)) << codon;
   }
   EXPECT_EQ(NcbiCodeById(7), nullptr);  // NCBI retired 7 and 8
-}
-
-TEST(NcbiCodes, TablesLoadWithTheirOwnCodonsAndMatchBiopython) {
   // Vertebrate mitochondrial code by hand: AGA and AGG stop, ATA Met, TGA Trp.
   TGenCode vertebrate("");
   LoadNcbiCode(*NcbiCodeById(2), vertebrate);
   EXPECT_EQ(vertebrate.codeName, "NCBI 2 Vertebrate Mitochondrial");
   EXPECT_EQ(vertebrate.TranslateSeq("ATGATATGAAGAAGG", false), "MMW**");
   EXPECT_EQ(vertebrate.TranslateCodon("agr", true), "***");  // both readings of R stop
-
   const std::map<int, std::string> reference = BiopythonTables();
   if (reference.empty()) GTEST_SKIP() << "Biopython (python3-biopython) is not installed";
   std::map<int, std::string> ours;

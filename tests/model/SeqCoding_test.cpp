@@ -3,241 +3,167 @@
 // joining parts split by N runs. Codons translated by hand with the standard table.
 #include <gtest/gtest.h>
 
-#include "model/DatasetBuilders.h"
 #include "model/GenCodUnit.h"
+#include "model/ModelChecks.h"
 #include "model/tsequnit.h"
 
 namespace {
 
-std::pair<int, int> Span(const TRegion& r) {
-  return {r.regStart, r.regEnd};
+// The stop count of region `index` and the positions it lists.
+std::pair<int, std::string> Stops(const TSeq& s, int index, bool columns = false,
+                                  bool oneCodonFurther = false) {
+  const TGenCode code;
+  std::string where;
+  const int n = s.CountStops(index, code, columns, where, oneCodonFurther);
+  return {n, where};
 }
+
+TSeq WithRegion(const std::string& letters, const TRegion& r) {
+  TSeq s("s", letters);
+  s.AddRegion(r);
+  return s;
+}
+
+TSeq UpperCaseCds(const std::string& letters, bool split = false) {
+  TSeq s("s", letters);
+  s.AddCdsFromUpperCase(split);
+  return s;
+}
+
+TRegion Tagged(int start, int end, const std::string& comment) {
+  TRegion r = MakeRegion(start, end, kRegCds, 1);
+  r.regComment = comment;
+  return r;
+}
+
+using Count = std::pair<int, std::string>;
 
 }  // namespace
 
-TEST(TSeqCountStops, ReadsTheFrameOfTheCodonPositionOnEitherStrand) {
-  const TGenCode code;
-  TSeq s("s", "ATGTAAATGTGA");
-  s.AddRegion(MakeRegion(1, 12, kRegCds, 1));
-  std::string where;
-  EXPECT_EQ(s.CountStops(0, code, false, where), 2);  // ATG TAA ATG TGA
-  EXPECT_EQ(where, "4,10,");
+TEST(TSeqCountStops, StopsInTheFrameAndPartsSplitByNJoined) {
+  TSeq s = WithRegion("ATGTAAATGTGA", MakeRegion(1, 12, kRegCds, 1));
+  EXPECT_EQ(Stops(s, 0), Count(2, "4,10,"));  // ATG TAA ATG TGA
   s.columnShift = 5;
-  where.clear();
-  EXPECT_EQ(s.CountStops(0, code, true, where), 2);
-  EXPECT_EQ(where, "9,15,");
+  EXPECT_EQ(Stops(s, 0, true), Count(2, "9,15,"));
   s.regions[0].codonPos = 2;  // from letter 3: GTA AAT GTG
-  where.clear();
-  EXPECT_EQ(s.CountStops(0, code, false, where), 0);
-  EXPECT_EQ(where, "");
+  EXPECT_EQ(Stops(s, 0), Count(0, ""));
   s.regions[0].codonPos = 3;  // from letter 2: TGT AAA TGT
-  EXPECT_EQ(s.CountStops(0, code, false, where), 0);
-  const TGenCode code2;
-  TSeq s2("s", "TTACATTCA");
-  s2.AddRegion(MakeRegion(1, 9, kRegCds, 1, true));  // letter 1 reads 3: whole codons from letter 1
-  std::string where2;
-  EXPECT_EQ(s2.CountStops(0, code2, false, where2), 2);  // TAA (from TTA), ATG, TGA (from TCA)
-  EXPECT_EQ(where2, "1,7,");
-  s2.regions[0].codonPos = 2;  // letter 1 reads 1: codons from letter 2, GTA and AAT
-  where2.clear();
-  EXPECT_EQ(s2.CountStops(0, code2, false, where2), 0);
+  EXPECT_EQ(Stops(s, 0).first, 0);
+  // Letter 1 reads 3: whole codons from letter 1, TAA (from TTA), ATG, TGA (from TCA).
+  TSeq r = WithRegion("TTACATTCA", MakeRegion(1, 9, kRegCds, 1, true));
+  EXPECT_EQ(Stops(r, 0), Count(2, "1,7,"));
+  r.regions[0].codonPos = 2;  // letter 1 reads 1: codons from letter 2, GTA and AAT
+  EXPECT_EQ(Stops(r, 0), Count(0, ""));
+  TSeq k = WithRegion("ATGAAATAG", MakeRegion(1, 6, kRegCds, 1));
+  k.AddRegion(MakeRegion(1, 6, kRegExon, 1));
+  k.regions.push_back(MakeRegion(4, 12, kRegCds, 1));
+  EXPECT_EQ(Stops(k, 0).first, 0);
+  EXPECT_EQ(Stops(k, 0, false, true), Count(1, "7,"));
+  for (int bad : {1, 3, -1}) EXPECT_EQ(Stops(k, bad).first, -1) << bad;
+  EXPECT_EQ(Stops(k, 2).first, 0);
+  TSeq z("s", "ATGAAANNNNNCCCGGG");
+  z.AddRegion(Tagged(1, 6, "exon [geneX]"));
+  z.AddRegion(Tagged(12, 17, "[GENEX] part 2"));
+  // Five letters lie between the parts: 5 = 2 (mod 3), so one 'n' goes in after the first N.
+  EXPECT_EQ(z.MergeCdsSplitByN(), 1);
+  EXPECT_EQ(z.letters, "ATGAAANnNNNNCCCGGG");
+  EXPECT_EQ(SpansOf(z), (Spans{{1, 18}}));
+  const auto merge = [](const std::string& letters, const TRegion& za, const TRegion& b) {
+    TSeq ms("s", letters);
+    ms.AddRegion(za);
+    ms.AddRegion(b);
+    const int n = ms.MergeCdsSplitByN();
+    return std::make_pair(n, ms);
+  };
+  const TRegion za = Tagged(1, 3, "[x]"), b = Tagged(29, 31, "[x]");
+  // The only NN lies more than 10 letters from each end.
+  EXPECT_EQ(merge("ATG" + std::string(12, 'C') + "NN" + std::string(11, 'C') + "AAA", za, b).first,
+            0);
+  const auto [n, ms] = merge("ATGNN" + std::string(20, 'C') + "NNAAAA", za, b);
+  EXPECT_EQ(n, 1);  // 25 letters between: 1 (mod 3), two 'n'
+  EXPECT_EQ(ms.letters.substr(0, 7), "ATGNnnN");
+  EXPECT_EQ(ms.regions[0].regEnd, 33);
+  EXPECT_EQ(merge("ATGNNNNNNAAA", Tagged(1, 3, "[x]"), Tagged(10, 12, "[y]")).first, 0);
+  EXPECT_EQ(merge("ATGNNNNNNAAA", Tagged(1, 3, "no tag"), Tagged(10, 12, "no tag")).first, 0);
 }
 
-TEST(TSeqCountStops, RefusesOtherKindsAndBadBoundsAndCanReachOneCodonFurther) {
-  const TGenCode code;
-  TSeq s("s", "ATGAAATAG");
-  s.AddRegion(MakeRegion(1, 6, kRegCds, 1));
-  s.AddRegion(MakeRegion(1, 6, kRegExon, 1));
-  s.regions.push_back(MakeRegion(4, 12, kRegCds, 1));
-  std::string where;
-  EXPECT_EQ(s.CountStops(0, code, false, where), 0);
-  EXPECT_EQ(s.CountStops(0, code, false, where, true), 1);
-  EXPECT_EQ(where, "7,");
-  EXPECT_EQ(s.CountStops(1, code, false, where), -1);
-  EXPECT_EQ(s.CountStops(3, code, false, where), -1);
-  EXPECT_EQ(s.CountStops(-1, code, false, where), -1);
-  EXPECT_EQ(s.CountStops(2, code, false, where), 0);
-}
-
-TEST(TSeqAddWholeCds, CoversFirstToLastLetterAndSplitsWhenAsked) {
+TEST(TSeqAddWholeCds, WholeOrUpperCaseCdsSplitAtFourLetterGapRuns) {
   TSeq s("s", "--ACGT-");
   s.AddWholeCds(false);
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(3, 6));
+  EXPECT_EQ(SpansOf(s), (Spans{{3, 6}}));
   EXPECT_EQ(s.regions[0].regName, "CDS");
   EXPECT_EQ(s.regions[0].regComment, "Added by splitCDSbyIndel function");
   EXPECT_EQ(s.regions[0].codonPos, 1);
-
   TSeq g("s", "AC----GTA");
   g.AddWholeCds(true);
-  ASSERT_EQ(g.regions.size(), 2u);
-  EXPECT_EQ(Span(g.regions[0]), std::make_pair(1, 2));
-  EXPECT_EQ(Span(g.regions[1]), std::make_pair(7, 9));
+  EXPECT_EQ(SpansOf(g), (Spans{{1, 2}, {7, 9}}));
   EXPECT_EQ(g.regions[1].codonPos, 3);
-
   TSeq gaps("s", "---");
   gaps.AddWholeCds(true);
   EXPECT_TRUE(gaps.regions.empty());
-}
-
-TEST(TSeqSplitCdsAtGaps, AFourLetterRunSplitsIntoChainedPieces) {
-  TSeq s("s", "ATG----AAACCC");
-  s.AddRegion(MakeRegion(1, 13, kRegCds, 2));
-  s.AddRegion(MakeRegion(1, 2, kRegMisc, 1));
-  ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
-  ASSERT_EQ(s.regions.size(), 3u);
-  EXPECT_EQ(s.regions[0].regType, kRegMisc);
-  const TRegion& a = s.regions[1];
-  const TRegion& b = s.regions[2];
-  EXPECT_EQ(Span(a), std::make_pair(1, 3));
-  EXPECT_EQ(Span(b), std::make_pair(8, 13));
+  const TSeq up = UpperCaseCds("ccATGAAAttGCa");
+  EXPECT_EQ(SpansOf(up), (Spans{{3, 8}, {11, 12}}));
+  EXPECT_EQ(up.regions[0].codonPos, 1);
+  EXPECT_EQ(up.regions[0].regName, "CDS");
+  EXPECT_EQ(up.regions[0].regComment, "Added by CDSupperCase function");
+  EXPECT_EQ(SpansOf(UpperCaseCds("ccATGAAA")), (Spans{{3, 8}}));
+  // A run starts only at A, C, G or T and stops at R.
+  EXPECT_EQ(SpansOf(UpperCaseCds("cAcN-ATRG")), (Spans{{6, 7}}));
+  EXPECT_EQ(SpansOf(UpperCaseCds("ATG----AAA", true)), (Spans{{1, 3}, {8, 10}}));
+  struct Case {
+    const char* letters;
+    bool reverse;
+    int codonPos;
+  };
+  // Frame 1 starts with TAA, frame 2 reads AGC only. Then TAA in frame 1, TAG in frame 3, TGA in
+  // frame 2; the other strand read from letter 11 with codon position 1 gives TCA GCT AGT.
+  // Last, stops in all six frames (TAA at 1, 5, 9 and TTA at 13, 17, 21): the strand is
+  // restored and the frame left unknown.
+  for (const Case& c : {Case{"ttTAAGCATtt", false, 2}, Case{"TAACTAGCTGA", true, 1},
+                        Case{"TAACTAACTAACTTACTTACTTA", false, 0}}) {
+    SCOPED_TRACE(c.letters);
+    const TSeq u = UpperCaseCds(c.letters);
+    ASSERT_EQ(u.regions.size(), 1u);
+    EXPECT_EQ(u.regions[0].regReverse, c.reverse);
+    EXPECT_EQ(u.regions[0].codonPos, c.codonPos);
+  }
+  TSeq sp = WithRegion("ATG----AAACCC", MakeRegion(1, 13, kRegCds, 2));
+  sp.AddRegion(MakeRegion(1, 2, kRegMisc, 1));
+  ASSERT_EQ(sp.SplitCdsAtGaps(0, '-'), 2);
+  EXPECT_EQ(SpansOf(sp), (Spans{{1, 2}, {1, 3}, {8, 13}}));
+  EXPECT_EQ(sp.regions[0].regType, kRegMisc);
+  const TRegion& a = sp.regions[1];
+  const TRegion& b = sp.regions[2];
   EXPECT_EQ(a.codonPos, 2);
   EXPECT_EQ(b.codonPos, 2);  // three letters on from 2
-  EXPECT_EQ(a.nextId, b.regId);
-  EXPECT_EQ(b.prevId, a.regId);
-  EXPECT_EQ(a.prevId, -1);
-  EXPECT_EQ(b.nextId, -1);
+  EXPECT_EQ(std::make_pair(a.prevId, a.nextId), std::make_pair(-1, b.regId));
+  EXPECT_EQ(std::make_pair(b.prevId, b.nextId), std::make_pair(a.regId, -1));
   EXPECT_EQ(b.regName, "CDS");
   EXPECT_EQ(b.regComment, "Added by splitCDSbyIndel function");
-}
-
-TEST(TSeqSplitCdsAtGaps, AThreeLetterRunKeepsTheRegionAndACdsEndingInARunKeepsItsLastPiece) {
-  TSeq s("s", "ATG---AAA");
-  s.AddRegion(MakeRegion(1, 9, kRegCds, 1));
-  s.regions[0].regName = "gag";
-  EXPECT_EQ(s.SplitCdsAtGaps(0, '-'), 1);
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(s.regions[0].regName, "gag");
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 9));
-  TSeq s2("s", "ATGA--CCCGGG---");
-  s2.AddRegion(MakeRegion(1, 15, kRegCds, 1));
+  TSeq s3 = WithRegion("ATG---AAA", MakeRegion(1, 9, kRegCds, 1));
+  s3.regions[0].regName = "gag";
+  EXPECT_EQ(s3.SplitCdsAtGaps(0, '-'), 1);
+  EXPECT_EQ(SpansOf(s3), (Spans{{1, 9}}));
+  EXPECT_EQ(s3.regions[0].regName, "gag");
+  TSeq s2 = WithRegion("ATGA--CCCGGG---", MakeRegion(1, 15, kRegCds, 1));
   ASSERT_EQ(s2.SplitCdsAtGaps(0, '-'), 2);
-  ASSERT_EQ(s2.regions.size(), 2u);
-  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 4));
-  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(7, 12));
+  EXPECT_EQ(SpansOf(s2), (Spans{{1, 4}, {7, 12}}));
   EXPECT_EQ(s2.regions[1].codonPos, 2);  // four letters on from 1
-
-  TSeq t("s", "ATGA--CCC--");
-  t.AddRegion(MakeRegion(1, 11, kRegCds, 1));
+  TSeq t = WithRegion("ATGA--CCC--", MakeRegion(1, 11, kRegCds, 1));
   ASSERT_EQ(t.SplitCdsAtGaps(0, '-'), 2);
   EXPECT_EQ(Span(t.regions[1]), std::make_pair(7, 9));
-}
-
-TEST(TSeqSplitCdsAtGaps, AReverseCdsKeepsItsStrandAndFrameAndBadIndexesOrKindsAreRefused) {
-  TSeq s("s", "AAA----CCCGG");
-  s.AddRegion(MakeRegion(1, 12, kRegCds, 1, true));
-  ASSERT_EQ(s.SplitCdsAtGaps(0, '-'), 2);
-  const TRegion& left = s.regions[0];
-  const TRegion& right = s.regions[1];
-  EXPECT_EQ(Span(left), std::make_pair(1, 3));
-  EXPECT_EQ(Span(right), std::make_pair(8, 12));
+  TSeq rv = WithRegion("AAA----CCCGG", MakeRegion(1, 12, kRegCds, 1, true));
+  ASSERT_EQ(rv.SplitCdsAtGaps(0, '-'), 2);
+  EXPECT_EQ(SpansOf(rv), (Spans{{1, 3}, {8, 12}}));
+  const TRegion& left = rv.regions[0];
+  const TRegion& right = rv.regions[1];
   EXPECT_TRUE(left.regReverse && right.regReverse);
   EXPECT_EQ(right.codonPos, 1);
   EXPECT_EQ(left.codonPos, 3);  // read from 12 down: 1,2,3,1,2 then letter 3 is 3
   EXPECT_EQ(right.nextId, left.regId);
   EXPECT_EQ(left.prevId, right.regId);
-  TSeq s2("s", "ATG----AAA");
-  s2.AddRegion(MakeRegion(1, 10, kRegExon, 1));
-  EXPECT_EQ(s2.SplitCdsAtGaps(0, '-'), -1);
-  EXPECT_EQ(s2.SplitCdsAtGaps(1, '-'), -1);
-  EXPECT_EQ(s2.regions.size(), 1u);
-}
-
-TEST(TSeqAddCdsFromUpperCase, MarksUpperCaseRunsIncludingOneReachingTheEnd) {
-  TSeq s("s", "ccATGAAAttGCa");
-  s.AddCdsFromUpperCase(false);
-  ASSERT_EQ(s.regions.size(), 2u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(3, 8));
-  EXPECT_EQ(s.regions[0].codonPos, 1);
-  EXPECT_EQ(s.regions[0].regName, "CDS");
-  EXPECT_EQ(s.regions[0].regComment, "Added by CDSupperCase function");
-  EXPECT_EQ(Span(s.regions[1]), std::make_pair(11, 12));
-
-  TSeq end("s", "ccATGAAA");
-  end.AddCdsFromUpperCase(false);
-  ASSERT_EQ(end.regions.size(), 1u);
-  EXPECT_EQ(Span(end.regions[0]), std::make_pair(3, 8));
-
-  TSeq runs("s", "cAcN-ATRG");  // a run starts only at A, C, G or T and stops at R
-  runs.AddCdsFromUpperCase(false);
-  ASSERT_EQ(runs.regions.size(), 1u);
-  EXPECT_EQ(Span(runs.regions[0]), std::make_pair(6, 7));
-}
-
-TEST(TSeqAddCdsFromUpperCase, ChoosesTheFirstFrameWithoutStopsAndSplitsAtGapRunsWhenAsked) {
-  TSeq s("s", "ttTAAGCATtt");  // frame 1 starts with TAA; frame 2 reads AGC only
-  s.AddCdsFromUpperCase(false);
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(s.regions[0].codonPos, 2);
-  EXPECT_FALSE(s.regions[0].regReverse);
-
-  // TAA in frame 1, TAG in frame 3, TGA in frame 2; the other strand read from letter 11 with
-  // codon position 1 gives TCA GCT AGT.
-  TSeq r("s", "TAACTAGCTGA");
-  r.AddCdsFromUpperCase(false);
-  ASSERT_EQ(r.regions.size(), 1u);
-  EXPECT_TRUE(r.regions[0].regReverse);
-  EXPECT_EQ(r.regions[0].codonPos, 1);
-
-  // Stops in all six frames: the strand is restored and the frame left unknown.
-  TSeq none("s", "TAACTAACTAACTTACTTACTTA");  // TAA at 1, 5, 9 and TTA at 13, 17, 21
-  none.AddCdsFromUpperCase(false);
-  ASSERT_EQ(none.regions.size(), 1u);
-  EXPECT_FALSE(none.regions[0].regReverse);
-  EXPECT_EQ(none.regions[0].codonPos, 0);
-  TSeq s2("s", "ATG----AAA");
-  s2.AddCdsFromUpperCase(true);
-  ASSERT_EQ(s2.regions.size(), 2u);
-  EXPECT_EQ(Span(s2.regions[0]), std::make_pair(1, 3));
-  EXPECT_EQ(Span(s2.regions[1]), std::make_pair(8, 10));
-}
-
-TEST(TSeqMergeCdsSplitByN, JoinsTaggedPartsAndRestoresTheFrame) {
-  TSeq s("s", "ATGAAANNNNNCCCGGG");
-  TRegion a = MakeRegion(1, 6, kRegCds, 1);
-  a.regComment = "exon [geneX]";
-  TRegion b = MakeRegion(12, 17, kRegCds, 1);
-  b.regComment = "[GENEX] part 2";
-  s.AddRegion(a);
-  s.AddRegion(b);
-  // Five letters lie between the parts: 5 = 2 (mod 3), so one 'n' goes in after the first N.
-  EXPECT_EQ(s.MergeCdsSplitByN(), 1);
-  EXPECT_EQ(s.letters, "ATGAAANnNNNNCCCGGG");
-  ASSERT_EQ(s.regions.size(), 1u);
-  EXPECT_EQ(Span(s.regions[0]), std::make_pair(1, 18));
-}
-
-TEST(TSeqMergeCdsSplitByN, NeedsEqualTagsAndNsNearBothEnds) {
-  TRegion a = MakeRegion(1, 3, kRegCds, 1);
-  a.regComment = "[x]";
-  TRegion b = MakeRegion(29, 31, kRegCds, 1);
-  b.regComment = "[x]";
-  {
-    TSeq s("s", "ATG" + std::string(12, 'C') + "NN" + std::string(11, 'C') + "AAA");
-    s.AddRegion(a);
-    s.AddRegion(b);
-    EXPECT_EQ(s.MergeCdsSplitByN(), 0);  // the only NN lies more than 10 letters from each end
-  }
-  {
-    TSeq s("s", "ATGNN" + std::string(20, 'C') + "NNAAAA");
-    s.AddRegion(a);
-    s.AddRegion(b);
-    EXPECT_EQ(s.MergeCdsSplitByN(), 1);  // 25 letters between: 1 (mod 3), two 'n'
-    EXPECT_EQ(s.letters.substr(0, 7), "ATGNnnN");
-    EXPECT_EQ(s.regions[0].regEnd, 33);
-  }
-  {
-    TSeq s("s", "ATGNNNNNNAAA");
-    TRegion c = MakeRegion(1, 3, kRegCds, 1);
-    c.regComment = "[x]";
-    TRegion d = MakeRegion(10, 12, kRegCds, 1);
-    d.regComment = "[y]";
-    s.AddRegion(c);
-    s.AddRegion(d);
-    EXPECT_EQ(s.MergeCdsSplitByN(), 0);
-    d.regComment = "no tag";
-    c.regComment = "no tag";
-    s.regions = {c, d};
-    EXPECT_EQ(s.MergeCdsSplitByN(), 0);
-  }
+  TSeq ex = WithRegion("ATG----AAA", MakeRegion(1, 10, kRegExon, 1));
+  EXPECT_EQ(ex.SplitCdsAtGaps(0, '-'), -1);
+  EXPECT_EQ(ex.SplitCdsAtGaps(1, '-'), -1);
+  EXPECT_EQ(ex.regions.size(), 1u);
 }

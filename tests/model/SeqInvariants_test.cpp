@@ -3,6 +3,7 @@
 // step with the letters after every operation (and nothing may read out of bounds).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -69,47 +70,24 @@ TEST(TSeqEditRuns, ListsAndRegionsStayInStepWithTheLetters) {
     for (int step = 0; step < 400 && s.Length() > 0; ++step) {
       std::uniform_int_distribution<int> pos(-2, s.Length() + 2);
       std::uniform_int_distribution<int> small(0, 8);
-      switch (step % 12) {
-        case 0:
-          s.InsertLetters(pos(rng), Letters(rng, 1 + small(rng)), true);
-          break;
-        case 1:
-          s.DeleteLetters(pos(rng), small(rng), step % 5 == 0);
-          break;
-        case 2:
-          s.InsertGaps(pos(rng), small(rng));
-          break;
-        case 3:
-          s.Reverse();
-          break;
-        case 4:
-          s.Complement();
-          break;
-        case 5:
-          s.InvertSegment(pos(rng), pos(rng));
-          break;
-        case 6:
-          s.RemoveLetterRuns(pos(rng), pos(rng), step % 2 == 0, '-');
-          break;
-        case 7: {
-          TSeq piece = RandomRead(rng);
-          piece.DeleteLetters(5, 110, false);
-          s.InsertSequence(pos(rng), piece);
-          break;
-        }
-        case 8:
-          s.MergeRegions();
-          break;
-        case 9:
-          s.SplitCdsAtGaps(static_cast<int>(rng() % (s.regions.size() + 1)), '-');
-          break;
-        case 10:
-          s.MergeCdsSplitByN();
-          break;
-        case 11:
-          s.TrimTrailing('-');
-          break;
-      }
+      const std::function<void()> edits[] = {
+          [&] { s.InsertLetters(pos(rng), Letters(rng, 1 + small(rng)), true); },
+          [&] { s.DeleteLetters(pos(rng), small(rng), step % 5 == 0); },
+          [&] { s.InsertGaps(pos(rng), small(rng)); },
+          [&] { s.Reverse(); },
+          [&] { s.Complement(); },
+          [&] { s.InvertSegment(pos(rng), pos(rng)); },
+          [&] { s.RemoveLetterRuns(pos(rng), pos(rng), step % 2 == 0, '-'); },
+          [&] {
+            TSeq piece = RandomRead(rng);
+            piece.DeleteLetters(5, 110, false);
+            s.InsertSequence(pos(rng), piece);
+          },
+          [&] { s.MergeRegions(); },
+          [&] { s.SplitCdsAtGaps(static_cast<int>(rng() % (s.regions.size() + 1)), '-'); },
+          [&] { s.MergeCdsSplitByN(); },
+          [&] { s.TrimTrailing('-'); }};
+      edits[step % 12]();
       ExpectInStep(s, step);
       if (HasFatalFailure()) return;
     }

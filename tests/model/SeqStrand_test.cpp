@@ -2,12 +2,12 @@
 // Reversal and complementation of TSeq with traces, regions, selection and contig references.
 #include <gtest/gtest.h>
 
-#include "model/DatasetBuilders.h"
+#include <tuple>
+
+#include "model/ModelChecks.h"
 #include "model/tsequnit.h"
 
 namespace {
-
-using Peaks = std::vector<std::int32_t>;
 
 TSeq RichRead() {
   TSeq s("read", "ACGTTGCAAC");
@@ -36,7 +36,7 @@ TSeq RichRead() {
 
 }  // namespace
 
-TEST(TSeqReverse, TwiceRestoresEverything) {
+TEST(TSeqReverse, MirrorsComplementsAndTwiceRestoresAll) {
   const TSeq orig = RichRead();
   TSeq s = orig;
   s.Reverse();
@@ -48,124 +48,102 @@ TEST(TSeqReverse, TwiceRestoresEverything) {
   EXPECT_EQ(s.peakPos, orig.peakPos);
   EXPECT_EQ(s.quality, orig.quality);
   EXPECT_EQ(s.polySitePos, orig.polySitePos);
-  EXPECT_EQ(s.poorQualityLeft, orig.poorQualityLeft);
-  EXPECT_EQ(s.poorQualityRight, orig.poorQualityRight);
   EXPECT_EQ(s.regions, orig.regions);
-  EXPECT_EQ(s.selStart, orig.selStart);
-  EXPECT_EQ(s.selLength, orig.selLength);
+  EXPECT_EQ(std::tie(s.poorQualityLeft, s.poorQualityRight, s.selStart, s.selLength, s.reversed),
+            std::tie(orig.poorQualityLeft, orig.poorQualityRight, orig.selStart, orig.selLength,
+                     orig.reversed));
   EXPECT_EQ(s.contigRefs, orig.contigRefs);
-  EXPECT_EQ(s.reversed, orig.reversed);
-}
-
-TEST(TSeqReverse, MirrorsLettersRegionsPeaksAndContigPositions) {
-  TSeq s = RichRead();
-  s.Reverse();
-  EXPECT_EQ(s.letters, "CAACGTTGCA");
-  EXPECT_TRUE(s.reversed);
-  EXPECT_TRUE(s.plusStrand);
+  TSeq m = RichRead();
+  m.Reverse();
+  EXPECT_EQ(m.letters, "CAACGTTGCA");
+  EXPECT_TRUE(m.reversed && m.plusStrand);
   // CDS 2..7 -> 4..9 on the other strand; its codon position still belongs to the letter that
   // is read first, so the codon position of every letter is kept.
-  EXPECT_EQ(s.regions[0].regStart, 4);
-  EXPECT_EQ(s.regions[0].regEnd, 9);
-  EXPECT_TRUE(s.regions[0].regReverse);
-  EXPECT_EQ(s.CodonPosAt(9), 2);  // old letter 2
-  EXPECT_EQ(s.CodonPosAt(8), 3);  // old letter 3 (4..7 lie in the intron, which decides there)
-  EXPECT_EQ(s.regions[1].regStart, 1);
-  EXPECT_EQ(s.regions[1].regEnd, 7);
-  EXPECT_FALSE(s.regions[1].regReverse);
+  EXPECT_EQ(SpansOf(m), (Spans{{4, 9}, {1, 7}}));
+  EXPECT_TRUE(m.regions[0].regReverse);
+  EXPECT_EQ(m.CodonPosAt(9), 2);  // old letter 2
+  EXPECT_EQ(m.CodonPosAt(8), 3);  // old letter 3 (4..7 lie in the intron, which decides there)
+  EXPECT_FALSE(m.regions[1].regReverse);
   // Twelve samples: peak p becomes 12 - p, in reversed order.
-  EXPECT_EQ(s.peakPos, (Peaks{1, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
-  EXPECT_EQ(s.traceA.front(), 12);
-  EXPECT_EQ(s.quality.front(), 19);
-  EXPECT_EQ(s.poorQualityLeft, 3);   // 10 - 8 + 1
-  EXPECT_EQ(s.poorQualityRight, 8);  // 10 - 3 + 1
-  const TSeqRef& ref = s.contigRefs[0];
+  EXPECT_EQ(m.peakPos, (Peaks{1, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
+  EXPECT_EQ(m.traceA.front(), 12);
+  EXPECT_EQ(m.quality.front(), 19);
+  EXPECT_EQ(m.poorQualityLeft, 3);   // 10 - 8 + 1
+  EXPECT_EQ(m.poorQualityRight, 8);  // 10 - 3 + 1
+  const TSeqRef& ref = m.contigRefs[0];
   EXPECT_EQ(ref.firstPos, 6);
   EXPECT_EQ(ref.lastPos, 9);
   EXPECT_EQ(ref.insertions[0], std::make_pair(7, 2));  // letters 3..4 -> 7..8
   EXPECT_EQ(ref.deletions[0], std::make_pair(5, 1));
   EXPECT_EQ(ref.differences[0].position, 7);
+  TSeq cm("s", "ACGTKMRYSWN-acgt");
+  cm.traceA = {1, 2, 3};
+  cm.traceT = {7, 8};
+  cm.traceG = {4};
+  cm.traceC = {};
+  TSeqRef diff;
+  diff.differences = {{4, 'G', 0}};
+  cm.AddContigRef(diff);
+  cm.AddRegion(MakeRegion(1, 3, kRegCds, 1));
+  cm.enabled = false;  // complement acts on every sequence
+  cm.Complement();
+  EXPECT_EQ(cm.letters, "TGCAMKYRSWN-tgca");
+  EXPECT_FALSE(cm.plusStrand);
+  using Channel = std::vector<std::uint16_t>;
+  EXPECT_EQ(cm.traceA, (Channel{7, 8, 0}));
+  EXPECT_EQ(cm.traceT, (Channel{1, 2, 3}));
+  EXPECT_EQ(cm.traceG, (Channel{0}));
+  EXPECT_EQ(cm.traceC, (Channel{4}));
+  EXPECT_EQ(cm.contigRefs[0].differences[0].letter, 'C');
+  EXPECT_FALSE(cm.regions[0].regReverse);
+  cm.Complement(false);
+  EXPECT_EQ(cm.contigRefs[0].differences[0].letter, 'C');
+  EXPECT_EQ(cm.letters, "ACGTKMRYSWN-acgt");
+  TSeq rc("s", "AACGTk");
+  rc.AddRegion(MakeRegion(1, 3, kRegCds, 1));
+  rc.ReverseComplement();
+  EXPECT_EQ(rc.letters, "mACGTT");
+  EXPECT_TRUE(rc.reversed && !rc.plusStrand);
+  EXPECT_EQ(rc.regions[0].regStart, 4);
+  EXPECT_TRUE(rc.regions[0].regReverse);
+  TSeq rc2 = RichRead();
+  rc2.enabled = false;
+  rc2.ReverseComplement();
+  EXPECT_EQ(rc2.letters, "ACGTTGCAAC");
+  EXPECT_TRUE(rc2.plusStrand && !rc2.reversed);
+  EXPECT_EQ(rc2.traceA, RichRead().traceA);
 }
 
-TEST(TSeqReverse, MirrorsTheBlockAndKeepsUnsetPoorQualityPositionsUnset) {
+TEST(TSeqReverse, MirrorsTheBlockKeepsUnsetValuesAndSkipsDisabledRows) {
   TSeq s("s", "AACGT");
   s.selStart = 1;
   s.selLength = 2;  // letters 1..2 become 4..5
   s.Reverse();
-  EXPECT_EQ(s.selStart, 4);
-  EXPECT_EQ(s.selLength, 2);
+  EXPECT_EQ(std::make_pair(s.selStart, s.selLength), std::make_pair(4, 2));
   s.selLength = 0;
   s.selStart = 2;  // a lone cursor position
   s.Reverse();
   EXPECT_EQ(s.selStart, 4);
   TSeq s2("s", "ACGTACGTAC");
   s2.Reverse();
-  EXPECT_EQ(s2.poorQualityLeft, -1);
-  EXPECT_EQ(s2.poorQualityRight, -1);
+  const auto poor = [&] { return std::make_pair(s2.poorQualityLeft, s2.poorQualityRight); };
+  EXPECT_EQ(poor(), std::make_pair(-1, -1));
   s2.poorQualityLeft = 2;
   s2.Reverse();
-  EXPECT_EQ(s2.poorQualityLeft, -1);
-  EXPECT_EQ(s2.poorQualityRight, 9);
+  EXPECT_EQ(poor(), std::make_pair(-1, 9));
   s2.Reverse();
-  EXPECT_EQ(s2.poorQualityLeft, 2);
-  EXPECT_EQ(s2.poorQualityRight, -1);
-}
-
-TEST(TSeqReverse, WithoutContigRefsLeavesThemSkipsDisabledAndBarePeaksFollowTheirLetters) {
-  TSeq s = RichRead();
-  s.Reverse(false);
-  EXPECT_EQ(s.contigRefs[0].firstPos, 2);
+  EXPECT_EQ(poor(), std::make_pair(2, -1));
+  TSeq w = RichRead();
+  w.Reverse(false);
+  EXPECT_EQ(w.contigRefs[0].firstPos, 2);
   TSeq off = RichRead();
   off.enabled = false;
   off.Reverse();
   EXPECT_EQ(off.letters, "ACGTTGCAAC");
   EXPECT_FALSE(off.reversed);
-  TSeq s2("snp", "AGT");
-  s2.seqType = kSeqSnp;
-  s2.peakPos = {100, 250, 300};  // genomic positions, not samples
-  s2.Reverse();
-  EXPECT_EQ(s2.peakPos, (Peaks{300, 250, 100}));
-}
-
-TEST(TSeqComplement, ComplementsLettersChannelsAndContigDifferences) {
-  TSeq s("s", "ACGTKMRYSWN-acgt");
-  s.traceA = {1, 2, 3};
-  s.traceT = {7, 8};
-  s.traceG = {4};
-  s.traceC = {};
-  TSeqRef ref;
-  ref.differences = {{4, 'G', 0}};
-  s.AddContigRef(ref);
-  s.AddRegion(MakeRegion(1, 3, kRegCds, 1));
-  s.enabled = false;  // complement acts on every sequence
-  s.Complement();
-  EXPECT_EQ(s.letters, "TGCAMKYRSWN-tgca");
-  EXPECT_FALSE(s.plusStrand);
-  EXPECT_EQ(s.traceA, (std::vector<std::uint16_t>{7, 8, 0}));
-  EXPECT_EQ(s.traceT, (std::vector<std::uint16_t>{1, 2, 3}));
-  EXPECT_EQ(s.traceG, (std::vector<std::uint16_t>{0}));
-  EXPECT_EQ(s.traceC, (std::vector<std::uint16_t>{4}));
-  EXPECT_EQ(s.contigRefs[0].differences[0].letter, 'C');
-  EXPECT_FALSE(s.regions[0].regReverse);
-  s.Complement(false);
-  EXPECT_EQ(s.contigRefs[0].differences[0].letter, 'C');
-  EXPECT_EQ(s.letters, "ACGTKMRYSWN-acgt");
-}
-
-TEST(TSeqReverseComplement, ReversesThenComplementsButLeavesADisabledSequence) {
-  TSeq s("s", "AACGTk");
-  s.AddRegion(MakeRegion(1, 3, kRegCds, 1));
-  s.ReverseComplement();
-  EXPECT_EQ(s.letters, "mACGTT");
-  EXPECT_TRUE(s.reversed);
-  EXPECT_FALSE(s.plusStrand);
-  EXPECT_EQ(s.regions[0].regStart, 4);
-  EXPECT_TRUE(s.regions[0].regReverse);
-  TSeq s2 = RichRead();
-  s2.enabled = false;
-  s2.ReverseComplement();
-  EXPECT_EQ(s2.letters, "ACGTTGCAAC");
-  EXPECT_TRUE(s2.plusStrand);
-  EXPECT_FALSE(s2.reversed);
-  EXPECT_EQ(s2.traceA, RichRead().traceA);
+  TSeq w2("snp", "AGT");
+  w2.seqType = kSeqSnp;
+  w2.peakPos = {100, 250, 300};  // genomic positions, not samples
+  w2.Reverse();
+  EXPECT_EQ(w2.peakPos, (Peaks{300, 250, 100}));
 }

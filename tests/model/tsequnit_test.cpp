@@ -1,163 +1,120 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kind tables, codon arithmetic, the complement table, queries and copies of TSeq.
 #include "model/tsequnit.h"
-#include "model/DatasetBuilders.h"
 
 #include <gtest/gtest.h>
 
-TEST(RegionKinds, NamesFileCodesAndFeatureWordsFollowTheTable) {
+#include <array>
+
+#include "model/ModelChecks.h"
+
+TEST(RegionKinds, KindTablesAndCodonArithmetic) {
   EXPECT_STREQ(RegionKindName(kRegStartCodon), "start_codon");
   EXPECT_STREQ(RegionKindName(kRegIndel), "Indel or gap");
-  EXPECT_STREQ(RegionKindName(kRegMRna), "Unknown");
-  EXPECT_STREQ(RegionKindName(28), "Unknown");
-  EXPECT_STREQ(RegionKindName(-1), "Unknown");
-  EXPECT_EQ(RegionKindToFileCode(kRegStartCodon), 24);
-  EXPECT_EQ(RegionKindToFileCode(kRegStopCodon), 25);
-  EXPECT_EQ(RegionKindToFileCode(kRegSequence), 0);
-  EXPECT_EQ(RegionKindToFileCode(kRegMRna), 26);
-  // A start codon survives the trip through its file code.
-  EXPECT_EQ(RegionKindFromFileCode(RegionKindToFileCode(kRegStartCodon)), kRegStartCodon);
+  for (int k : {int{kRegMRna}, 28, -1}) EXPECT_STREQ(RegionKindName(k), "Unknown") << k;
+  for (auto [kind, code] : std::vector<std::array<int, 2>>{
+           {kRegStartCodon, 24}, {kRegStopCodon, 25}, {kRegSequence, 0}, {kRegMRna, 26}})
+    EXPECT_EQ(RegionKindToFileCode(kind), code) << kind;
   for (int k = 0; k < kRegionKindCount; ++k) {
     if (k == kRegSequence) continue;  // shares file code 0 with Unknown
     EXPECT_EQ(RegionKindFromFileCode(RegionKindToFileCode(k)), k) << k;
   }
-  EXPECT_EQ(RegionKindFromFileCode(0), kRegUnknown);
-  EXPECT_EQ(RegionKindFromFileCode(99), kRegUnknown);
-  EXPECT_EQ(RegionKindFromFileCode(-3), kRegUnknown);
-  EXPECT_EQ(RegionKindFromWord("Start_Codon"), 24);
-  EXPECT_EQ(RegionKindFromWord("NCDS"), 2);
-  EXPECT_EQ(RegionKindFromWord("TE"), 16);
-  EXPECT_EQ(RegionKindFromWord("miscelaneous"), 15);
-  EXPECT_EQ(RegionKindFromWord("polymorphism"), 13);
-  EXPECT_EQ(RegionKindFromWord("mRNA"), 26);
-  EXPECT_EQ(RegionKindFromWord("variation"), 0);
-  EXPECT_TRUE(IsCodingKind(kRegCds));
-  EXPECT_TRUE(IsCodingKind(kRegExon));
-  EXPECT_TRUE(IsCodingKind(kRegOrf));
+  for (int code : {0, 99, -3}) EXPECT_EQ(RegionKindFromFileCode(code), kRegUnknown) << code;
+  const std::pair<const char*, int> words[] = {
+      {"Start_Codon", 24},  {"NCDS", 2},  {"TE", 16},      {"miscelaneous", 15},
+      {"polymorphism", 13}, {"mRNA", 26}, {"variation", 0}};
+  for (auto [word, kind] : words) EXPECT_EQ(RegionKindFromWord(word), kind) << word;
+  for (int k : {kRegCds, kRegExon, kRegOrf}) EXPECT_TRUE(IsCodingKind(k)) << k;
   EXPECT_FALSE(IsCodingKind(kRegIntron));
-}
-
-TEST(CodonPosArithmetic, WrapsIntoOneToThreeWithTheNamedEdgeValues) {
-  EXPECT_EQ(CodonPosAfter(1, 1), 2);
-  EXPECT_EQ(CodonPosAfter(3, 1), 1);
-  EXPECT_EQ(CodonPosAfter(0, 0), 3);
-  EXPECT_EQ(CodonPosAfter(0, -1), 2);
-  EXPECT_EQ(CodonPosAfter(2, 4), 3);    // 6 is a multiple of 3
-  EXPECT_EQ(CodonPosAfter(1, -3), 1);   // -2 = 1 (mod 3)
-  EXPECT_EQ(CodonPosAfter(2, 100), 3);  // 102
-  EXPECT_EQ(CodonPosBefore(0, 0), 2);
-  EXPECT_EQ(CodonPosBefore(0, -1), 3);
-  EXPECT_EQ(CodonPosBefore(1, 1), 2);
-  EXPECT_EQ(CodonPosBefore(2, 2), 1);
-}
-
-TEST(ComplementLetter, SwapsPairsKeepsSelfComplementsAndCase) {
-  std::string text = "ACGTKMRYSWN-acgt";
+  // 2 + 4 = 6 is a multiple of 3; 1 - 3 = -2 = 1 (mod 3); 2 + 100 = 102.
+  for (auto [pos, steps, want] : std::vector<std::array<int, 3>>{
+           {1, 1, 2}, {3, 1, 1}, {0, 0, 3}, {0, -1, 2}, {2, 4, 3}, {1, -3, 1}, {2, 100, 3}})
+    EXPECT_EQ(CodonPosAfter(pos, steps), want) << pos << " + " << steps;
+  for (auto [pos, steps, want] :
+       std::vector<std::array<int, 3>>{{0, 0, 2}, {0, -1, 3}, {1, 1, 2}, {2, 2, 1}})
+    EXPECT_EQ(CodonPosBefore(pos, steps), want) << pos << " - " << steps;
+  std::string text = "ACGTKMRYSWN-acgtBVDHbvdhkmryswn?*";
   for (char& c : text) c = ComplementLetter(c);
-  EXPECT_EQ(text, "TGCAMKYRSWN-tgca");
-  std::string more = "BVDHbvdhkmryswn?*";
-  for (char& c : more) c = ComplementLetter(c);
-  EXPECT_EQ(more, "VBHDvbhdmkyrswn?*");
+  EXPECT_EQ(text, "TGCAMKYRSWN-tgcaVBHDvbhdmkyrswn?*");
 }
 
-TEST(TSeqQueries, CountGapsSwapsClampsReadsZeroAsTheEndAndCountBasesOnlyACGT) {
+TEST(TSeqQueries, CountsTracesPeaksRegionLookupsLinesAndCodonPositions) {
   const TSeq s("s", "A--C-G");
-  EXPECT_EQ(s.CountGaps(1, 0), 3);
-  EXPECT_EQ(s.CountGaps(5, 2), 3);  // 2..5 = "--C-"
-  EXPECT_EQ(s.CountGaps(-3, 100), 3);
-  EXPECT_EQ(s.CountGaps(4, 4), 0);
-  EXPECT_EQ(s.CountGaps(7, 10), 0);
+  // 2..5 = "--C-" when the ends come swapped.
+  for (auto [from, to, want] :
+       std::vector<std::array<int, 3>>{{1, 0, 3}, {5, 2, 3}, {-3, 100, 3}, {4, 4, 0}, {7, 10, 0}})
+    EXPECT_EQ(s.CountGaps(from, to), want) << from << ".." << to;
   EXPECT_EQ(TSeq("e", "").CountGaps(1, 0), 0);
   EXPECT_EQ(TSeq("s", "AcgTNn-RUu").CountBases(), 4);
-}
-
-TEST(TSeqQueries, HasTraceNeedsFourChannelsAndPeaksFindPeakTheFirstAtOrAfterTheSample) {
-  TSeq s("s", "AC");
-  s.traceA = s.traceT = s.traceG = {1, 2};
-  s.peakPos = {0, 1};
-  EXPECT_FALSE(s.HasTrace());
-  s.traceC = {1, 2};
-  EXPECT_TRUE(s.HasTrace());
-  s.peakPos.clear();
-  EXPECT_FALSE(s.HasTrace());
-  TSeq s2("s", "ACG");
-  s2.peakPos = {5, 12, 20};
-  EXPECT_EQ(s2.FindPeak(12).index, 1);
-  EXPECT_TRUE(s2.FindPeak(12).exact);
-  EXPECT_EQ(s2.FindPeak(13).index, 2);
-  EXPECT_FALSE(s2.FindPeak(13).exact);
-  EXPECT_EQ(s2.FindPeak(0).index, 0);
-  EXPECT_EQ(s2.FindPeak(21).index, -1);
-}
-
-TEST(TSeqQueries, RegionLookupsByIdColumnAndNeighbouringCodingRegion) {
-  TSeq s("s", "ACGT");
-  for (int id : {3, 7, 3}) {
-    TRegion r = MakeRegion(1, 2, kRegMisc);
-    r.regId = id;
-    s.regions.push_back(r);
+  TSeq h("s", "AC");
+  h.traceA = h.traceT = h.traceG = {1, 2};
+  h.peakPos = {0, 1};
+  EXPECT_FALSE(h.HasTrace());
+  h.traceC = {1, 2};
+  EXPECT_TRUE(h.HasTrace());
+  h.peakPos.clear();
+  EXPECT_FALSE(h.HasTrace());
+  TSeq h2("s", "ACG");
+  h2.peakPos = {5, 12, 20};
+  for (auto [sample, index, exact] :
+       std::vector<std::array<int, 3>>{{12, 1, 1}, {13, 2, 0}, {0, 0, 0}, {21, -1, 0}}) {
+    EXPECT_EQ(h2.FindPeak(sample).index, index) << sample;
+    if (index >= 0) {
+      EXPECT_EQ(h2.FindPeak(sample).exact, exact == 1) << sample;
+    }
   }
-  EXPECT_EQ(s.RegionIndexById(3), 2);
-  EXPECT_EQ(s.RegionIndexById(7), 1);
-  EXPECT_EQ(s.RegionIndexById(8), -1);
-  TSeq s2("s", "ACGTACGTAC");
-  s2.columnShift = 2;
-  s2.regions = {MakeRegion(1, 10, kRegMisc), MakeRegion(3, 5, kRegCds), MakeRegion(4, 6, kRegGene)};
-  EXPECT_EQ(s2.RegionAtColumn(6), 1);  // position 4: the CDS replaces Misc, Gene does not
-  EXPECT_EQ(s2.RegionAtColumn(3), 0);
-  EXPECT_EQ(s2.RegionAtColumn(8), 0);  // position 6: Gene only fills an empty result
-  EXPECT_EQ(s2.RegionAtColumn(2), -1);
-  EXPECT_EQ(s2.RegionAtColumn(13), -1);
-  TSeq s3("s", std::string(60, 'A'));
-  s3.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
-                MakeRegion(15, 16, kRegMisc), MakeRegion(50, 60, kRegCds)};
-  EXPECT_EQ(s3.NextCodingRegion(10), 1);
-  EXPECT_EQ(s3.NextCodingRegion(1), 0);
-  EXPECT_EQ(s3.NextCodingRegion(55), -1);
-  EXPECT_EQ(s3.PreviousCodingRegion(50), 1);
-  EXPECT_EQ(s3.PreviousCodingRegion(51), 3);
-  EXPECT_EQ(s3.PreviousCodingRegion(10), -1);
-}
-
-TEST(TSeqQueries, CodonPosAtCountsFromTheStartOrTheEndAndGivesASnpsSitePosition) {
-  TSeq s("s", std::string(50, 'A'));
-  s.regions = {MakeRegion(4, 12, kRegCds, 2), MakeRegion(20, 30, kRegCds, 1, true),
+  TSeq q("s", std::string(50, 'A'));
+  q.regions = {MakeRegion(4, 12, kRegCds, 2), MakeRegion(20, 30, kRegCds, 1, true),
                MakeRegion(40, 45, kRegIntron)};
-  EXPECT_EQ(s.CodonPosAt(4), 2);
-  EXPECT_EQ(s.CodonPosAt(5), 3);
-  EXPECT_EQ(s.CodonPosAt(6), 1);
-  EXPECT_EQ(s.CodonPosAt(12), 1);  // 8 letters after a 2
-  EXPECT_EQ(s.CodonPosAt(30), 1);
-  EXPECT_EQ(s.CodonPosAt(29), 2);
-  EXPECT_EQ(s.CodonPosAt(28), 3);
-  EXPECT_EQ(s.CodonPosAt(20), 2);  // 10 letters before the end
-  EXPECT_EQ(s.CodonPosAt(42), 0);
-  EXPECT_EQ(s.CodonPosAt(15), -1);
-  s.regions.push_back(MakeRegion(10, 11, kRegNoncoding));  // the last containing region decides
-  EXPECT_EQ(s.CodonPosAt(10), 0);
-  EXPECT_EQ(s.CodonPosAt(9), 1);  // 2,3,1,2,3,1 from position 4
-  TSeq s2("s", "AG");
-  s2.seqType = kSeqSnp;
-  s2.peakPos = {100, 205};
-  EXPECT_EQ(s2.CodonPosAt(2), 205);
-  EXPECT_EQ(s2.CodonPosAt(3), -1);
+  // Forward from 2 at letter 4 (letter 12 is 8 on); reverse from 1 at letter 30 (letter 20 is
+  // 10 before the end); an intron gives 0, no region -1.
+  for (auto [pos, want] : std::vector<std::array<int, 2>>{
+           {4, 2}, {5, 3}, {6, 1}, {12, 1}, {30, 1}, {29, 2}, {28, 3}, {20, 2}, {42, 0}, {15, -1}})
+    EXPECT_EQ(q.CodonPosAt(pos), want) << pos;
+  q.regions.push_back(MakeRegion(10, 11, kRegNoncoding));  // the last containing region decides
+  EXPECT_EQ(q.CodonPosAt(10), 0);
+  EXPECT_EQ(q.CodonPosAt(9), 1);  // 2,3,1,2,3,1 from position 4
+  TSeq q2("s", "AG");
+  q2.seqType = kSeqSnp;
+  q2.peakPos = {100, 205};
+  EXPECT_EQ(q2.CodonPosAt(2), 205);
+  EXPECT_EQ(q2.CodonPosAt(3), -1);
+  TSeq l("s", "ACGT");
+  for (int id : {3, 7, 3}) l.regions.push_back(MakeRegion(1, 2, kRegMisc, 0, false, id));
+  EXPECT_EQ(l.RegionIndexById(3), 2);
+  EXPECT_EQ(l.RegionIndexById(7), 1);
+  EXPECT_EQ(l.RegionIndexById(8), -1);
+  TSeq l2("s", "ACGTACGTAC");
+  l2.columnShift = 2;
+  l2.regions = {MakeRegion(1, 10, kRegMisc), MakeRegion(3, 5, kRegCds), MakeRegion(4, 6, kRegGene)};
+  // Column 6 is position 4: the CDS replaces Misc, Gene does not; at position 6 Gene only fills
+  // an empty result.
+  for (auto [column, want] :
+       std::vector<std::array<int, 2>>{{6, 1}, {3, 0}, {8, 0}, {2, -1}, {13, -1}})
+    EXPECT_EQ(l2.RegionAtColumn(column), want) << column;
+  TSeq l3("s", std::string(60, 'A'));
+  l3.regions = {MakeRegion(10, 20, kRegCds), MakeRegion(30, 40, kRegExon),
+                MakeRegion(15, 16, kRegMisc), MakeRegion(50, 60, kRegCds)};
+  EXPECT_EQ(l3.NextCodingRegion(10), 1);
+  EXPECT_EQ(l3.NextCodingRegion(1), 0);
+  EXPECT_EQ(l3.NextCodingRegion(55), -1);
+  EXPECT_EQ(l3.PreviousCodingRegion(50), 1);
+  EXPECT_EQ(l3.PreviousCodingRegion(51), 3);
+  EXPECT_EQ(l3.PreviousCodingRegion(10), -1);
+  TSeq ln("s", "ACGTACGTAC");
+  TRegion lr = MakeRegion(3, 9, kRegCds, 1, true);
+  lr.regName = "gag";
+  lr.regComment = "x";
+  ln.regions.push_back(lr);
+  EXPECT_EQ(ln.RegionLine(0), "CDS,gag,3,9,R,,x");
+  ln.regions[0].regValue = 4;
+  ln.regions[0].regReverse = false;
+  EXPECT_EQ(ln.RegionLine(0), "CDS,gag,3,9,F,4,x");
+  EXPECT_EQ(ln.RegionLine(1), "");
+  EXPECT_EQ(ln.RegionLine(-1), "");
 }
 
-TEST(TSeqQueries, RegionLineJoinsTheFieldsAndHidesValuesBelowOne) {
-  TSeq s("s", "ACGTACGTAC");
-  TRegion r = MakeRegion(3, 9, kRegCds, 1, true);
-  r.regName = "gag";
-  r.regComment = "x";
-  s.regions.push_back(r);
-  EXPECT_EQ(s.RegionLine(0), "CDS,gag,3,9,R,,x");
-  s.regions[0].regValue = 4;
-  s.regions[0].regReverse = false;
-  EXPECT_EQ(s.RegionLine(0), "CDS,gag,3,9,F,4,x");
-  EXPECT_EQ(s.RegionLine(1), "");
-  EXPECT_EQ(s.RegionLine(-1), "");
-}
-
-TEST(TSeqCopies, CloneCopiesEveryFieldAndList) {
+TEST(TSeqCopies, CloneAssignToAndSubSequenceCopyDeeplyKeepingColumns) {
   TSeq s("orig", "ACGT");
   s.organism = "Drosophila";
   s.columnShift = 3;
@@ -165,8 +122,7 @@ TEST(TSeqCopies, CloneCopiesEveryFieldAndList) {
   s.peakPos = {1, 2, 3, 4};
   s.traceA = {9};
   s.polySitePos = {5, 6, 7, 8};
-  s.reversed = true;
-  s.selected = true;
+  s.reversed = s.selected = true;
   s.AddRegion(MakeRegion(1, 2, kRegCds, 2));
   s.contigRefs.push_back(TSeqRef{});
   const auto c = s.Clone();
@@ -179,86 +135,69 @@ TEST(TSeqCopies, CloneCopiesEveryFieldAndList) {
   EXPECT_EQ(c->polySitePos, s.polySitePos);
   EXPECT_EQ(c->regions, s.regions);
   EXPECT_EQ(c->contigRefs.size(), 1u);
-  EXPECT_TRUE(c->reversed);
-  EXPECT_TRUE(c->selected);
+  EXPECT_TRUE(c->reversed && c->selected);
   // The copy's ids are its own: adding to it does not reuse an id.
   EXPECT_EQ(c->AddRegion(MakeRegion(3, 4, kRegMisc)), 2);
-}
-
-TEST(TSeqCopies, RarelySetFieldsCopyDeeplyAndHoldNothingOnceEmptied) {
-  TSeq s("orig", "ACGT");
-  s.organism = "Mus";
-  s.quality = {1, 2};
-  TSeq c = s;
-  c.organism += " musculus";
-  c.quality[0] = 9;
-  EXPECT_EQ(s.organism, "Mus");
-  EXPECT_EQ(s.quality[0], 1);
-  EXPECT_EQ("M. " + c.organism, "M. Mus musculus");
-  c.quality.resize(0);
-  c.organism = "";
-  EXPECT_EQ(c.quality.Held(), nullptr);
-  EXPECT_TRUE(c.organism.empty());
+  TSeq m("orig", "ACGT");
+  m.organism = "Mus";
+  m.quality = {1, 2};
+  TSeq mc = m;
+  mc.organism += " musculus";
+  mc.quality[0] = 9;
+  EXPECT_EQ(m.organism, "Mus");
+  EXPECT_EQ(m.quality[0], 1);
+  EXPECT_EQ("M. " + mc.organism, "M. Mus musculus");
+  mc.quality.resize(0);
+  mc.organism = "";
+  EXPECT_EQ(mc.quality.Held(), nullptr);
+  EXPECT_TRUE(mc.organism.empty());
   // Writing through an absent list touches nothing.
-  for (auto& p : c.peakPos) p = 1;
-  EXPECT_EQ(c.peakPos.Held(), nullptr);
-  s = c;
-  EXPECT_EQ(s.quality.Held(), nullptr);
-  EXPECT_EQ(s.organism, c.organism);
-}
-
-TEST(TSeqCopies, AssignToCopiesLettersFlagsRegionsAndTraceIntoTheTarget) {
-  TSeq s("src", "ACGTAC");
-  s.seqId = 9;
-  s.columnShift = 2;
-  s.plusStrand = false;
-  s.quality = {1, 2, 3, 4, 5, 6};
-  s.traceG = {4, 4};
-  TRegion r = MakeRegion(2, 5, kRegCds, 3);
-  r.regId = 12;
-  r.regMark = 7;
-  s.regions.push_back(r);
-  TSeq t("dst", "GG");
-  t.columnShift = 8;
-  t.organism = "kept";
-  t.AddRegion(MakeRegion(1, 1, kRegMisc));
-  EXPECT_FALSE(s.AssignTo(nullptr));
-  ASSERT_TRUE(s.AssignTo(&t));
-  EXPECT_EQ(t.letters, "ACGTAC");
-  EXPECT_EQ(t.lettersLength, 6);
-  EXPECT_EQ(t.seqName, "src");
-  EXPECT_EQ(t.seqId, 9);
-  EXPECT_EQ(t.columnShift, 2);
-  EXPECT_FALSE(t.plusStrand);
-  EXPECT_EQ(t.organism, "kept");
-  ASSERT_EQ(t.regions.size(), 1u);
-  EXPECT_EQ(t.regions[0].regStart, 2);
-  EXPECT_EQ(t.regions[0].regEnd, 5);
-  EXPECT_EQ(t.regions[0].codonPos, 3);
-  EXPECT_EQ(t.regions[0].regId, 12);
-  EXPECT_EQ(t.regions[0].regMark, 0);
-  EXPECT_EQ(t.quality, s.quality);
-  EXPECT_EQ(t.traceG, s.traceG);
-}
-
-TEST(TSeqCopies, SubSequenceCutsTailThenHeadKeepingColumnsAndRegions) {
-  TSeq s("s", "ACGTACGT");
-  s.AddRegion(MakeRegion(3, 6, kRegCds, 1));
-  s.AddRegion(MakeRegion(1, 2, kRegMisc));
-  s.quality = {1, 2, 3, 4, 5, 6, 7, 8};
-  const auto sub = s.SubSequence(3, 4, false);
+  for (auto& p : mc.peakPos) p = 1;
+  EXPECT_EQ(mc.peakPos.Held(), nullptr);
+  m = mc;
+  EXPECT_EQ(m.quality.Held(), nullptr);
+  EXPECT_EQ(m.organism, mc.organism);
+  TSeq as("src", "ACGTAC");
+  as.seqId = 9;
+  as.columnShift = 2;
+  as.plusStrand = false;
+  as.quality = {1, 2, 3, 4, 5, 6};
+  as.traceG = {4, 4};
+  TRegion ar = MakeRegion(2, 5, kRegCds, 3, false, 12);
+  ar.regMark = 7;
+  as.regions.push_back(ar);
+  TSeq at("dst", "GG");
+  at.columnShift = 8;
+  at.organism = "kept";
+  at.AddRegion(MakeRegion(1, 1, kRegMisc));
+  EXPECT_FALSE(as.AssignTo(nullptr));
+  ASSERT_TRUE(as.AssignTo(&at));
+  EXPECT_EQ(at.letters, "ACGTAC");
+  EXPECT_EQ(at.lettersLength, 6);
+  EXPECT_EQ(at.seqName, "src");
+  EXPECT_EQ(at.seqId, 9);
+  EXPECT_EQ(at.columnShift, 2);
+  EXPECT_FALSE(at.plusStrand);
+  EXPECT_EQ(at.organism, "kept");
+  ar.regMark = 0;  // the copy's mark is cleared
+  EXPECT_EQ(at.regions, std::vector<TRegion>{ar});
+  EXPECT_EQ(at.quality, as.quality);
+  EXPECT_EQ(at.traceG, as.traceG);
+  TSeq au("s", "ACGTACGT");
+  au.AddRegion(MakeRegion(3, 6, kRegCds, 1));
+  au.AddRegion(MakeRegion(1, 2, kRegMisc));
+  au.quality = {1, 2, 3, 4, 5, 6, 7, 8};
+  const auto sub = au.SubSequence(3, 4, false);
   EXPECT_EQ(sub->letters, "GTAC");
   EXPECT_EQ(sub->lettersLength, 4);
   EXPECT_EQ(sub->columnShift, 2);  // G stays in column 3
-  ASSERT_EQ(sub->regions.size(), 1u);
-  EXPECT_EQ(sub->regions[0].regStart, 1);
-  EXPECT_EQ(sub->regions[0].regEnd, 4);
+  EXPECT_EQ(SpansOf(*sub), (Spans{{1, 4}}));
   EXPECT_EQ(sub->regions[0].codonPos, 1);
-  EXPECT_EQ(sub->quality, (std::vector<std::uint8_t>{3, 4, 5, 6}));
-  EXPECT_EQ(s.letters, "ACGTACGT");
+  EXPECT_EQ(sub->quality, (Quals{3, 4, 5, 6}));
+  EXPECT_EQ(au.letters, "ACGTACGT");
   // A copy of a disabled sequence is cut all the same and stays disabled.
-  s.enabled = false;
-  const auto off = s.SubSequence(3, 4, false);
+  au.enabled = false;
+  const auto off = au.SubSequence(3, 4, false);
   EXPECT_EQ(off->letters, "GTAC");
   EXPECT_FALSE(off->enabled);
 }
