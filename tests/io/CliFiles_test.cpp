@@ -15,14 +15,6 @@
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
-namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-}  // namespace
-
 // Every reader, not only FASTA's; --yes does not raise the limit, only --max-seq does.
 TEST(Nodrix3CliFiles, AFileOverTheLimitIsRefusedUntilTheLimitIsRaised) {
   TestFolder dir("cli_maxseq");

@@ -22,10 +22,6 @@ std::string SmallFasta() {
   return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 TEST(Nodrix3CliOutDir, AnalysisFilesGoToTheOutputFolderOnly) {

@@ -4,37 +4,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 
-namespace {
-Rows ReadFasta(const std::string& text, RecordingServices& svc, bool* ok = nullptr) {
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "/d/x.fas");
-  const bool read = OpenFasta(MemorySource(text), ctx, ds);
-  if (ok) *ok = read;
-  return RowsOf(ds);
-}
-
-}  // namespace
-
-TEST(OpenFasta, HeaderIsTheWholeTrimmedLineAndLettersLoseOnlyBlanksStarsAndBreaks) {
-  RecordingServices svc;
-  // Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept.
-  EXPECT_EQ(ReadFasta(">  seq 1 desc ; \nac GT*\n12\tTT\n", svc),
-            (Rows{{"seq 1 desc", "acGT12\tTT"}}));
-}
-
-TEST(OpenFasta, RecordsWithoutLettersDuplicatesAndLeadingTextAreKept) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadFasta("2 4\r\n>a\n>a\nACGT\n", svc), (Rows{{"a", ""}, {"a", "ACGT"}}));
-}
-
-TEST(OpenFasta, FileWithoutRecordMarkIsNotAFastaFile) {
-  RecordingServices svc;
-  bool ok = true;
-  EXPECT_TRUE(ReadFasta("ACGT\n", svc, &ok).empty());
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(svc.messages.notices, Lines("This is not a Fasta file"));
+// Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept; records
+// without letters, duplicates and text before the first record are kept.
+TEST(OpenFasta, HeadersLettersAndFilesWithoutRecords) {
+  ExpectCases(DatasetRows("/d/x.fas", [](const ByteSource& s, ReadContext& c,
+                                         TDataSeq& d) { return OpenFasta(s, c, d); }),
+              {{"whole trimmed header",
+                ">  seq 1 desc ; \nac GT*\n12\tTT\n",
+                {{"seq 1 desc", "acGT12\tTT"}}},
+               {"empty and duplicate", "2 4\r\n>a\n>a\nACGT\n", {{"a", ""}, {"a", "ACGT"}}},
+               {"no record mark", "ACGT\n", {}, false, {}, {"This is not a Fasta file"}}});
 }
 
 TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
@@ -49,16 +30,13 @@ TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
   EXPECT_EQ(ds.SeqAt(1)->quality, (std::vector<std::uint8_t>{10, 255, 255, 0, 0, 0}));
   EXPECT_EQ(ds.SeqAt(2)->quality, (std::vector<std::uint8_t>{1, 2}));
   EXPECT_EQ(ds.SeqAt(1)->sourceFormat, kSourceFasta);
-}
-
-TEST(OpenFasta, QualityFileWithOtherRecordCountIsIgnoredSilently) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.fas");
-  MemorySource q(">a\n10 20\n");
-  ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx, ds, {&q, nullptr, {}}));
-  EXPECT_TRUE(ds.SeqAt(1)->quality.empty());
-  EXPECT_EQ(MessageCount(svc), 0u);
+  // A quality file of another record count is ignored without a word.
+  const std::size_t before = MessageCount(svc);
+  TDataSeq other(svc);
+  MemorySource one(">a\n10 20\n");
+  ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx, other, {&one, nullptr, {}}));
+  EXPECT_TRUE(other.SeqAt(1)->quality.empty());
+  EXPECT_EQ(MessageCount(svc), before);
 }
 
 TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
@@ -130,12 +108,7 @@ TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBack) {
   EXPECT_EQ(back.dsName, "set.fasta");
   ASSERT_EQ(back.Count(), 1);
   EXPECT_EQ(back.SeqAt(1)->quality, ds.SeqAt(1)->quality);
-  ASSERT_EQ(back.SeqAt(1)->regions.size(), 1u);
-  const TRegion& r = back.SeqAt(1)->regions[0];
-  EXPECT_EQ(r.regType, kRegCds);
-  EXPECT_EQ(r.regStart, 4);
-  EXPECT_EQ(r.regEnd, 9);
-  EXPECT_EQ(r.codonPos, 3);
+  EXPECT_EQ(RegsOf(*back.SeqAt(1)), (std::vector<Reg>{{4, 9, kRegCds, 3, false}}));
   EXPECT_TRUE(svc.messages.errors.empty());
 }
 
