@@ -54,7 +54,7 @@ TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
                                       "Reading fasta file; sequence 20"}));
 }
 
-TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsAndCrLf) {
+TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsCrLfAndPolymorphicSites) {
   RecordingServices svc;
   TDataSeq ds(svc);
   auto a = std::make_unique<TSeq>("seq1", "ACGT");
@@ -69,22 +69,20 @@ TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsAndCrLf) {
   // A '~' the unique-name rule did not add is part of the name.
   Fill(ds, {{"a~1 first", "A"}, {"x~2", "C"}});
   EXPECT_TRUE(FastaText(ds, false).ends_with(">seq1\r\nAC\r\n>a~1 first\r\nA\r\n>x~2\r\nC\r\n"));
+
+  // The polymorphic sites of an SNP first sequence.
+  TDataSeq snps(svc);
+  auto s = std::make_unique<TSeq>("snps", "ACG");
+  s->seqType = kSeqSnp;
+  s->polySitePos = {5, 17, 40};
+  auto other = std::make_unique<TSeq>("other", "ACGTACGTAC");
+  ASSERT_EQ(snps.AddSeq(s, false), 1);
+  ASSERT_EQ(snps.AddSeq(other, false), 2);
+  EXPECT_EQ(PolySitesText(snps, true), "3 10 L\r\n5 17 40 ");
+  EXPECT_EQ(PolySitesText(snps, false), "5 17 40 ");
 }
 
-TEST(FastaText, PolymorphicSitesOfAnSnpFirstSequence) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  auto a = std::make_unique<TSeq>("snps", "ACG");
-  a->seqType = kSeqSnp;
-  a->polySitePos = {5, 17, 40};
-  auto b = std::make_unique<TSeq>("other", "ACGTACGTAC");
-  ASSERT_EQ(ds.AddSeq(a, false), 1);
-  ASSERT_EQ(ds.AddSeq(b, false), 2);
-  EXPECT_EQ(PolySitesText(ds, true), "3 10 L\r\n5 17 40 ");
-  EXPECT_EQ(PolySitesText(ds, false), "5 17 40 ");
-}
-
-TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBack) {
+TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBackOrFailsKeepingThePreviousFile) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string path = dir.path().toStdString() + "/set.fasta";
@@ -110,26 +108,22 @@ TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBack) {
   EXPECT_EQ(back.SeqAt(1)->quality, ds.SeqAt(1)->quality);
   EXPECT_EQ(RegsOf(*back.SeqAt(1)), (std::vector<Reg>{{4, 9, kRegCds, 3, false}}));
   EXPECT_TRUE(svc.messages.errors.empty());
-}
 
-TEST(SaveFasta, FailedSaveReportsAndKeepsThePreviousFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"a", "ACGT"}});
-  EXPECT_FALSE(SaveFasta(dir.path().toStdString() + "/missing/x.fasta", ds, false, svc));
+  // A failed save reports and keeps the previous file.
+  TDataSeq plain(svc);
+  Fill(plain, {{"a", "ACGT"}});
+  EXPECT_FALSE(SaveFasta(dir.path().toStdString() + "/missing/x.fasta", plain, false, svc));
   ASSERT_EQ(svc.messages.errors.size(), 1u);
   EXPECT_NE(svc.messages.errors[0].find("missing/x.fasta"), std::string::npos);
 
   // A directory in the way of the rename: the save fails, the directory stays.
   const std::string blocked = dir.path().toStdString() + "/blocked.fasta";
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(blocked)));
-  EXPECT_FALSE(SaveFasta(blocked, ds, false, svc));
+  EXPECT_FALSE(SaveFasta(blocked, plain, false, svc));
   EXPECT_TRUE(QDir(QString::fromStdString(blocked)).exists());
 }
 
-TEST(OpenFastaEachSeq, EveryRecordBecomesADatasetNamedByItsFirstWord) {
+TEST(OpenFastaEachSeq, EveryRecordBecomesADatasetNamedByItsFirstWordOrJoinsTheOneItNames) {
   RecordingServices svc;
   TDataProj proj(svc);
   ReadContext ctx(svc, "x.fas");
@@ -139,19 +133,16 @@ TEST(OpenFastaEachSeq, EveryRecordBecomesADatasetNamedByItsFirstWord) {
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"a b", "AC"}}));
   EXPECT_EQ(proj.DatasetAt(1)->dsName, "c");
   EXPECT_EQ(RowsOf(*proj.DatasetAt(1)), (Rows{{"c", "GT"}}));
-}
 
-TEST(OpenFastaByDatasetName, RecordsGoToTheDatasetTheirKeyNamesOthersAreSkipped) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  // By dataset name: records go to the dataset their key names, others are skipped.
+  TDataProj named(svc);
   for (const char* name : {"L1", "L2"}) {
-    proj.NewDataset();
-    ASSERT_TRUE(proj.RenameDataset(proj.CurrentIndex(), name));
+    named.NewDataset();
+    ASSERT_TRUE(named.RenameDataset(named.CurrentIndex(), name));
   }
-  ReadContext ctx(svc, "x.fas");
   EXPECT_TRUE(
-      OpenFastaByDatasetName(MemorySource(">L2 x\nAC\nGT\n>L9\nTT\n>L1\nCC"), ctx, proj, "x_"));
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"x_L1", "CC"}}));
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(1)), (Rows{{"x_L2 x", "ACGT"}}));
+      OpenFastaByDatasetName(MemorySource(">L2 x\nAC\nGT\n>L9\nTT\n>L1\nCC"), ctx, named, "x_"));
+  EXPECT_EQ(RowsOf(*named.DatasetAt(0)), (Rows{{"x_L1", "CC"}}));
+  EXPECT_EQ(RowsOf(*named.DatasetAt(1)), (Rows{{"x_L2 x", "ACGT"}}));
   EXPECT_TRUE(svc.messages.notices.empty());
 }

@@ -148,7 +148,7 @@ TEST(OpenPhylipDataSets, PhylipsOwnFilesReadWholeOrCutShort) {
 
 // The layouts worked out by hand from PHYLIP's documentation: a 10-character name field
 // followed by the letters, every row as long as the first line says.
-TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCutting) {
+TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCuttingAndSavedWithoutAsking) {
   RecordingServices svc;
   TDataSeq ds(svc);
   Fill(ds, {{"abc", "ACGT"},
@@ -161,14 +161,12 @@ TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCutting) {
             "4 4\r\nabc       ACGT\r\nPopulationACGA\r\nPopulati~1-AC-\r\n"
             "two_words_GG--\r\n");
   EXPECT_EQ(clashes, Lines("Population_A_02 -> Populati~1"));
-}
 
-TEST(SavePhylip, NamesTheClashesAndThePaddingWithoutAsking) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"sample_0001", "ACGT"}, {"sample_0002", "AC"}});
+  // Saved, the clashes and the padding are named without asking.
+  TDataSeq samples(svc);
+  Fill(samples, {{"sample_0001", "ACGT"}, {"sample_0002", "AC"}});
   const std::string path = std::string(NODRIX_BINARY_DIR) + "/phylip_save_test.phy";
-  EXPECT_TRUE(SavePhylip(path, ds, svc));
+  EXPECT_TRUE(SavePhylip(path, samples, svc));
   EXPECT_TRUE(svc.messages.questions.empty());
   EXPECT_EQ(
       svc.messages.notices,
@@ -179,7 +177,7 @@ TEST(SavePhylip, NamesTheClashesAndThePaddingWithoutAsking) {
           "file will show maximal length.\r\nShorter sequences end in '-' up to that length."}));
 }
 
-TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLast) {
+TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLastAndSavedAfterAsking) {
   RecordingServices svc;
   TDataSeq ds(svc);
   Fill(ds, {{"abc", "ACGT"}, {"ABCDEFGHIJKL", "AC"}, {"two words", "GG"}});
@@ -187,15 +185,13 @@ TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLast) {
   EXPECT_EQ(PhylipLinesText(ds, true),
             "3 4\r\nabc       \r\nACGT\r\n\r\nABCDEFGHIL\r\n-AC\r\n\r\ntwo_words \r\nGG\r\n\r\n");
   EXPECT_EQ(PhylipLinesText(ds, false).substr(25, 14), "ABCDEFGHIJKL\r\n");
-}
 
-TEST(SavePhylipLines, AsksAboutTruncationAndWarnsAboutUnequalLengths) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"a", "ACGT"}, {"b", "AC"}});
+  // Saved, it asks about truncation and warns about unequal lengths.
+  TDataSeq ab(svc);
+  Fill(ab, {{"a", "ACGT"}, {"b", "AC"}});
   svc.messages.answers = {true};
   const std::string path = std::string(NODRIX_BINARY_DIR) + "/phylip_lines_save_test.phy";
-  EXPECT_TRUE(SavePhylipLines(path, ds, svc));
+  EXPECT_TRUE(SavePhylipLines(path, ab, svc));
   EXPECT_EQ(svc.messages.questions, Lines("Truncate sequence names to 10 symbols?"));
   EXPECT_EQ(svc.messages.notices,
             (std::vector<std::string>{"Warning: sequences are of different lengths!\r\nSequence "
