@@ -103,7 +103,7 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
                              {480, 793, 1123, 1381}}}) {
     SCOPED_TRACE(c.file);
     RecordingServices svc;
-    auto seq = OpenAbi(TestData(c.file), svc);
+    auto seq = OpenAbi(Data(c.file), svc);
     ASSERT_NE(seq, nullptr);
     EXPECT_EQ(seq->letters.size(), c.letters);
     EXPECT_EQ(seq->lettersLength, static_cast<int>(c.letters));
@@ -119,7 +119,7 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
       EXPECT_EQ(seq->traceG[1000 + k], c.g1000[k]);
     }
     EXPECT_EQ(seq->seqName, std::string(c.file).substr(0, std::string(c.file).size() - 4));
-    EXPECT_EQ(seq->sourceFile, TestData(c.file));
+    EXPECT_EQ(seq->sourceFile, Data(c.file));
     EXPECT_EQ(seq->sourceFormat, 11);
     EXPECT_TRUE(seq->showTrace);
     EXPECT_EQ(seq->quality.size(), c.letters);  // estimated from the trace
@@ -129,13 +129,13 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
 
 TEST(OpenAbi, EmptyCallsReadAndNonAbifIsRefusedByName) {
   RecordingServices svc;
-  auto empty = OpenAbi(TestData("empty.ab1"), svc);
+  auto empty = OpenAbi(Data("empty.ab1"), svc);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->letters, "NNNNN");
   EXPECT_EQ(empty->peakPos, (std::vector<std::int32_t>{10, 22, 34, 46, 58}));
-  EXPECT_EQ(OpenAbi(TestData("fake.ab1"), svc), nullptr);
+  EXPECT_EQ(OpenAbi(Data("fake.ab1"), svc), nullptr);
   EXPECT_EQ(svc.messages.notices,
-            std::vector<std::string>{TestData("fake.ab1") + "\r\nis not an ABI file"});
+            std::vector<std::string>{Data("fake.ab1") + "\r\nis not an ABI file"});
 }
 
 TEST(ReadAbi, ChannelOrderFollowsFwoAndOnlyDataNineToTwelveCount) {
@@ -182,7 +182,7 @@ TEST(ReadAbi, DamagedFilesAreRefusedWithTheReasonNeverReadOutOfBounds) {
       EXPECT_EQ(svc.messages.notices.size(), 1u) << cut;
     }
   }
-  const std::string real = Slurp(TestData("310.ab1"));
+  const std::string real = TestFolder::Read(Data("310.ab1"));
   for (std::size_t cut = 0; cut < real.size(); cut += 4099) {
     RecordingServices svc;
     (void)ReadAbi(std::string_view(real).substr(0, cut), "cut.ab1", svc);

@@ -14,10 +14,6 @@
 
 namespace {
 
-std::string Data(const std::string& name) {
-  return std::string(NODRIX_TEST_DATA) + "/" + name;
-}
-
 char Upper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }

@@ -17,10 +17,6 @@
 
 namespace {
 
-std::string Data(const std::string& name) {
-  return std::string(NODRIX_TEST_DATA) + "/" + name;
-}
-
 std::string Hsp(int queryFrom, int queryTo, const std::string& qseq, const std::string& hseq,
                 int hitFrom = 1, int hitTo = 0) {
   return "<Hsp><Hsp_query-from>" + std::to_string(queryFrom) + "</Hsp_query-from><Hsp_query-to>" +

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-TEST(FileSource, GivesTheWholeFileOrNothing) {
+TEST(FileSource, GivesTheWholeFileOrNothingAndReadsStreams) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string path = dir.path().toStdString() + "/a.fas";
@@ -26,13 +26,10 @@ TEST(FileSource, GivesTheWholeFileOrNothing) {
   EXPECT_FALSE(file.Open(dir.path().toStdString() + "/missing.fas"));
   EXPECT_TRUE(file.Bytes().empty());
   EXPECT_FALSE(FileReadable(dir.path().toStdString() + "/missing.fas"));
-}
 
-TEST(FileSource, ReadsStreams) {
   std::istringstream in(std::string("#NEXUS\n\0x", 9));
-  FileSource source;
-  ASSERT_TRUE(source.ReadAll(in));
-  EXPECT_EQ(source.Bytes(), std::string_view("#NEXUS\n\0x", 9));
+  ASSERT_TRUE(file.ReadAll(in));
+  EXPECT_EQ(file.Bytes(), std::string_view("#NEXUS\n\0x", 9));
 }
 
 TEST(MemorySource, OwningCopySurvivesAMove) {

@@ -13,10 +13,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 std::string ThreeLoci(const TestFolder& dir, RecordingServices& svc) {
   TDataProj project(svc);
   TIndivid og;

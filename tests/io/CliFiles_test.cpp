@@ -15,14 +15,6 @@
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
-namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-}  // namespace
-
 // Every reader, not only FASTA's; --yes does not raise the limit, only --max-seq does.
 TEST(Nodrix3CliFiles, AFileOverTheLimitIsRefusedUntilTheLimitIsRaised) {
   TestFolder dir("cli_maxseq");
@@ -107,17 +99,6 @@ TEST(Nodrix3CliFiles, QuestionsAreAnsweredByYesOrNoAndShownWithVerbose) {
   EXPECT_EQ(Cli("convert --yes --no " + in + " " + dir.File("x.fasta"), dir).status, 2);
 }
 
-TEST(Nodrix3CliFiles, InfoReadsTheFormatNamedByFrom) {
-  TestFolder dir("cli_from");
-  const std::string in = dir.Write("noext", "2 4\nalpha ACGT\nbeta  ACGA\n");
-  CliRun r = Cli("info --from mega " + in, dir);
-  EXPECT_EQ(r.status, 1);
-  r = Cli("info --from phylip " + in, dir);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "format: 35 Phylip (*.phy)"));
-  EXPECT_TRUE(Contains(r.out, "    beta\t4\n"));
-}
-
 // The command line writes a GenBank record as the save dialog does ("Export all sequences"
 // answered Yes), and names the annotated formats with --from.
 TEST(Nodrix3CliFiles, ConvertWritesGenBankAsTheSaveDialogDoes) {
@@ -152,7 +133,7 @@ TEST(Nodrix3CliFiles, ConvertWritesGenBankAsTheSaveDialogDoes) {
 
 // What a file announces but does not hold makes the file fail: a GenBank file of CONTIG records
 // only (no letters), and a PHYLIP file whose last data set is cut; several data sets read whole
-// give one dataset each.
+// give one dataset each. --from names the format of a file without extension.
 TEST(Nodrix3CliFiles, FilesWithoutTheirLettersFailAndDataSetsAreDatasets) {
   TestFolder dir("cli_letterless");
   std::string cut = TestFolder::Read(std::string(NODRIX_TEST_DATA) + "/seqboot_3reps.phy");
@@ -170,6 +151,9 @@ TEST(Nodrix3CliFiles, FilesWithoutTheirLettersFailAndDataSetsAreDatasets) {
       {"info " + dir.Write("cut.phy", cut), 1, "",
        "cut.phy is cut short at line 17: the data set of line 13 (5 sequences of 42 letters)"},
       {"info --keep-partial " + dir.File("cut.phy"), 0, "  datasets: 2\n", "is cut short"},
+      {"info --from mega " + dir.Write("noext", "2 4\nalpha ACGT\nbeta  ACGA\n"), 1, "", ""},
+      {"info --from phylip " + dir.File("noext"), 0, "format: 35 Phylip (*.phy)", ""},
+      {"info --from phylip " + dir.File("noext"), 0, "    beta\t4\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -7,14 +7,6 @@
 #include "CliRun.h"
 #include "support/TestPaths.h"
 
-namespace {
-
-std::string Data(const std::string& name) {
-  return std::string(NODRIX_TEST_DATA) + "/" + name;
-}
-
-}  // namespace
-
 TEST(Nodrix3Cli, ConvertReachesTheMultiLocusAndTableFormats) {
   TestFolder dir("cli_multilocus");
   // The Mauve sample's first block: 240 columns, so its rows end at 1 + 240. Its second block

@@ -22,10 +22,6 @@ std::string SmallFasta() {
   return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 TEST(Nodrix3CliOutDir, AnalysisFilesGoToTheOutputFolderOnly) {
@@ -44,7 +40,8 @@ TEST(Nodrix3CliOutDir, AnalysisFilesGoToTheOutputFolderOnly) {
   EXPECT_TRUE(Contains(polym.err, "Textual output was saved to file " + out + "/rep.txt"))
       << polym.err;
 
-  const CliRun ld = Cli("ld " + fasta + " --pairs all --pair-file pairs.csv --out-dir " + out, dir, run);
+  const CliRun ld =
+      Cli("ld " + fasta + " --pairs all --pair-file pairs.csv --out-dir " + out, dir, run);
   EXPECT_EQ(ld.status, 0) << ld.err;
   EXPECT_TRUE(std::filesystem::exists(out + "/pairs.csv"));
 

@@ -8,14 +8,6 @@
 #include "CliRun.h"
 #include "support/TestPaths.h"
 
-namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-}  // namespace
-
 TEST(Nodrix3CliReads, InfoAndConvertReachTheReadReaders) {
   TestFolder dir("cli_reads");
   CliRun r = Cli("info --from sam " + std::string(NODRIX_TEST_DATA) + "/ex1.sam", dir);

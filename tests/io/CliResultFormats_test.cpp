@@ -6,15 +6,6 @@
 #include "CliRun.h"
 #include "support/TestPaths.h"
 
-namespace {
-std::string Data(const std::string& name) {
-  return std::string(NODRIX_TEST_DATA) + "/" + name;
-}
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-}  // namespace
-
 TEST(Nodrix3Cli, ReadsAssembliesBlastResultsAndSnpFiles) {
   TestFolder dir("cli_results");
   CliRun r = Cli("info " + Data("contig1.ace"), dir);

@@ -8,18 +8,6 @@
 #include "CliRun.h"
 #include "support/TestPaths.h"
 
-namespace {
-
-std::string Data(const std::string& name) {
-  return std::string(NODRIX_TEST_DATA) + "/" + name;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-}  // namespace
-
 TEST(Nodrix3Cli, InfoListsDatasetsSequencesGroupsAndIndividuals) {
   TestFolder dir("cli_info");
   ASSERT_EQ(Cli("make-example " + dir.File("ex.psf"), dir).status, 0);
@@ -60,38 +48,30 @@ TEST(Nodrix3Cli, FailuresGiveANonZeroStatusAndAMessageOnStderr) {
   EXPECT_TRUE(Contains(r.out, "convert IN OUT"));
 }
 
-// Letters and names written by hand; the FASTA writer puts each record on two CR LF lines.
+// The samples and a file written by hand go through FASTA, NEXUS, the project file and back to
+// FASTA; PHYLIP keeps 10 characters of a name (what PHYLIP itself reads), so only the hand-made
+// file, whose names fit, goes through it too (tests/io/FormatRoundTrip_test.cpp checks what it
+// keeps). Names with blanks come back whole: NEXUS quotes them.
 TEST(Nodrix3Cli, ConvertKeepsNamesAndLettersThroughEveryFormat) {
-  TestFolder dir("cli_convert");
-  const std::string in =
-      dir.Write("in.fas", ">alpha\nACGTACGTAA\n>beta\nACGTTCGTAA\n>gamma\nAC-TACGTNN\n");
-  const char* chain[] = {"b.nex", "c.phy", "d.psf", "e.fasta"};
-  std::string previous = in;
-  for (const char* next : chain) {
-    SCOPED_TRACE(next);
-    const CliRun r = Cli("convert " + previous + " " + dir.File(next), dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    previous = dir.File(next);
-  }
-  EXPECT_EQ(TestFolder::Read(dir.File("e.fasta")),
-            ">alpha\r\nACGTACGTAA\r\n>beta\r\nACGTTCGTAA\r\n>gamma\r\nAC-TACGTNN\r\n");
-}
-
-TEST(Nodrix3Cli, SampleFilesSurviveTheRoundTrip) {
   TestFolder dir("cli_samples");
-  for (const char* sample : {"f002", "sequential.phy", "codonposset.nex", "test1.mega"}) {
-    SCOPED_TRACE(sample);
-    // --force: every sample is converted into the same files.
-    ASSERT_EQ(Cli("convert --force " + Data(sample) + " " + dir.File("a.fasta"), dir).status, 0);
-    // PHYLIP keeps 10 characters of a name (what PHYLIP itself reads), so it is left out of
-    // this chain; tests/io/FormatRoundTrip_test.cpp checks what it keeps.
-    const std::string steps[][2] = {{"a.fasta", "b.nex"}, {"b.nex", "d.psf"}, {"d.psf", "e.fasta"}};
-    for (const auto& step : steps)
-      ASSERT_EQ(Cli("convert --force " + dir.File(step[0]) + " " + dir.File(step[1]), dir).status,
-                0)
-          << step[1] << ": " << TestFolder::Read(dir.File("stderr.txt"));
-    // Names with blanks come back whole: NEXUS quotes them.
+  const std::string mine =
+      ">alpha\r\nACGTACGTAA\r\n>beta\r\nACGTTCGTAA\r\n>gamma\r\nAC-TACGTNN\r\n";
+  dir.Write("mine.fas", ">alpha\nACGTACGTAA\n>beta\nACGTTCGTAA\n>gamma\nAC-TACGTNN\n");
+  for (const std::string in : {dir.File("mine.fas"), Data("f002"), Data("sequential.phy"),
+                               Data("codonposset.nex"), Data("test1.mega")}) {
+    SCOPED_TRACE(in);
+    // --force: every file is converted into the same files.
+    ASSERT_EQ(Cli("convert --force " + in + " " + dir.File("a.fasta"), dir).status, 0);
+    const bool withPhylip = in == dir.File("mine.fas");
+    std::string from = "a.fasta";
+    for (const char* to : {"b.nex", "c.phy", "d.psf", "e.fasta"}) {
+      if (!withPhylip && std::string(to) == "c.phy") continue;
+      ASSERT_EQ(Cli("convert --force " + dir.File(from) + " " + dir.File(to), dir).status, 0)
+          << to << ": " << TestFolder::Read(dir.File("stderr.txt"));
+      from = to;
+    }
     const std::string first = TestFolder::Read(dir.File("a.fasta"));
+    if (withPhylip) EXPECT_EQ(first, mine);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(TestFolder::Read(dir.File("e.fasta")), first);
   }

@@ -16,20 +16,28 @@
 
 namespace {
 const char* kFasta = ">s1\nACGTAC\n>s2\nACGTTC\n";
-}
+
+// A window on an empty project and a folder for its files.
+struct Desk {
+  RecordingServices svc;
+  TestFolder dir;
+  TDataProj proj{svc};
+  OpenWindow window{proj};
+  explicit Desk(const char* name) : dir(name) {}
+  OpenResult Open(const std::string& name, const std::string& text, int code = kCodeFastaGffQual,
+                  const OpenOptions& options = {}) {
+    return DispatchFile(dir.Write(name, text), code, options, &window, svc);
+  }
+};
+}  // namespace
 
 TEST(OpenDataFile, CodesOutsideTheTableAndAMissingWindowAreNotHandled) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_codes");
-  const std::string path = dir.Write("a.fas", kFasta);
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  for (const int code : {-1, 0, 1, 37}) {
-    SCOPED_TRACE(code);
-    EXPECT_FALSE(OpenDataFile(path, code, false, &window, svc));
-  }
-  EXPECT_FALSE(OpenDataFile(path, kCodeFastaGffQual, false, nullptr, svc));
-  EXPECT_EQ(proj.DatasetCount(), 0);
+  Desk d("dispatch_codes");
+  const std::string path = d.dir.Write("a.fas", kFasta);
+  for (const int code : {-1, 0, 1, 37})
+    EXPECT_FALSE(OpenDataFile(path, code, false, &d.window, d.svc)) << code;
+  EXPECT_FALSE(OpenDataFile(path, kCodeFastaGffQual, false, nullptr, d.svc));
+  EXPECT_EQ(d.proj.DatasetCount(), 0);
 }
 
 // Any code still without a reader in this build (GenBank, the code this test used, has one now).
@@ -37,180 +45,124 @@ TEST(OpenDataFile, AFormatWithoutAReaderSaysSoAndReadsNothing) {
   int code = 2;
   while (code <= kLastFormatCode && HasReader(code)) ++code;
   if (code > kLastFormatCode) GTEST_SKIP() << "every format code has a reader";
-  RecordingServices svc;
-  TestFolder dir("dispatch_unhandled");
-  const std::string path = dir.Write("r.txt", "x\n");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  EXPECT_FALSE(OpenDataFile(path, code, false, &window, svc));
-  ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("\"" + std::string(OpenFilterCaption(code)) + "\""),
+  Desk d("dispatch_unhandled");
+  EXPECT_FALSE(OpenDataFile(d.dir.Write("r.txt", "x\n"), code, false, &d.window, d.svc));
+  ASSERT_EQ(d.svc.messages.errors.size(), 1u);
+  EXPECT_NE(d.svc.messages.errors[0].find("\"" + std::string(OpenFilterCaption(code)) + "\""),
             std::string::npos);
-  EXPECT_NE(svc.messages.errors[0].find("not handled"), std::string::npos);
-  EXPECT_EQ(proj.DatasetCount(), 0);
+  EXPECT_NE(d.svc.messages.errors[0].find("not handled"), std::string::npos);
+  EXPECT_EQ(d.proj.DatasetCount(), 0);
 }
 
-TEST(DispatchFile, DatasetReadersAddOneDatasetPerFile) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_add");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  const OpenResult a =
-      DispatchFile(dir.Write("L1.fas", kFasta), kCodeFastaGffQual, {}, &window, svc);
-  const OpenResult b = DispatchFile(dir.Write("L2.phy", "2 4\nx1        ACGT\nx2        ACGA\n"),
-                                    kCodePhylip, {}, &window, svc);
+// Dataset readers add one dataset per file; plain text joins the current dataset; one GenBank
+// record joins it too, while a file of several records is a dataset of its own named after the
+// file.
+TEST(DispatchFile, EachReaderPlacesItsRecords) {
+  Desk d("dispatch_add");
+  const OpenResult a = d.Open("L1.fas", kFasta);
   EXPECT_TRUE(a.handled);
   EXPECT_EQ(a.datasetsAdded, 1);
   EXPECT_EQ(a.sequencesAdded, 2);
-  EXPECT_EQ(b.datasetsAdded, 1);
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  EXPECT_EQ(proj.DatasetAt(0)->NameAt(2), "s2");
-  EXPECT_EQ(proj.DatasetAt(1)->SeqAt(2)->letters, "ACGA");
+  EXPECT_EQ(d.Open("L2.phy", "2 4\nx1        ACGT\nx2        ACGA\n", kCodePhylip).datasetsAdded,
+            1);
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
+  EXPECT_EQ(d.proj.DatasetAt(0)->NameAt(2), "s2");
+  EXPECT_EQ(d.proj.DatasetAt(1)->SeqAt(2)->letters, "ACGA");
+
+  d.proj.SetCurrent(0);
+  const OpenResult text = d.Open("extra.txt", "ACGTTT\n", kCodePlainText);
+  EXPECT_EQ(text.datasetsAdded, 0);
+  EXPECT_EQ(text.sequencesAdded, 1);
+  ASSERT_EQ(d.proj.DatasetAt(0)->Count(), 3);
+  EXPECT_EQ(d.proj.DatasetAt(0)->NameAt(3), "extra");
+
+  OpenResult r = DispatchFile(Data("NC_005816.gb"), kCodeGenBank, {}, &d.window, d.svc);
+  EXPECT_EQ(r.datasetsAdded, 0);
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
+  EXPECT_EQ(d.proj.DatasetAt(0)->NameAt(4), "NC_005816");
+  r = DispatchFile(Data("cor6_6.gb"), kCodeGenBank, {}, &d.window, d.svc);
+  EXPECT_EQ(r.datasetsAdded, 1);
+  ASSERT_EQ(d.proj.DatasetCount(), 3);
+  EXPECT_EQ(d.proj.DatasetAt(2)->dsName, "cor6_6.gb");
+  EXPECT_EQ(d.proj.DatasetAt(2)->Count(), 6);
 }
 
 // A reader that finds nothing, or a locked grid, leaves the project as it was.
 TEST(DispatchFile, NothingReadOrALockedGridAddsNoDataset) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_empty");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  const OpenResult empty =
-      DispatchFile(dir.Write("e.fas", "no records here\n"), kCodeFastaGffQual, {}, &window, svc);
+  Desk d("dispatch_empty");
+  const OpenResult empty = d.Open("e.fas", "no records here\n");
   EXPECT_TRUE(empty.handled);
   EXPECT_FALSE(empty.ReadSomething());
-  window.gridLocked = true;
-  EXPECT_EQ(
-      DispatchFile(dir.Write("a.fas", kFasta), kCodeFastaGffQual, {}, &window, svc).datasetsAdded,
-      0);
-  EXPECT_EQ(proj.DatasetCount(), 0);
-}
-
-TEST(DispatchFile, PlainTextGoesIntoTheCurrentDataset) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_text");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(
-      DispatchFile(dir.Write("L1.fas", kFasta), kCodeFastaGffQual, {}, &window, svc).handled);
-  const OpenResult r =
-      DispatchFile(dir.Write("extra.txt", "ACGTTT\n"), kCodePlainText, {}, &window, svc);
-  EXPECT_EQ(r.datasetsAdded, 0);
-  EXPECT_EQ(r.sequencesAdded, 1);
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  EXPECT_EQ(proj.DatasetAt(0)->Count(), 3);
-  EXPECT_EQ(proj.DatasetAt(0)->NameAt(3), "extra");
-}
-
-// One GenBank record joins the current dataset; a file of several records is a dataset of its
-// own named after the file.
-TEST(DispatchFile, GenBankRecordsArePlacedByTheirCount) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_genbank");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(
-      DispatchFile(dir.Write("L1.fas", kFasta), kCodeFastaGffQual, {}, &window, svc).handled);
-  OpenResult r =
-      DispatchFile(std::string(NODRIX_TEST_DATA) + "/NC_005816.gb", kCodeGenBank, {}, &window, svc);
-  EXPECT_EQ(r.datasetsAdded, 0);
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  EXPECT_EQ(proj.DatasetAt(0)->NameAt(3), "NC_005816");
-  r = DispatchFile(std::string(NODRIX_TEST_DATA) + "/cor6_6.gb", kCodeGenBank, {}, &window, svc);
-  EXPECT_EQ(r.datasetsAdded, 1);
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  EXPECT_EQ(proj.DatasetAt(1)->dsName, "cor6_6.gb");
-  EXPECT_EQ(proj.DatasetAt(1)->Count(), 6);
+  d.window.gridLocked = true;
+  EXPECT_EQ(d.Open("a.fas", kFasta).datasetsAdded, 0);
+  EXPECT_EQ(d.proj.DatasetCount(), 0);
 }
 
 TEST(DispatchFile, ByDatasetNameTakesTheFileNamePrefixWhenAsked) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_prefix");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(DispatchFile(dir.Write("geneA.fas", ">x\nAC\n"), kCodeFastaGffQual, {}, &window, svc)
-                  .handled);
-  proj.RenameDataset(0, "geneA");
+  Desk d("dispatch_prefix");
+  ASSERT_TRUE(d.Open("geneA.fas", ">x\nAC\n").handled);
+  d.proj.RenameDataset(0, "geneA");
   OpenOptions options;
   options.addFileNamePrefix = true;
-  const std::string path = dir.Write("ind7.fasta", ">geneA\nACGT\n>other\nAAAA\n");
-  EXPECT_TRUE(DispatchFile(path, kCodeFastaByDatasetName, options, &window, svc).handled);
-  ASSERT_EQ(proj.DatasetAt(0)->Count(), 2);
-  EXPECT_EQ(proj.DatasetAt(0)->NameAt(2), "ind7_geneA");
+  EXPECT_TRUE(d.Open("ind7.fasta", ">geneA\nACGT\n>other\nAAAA\n", kCodeFastaByDatasetName, options)
+                  .handled);
+  ASSERT_EQ(d.proj.DatasetAt(0)->Count(), 2);
+  EXPECT_EQ(d.proj.DatasetAt(0)->NameAt(2), "ind7_geneA");
 }
 
 TEST(DispatchFile, AProjectFileIsMergedIntoTheWindowsProject) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_project");
-  TDataProj saved(svc);
-  {
-    OpenWindow w(saved);
-    ASSERT_TRUE(DispatchFile(dir.Write("L1.fas", kFasta), kCodeFastaGffQual, {}, &w, svc).handled);
-  }
-  ASSERT_TRUE(WriteProject(dir.File("p.df"), saved, {}));
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(
-      DispatchFile(dir.Write("L2.fas", ">q\nAAAA\n"), kCodeFastaGffQual, {}, &window, svc).handled);
+  Desk saved("dispatch_project");
+  ASSERT_TRUE(saved.Open("L1.fas", kFasta).handled);
+  ASSERT_TRUE(WriteProject(saved.dir.File("p.df"), saved.proj, {}));
+  Desk d("dispatch_project_2");
+  ASSERT_TRUE(d.Open("L2.fas", ">q\nAAAA\n").handled);
   int code = 0;
-  const OpenResult r = OpenDetected(dir.File("p.df"), window, svc, code);
+  const OpenResult r = OpenDetected(saved.dir.File("p.df"), d.window, d.svc, code);
   EXPECT_EQ(code, kCodeProjectFile);
   EXPECT_EQ(r.datasetsAdded, 1);
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  EXPECT_EQ(proj.DatasetAt(1)->SeqAt(1)->letters, "ACGTAC");
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
+  EXPECT_EQ(d.proj.DatasetAt(1)->SeqAt(1)->letters, "ACGTAC");
 }
 
 TEST(ReadFolderFile, ReadsFastaWithoutAProgressBarOfItsOwn) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_folder");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  EXPECT_TRUE(ReadFolderFile(dir.Write("a.fasta", kFasta), window, svc));
-  EXPECT_EQ(svc.progress.starts, 0);
-  EXPECT_FALSE(ReadFolderFile(dir.Write("b.fasta", "nothing\n"), window, svc));
-  EXPECT_EQ(proj.DatasetCount(), 1);
+  Desk d("dispatch_folder");
+  EXPECT_TRUE(ReadFolderFile(d.dir.Write("a.fasta", kFasta), d.window, d.svc));
+  EXPECT_EQ(d.svc.progress.starts, 0);
+  EXPECT_FALSE(ReadFolderFile(d.dir.Write("b.fasta", "nothing\n"), d.window, d.svc));
+  EXPECT_EQ(d.proj.DatasetCount(), 1);
 }
 
-// A quality file is read only as its FASTA file's companion, never as sequences of digits.
-TEST(DispatchFile, AQualityFileOpensItsFastaFileOrSaysWhyNot) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_qual");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
+// A quality file is read only as its FASTA file's companion, never as sequences of digits;
+// binary data is never read as text.
+TEST(DispatchFile, AQualityFileOpensItsFastaFileAndBinaryDataNothing) {
+  Desk d("dispatch_qual");
   const std::string qual =
-      dir.Write("reads.qual", ">s1\n30 31\n32 33 34 35\n>s2\n20 21 22 23 24 25\n");
-  OpenResult r = DispatchFile(qual, kCodeFastaGffQual, {}, &window, svc);
+      d.dir.Write("reads.qual", ">s1\n30 31\n32 33 34 35\n>s2\n20 21 22 23 24 25\n");
+  OpenResult r = DispatchFile(qual, kCodeFastaGffQual, {}, &d.window, d.svc);
   EXPECT_TRUE(r.handled);
   EXPECT_FALSE(r.ReadSomething());
-  ASSERT_EQ(svc.messages.notices.size(), 1u);
-  EXPECT_NE(svc.messages.notices[0].find("holds base quality values, not sequences"),
+  ASSERT_EQ(d.svc.messages.notices.size(), 1u);
+  EXPECT_NE(d.svc.messages.notices[0].find("holds base quality values, not sequences"),
             std::string::npos);
 
-  dir.Write("reads.fasta", kFasta);
+  d.dir.Write("reads.fasta", kFasta);
   int code = 0;
-  r = OpenDetected(qual, window, svc, code);
+  r = OpenDetected(qual, d.window, d.svc, code);
   EXPECT_EQ(code, kCodeFastaGffQual);
   EXPECT_EQ(r.sequencesAdded, 2);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   EXPECT_EQ(ds.dsName, "reads.fasta");
   EXPECT_EQ(ds.SeqAt(1)->letters, "ACGTAC");
   EXPECT_EQ(ds.SeqAt(1)->quality, (std::vector<std::uint8_t>{30, 31, 32, 33, 34, 35}));
   // Haplotypes coded 0/1 are letters, not quality values.
-  EXPECT_EQ(DispatchFile(dir.Write("haps.fas", ">h1\n0110\n>h2\n1001\n"), kCodeFastaGffQual, {},
-                         &window, svc)
-                .sequencesAdded,
-            2);
-}
+  EXPECT_EQ(d.Open("haps.fas", ">h1\n0110\n>h2\n1001\n").sequencesAdded, 2);
 
-TEST(DispatchFile, BinaryDataIsNeverReadAsText) {
-  RecordingServices svc;
-  TestFolder dir("dispatch_binary");
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  const std::string path = dir.Write("x.fas", std::string(">s1\nAC\0GT\n", 11));
-  const OpenResult r = DispatchFile(path, kCodeFastaGffQual, {}, &window, svc);
+  d.svc.messages.notices.clear();
+  r = d.Open("x.fas", std::string(">s1\nAC\0GT\n", 11));
   EXPECT_TRUE(r.handled);
   EXPECT_FALSE(r.ReadSomething());
-  EXPECT_EQ(svc.messages.notices, std::vector<std::string>{BinaryFileMessage(path)});
+  EXPECT_EQ(d.svc.messages.notices,
+            std::vector<std::string>{BinaryFileMessage(d.dir.File("x.fas"))});
 }
 
 namespace {

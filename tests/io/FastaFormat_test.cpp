@@ -4,37 +4,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 
-namespace {
-Rows ReadFasta(const std::string& text, RecordingServices& svc, bool* ok = nullptr) {
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "/d/x.fas");
-  const bool read = OpenFasta(MemorySource(text), ctx, ds);
-  if (ok) *ok = read;
-  return RowsOf(ds);
-}
-
-}  // namespace
-
-TEST(OpenFasta, HeaderIsTheWholeTrimmedLineAndLettersLoseOnlyBlanksStarsAndBreaks) {
-  RecordingServices svc;
-  // Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept.
-  EXPECT_EQ(ReadFasta(">  seq 1 desc ; \nac GT*\n12\tTT\n", svc),
-            (Rows{{"seq 1 desc", "acGT12\tTT"}}));
-}
-
-TEST(OpenFasta, RecordsWithoutLettersDuplicatesAndLeadingTextAreKept) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadFasta("2 4\r\n>a\n>a\nACGT\n", svc), (Rows{{"a", ""}, {"a", "ACGT"}}));
-}
-
-TEST(OpenFasta, FileWithoutRecordMarkIsNotAFastaFile) {
-  RecordingServices svc;
-  bool ok = true;
-  EXPECT_TRUE(ReadFasta("ACGT\n", svc, &ok).empty());
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(svc.messages.notices, Lines("This is not a Fasta file"));
+// Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept; records
+// without letters, duplicates and text before the first record are kept.
+TEST(OpenFasta, HeadersLettersAndFilesWithoutRecords) {
+  ExpectCases(DatasetRows("/d/x.fas", [](const ByteSource& s, ReadContext& c,
+                                         TDataSeq& d) { return OpenFasta(s, c, d); }),
+              {{"whole trimmed header",
+                ">  seq 1 desc ; \nac GT*\n12\tTT\n",
+                {{"seq 1 desc", "acGT12\tTT"}}},
+               {"empty and duplicate", "2 4\r\n>a\n>a\nACGT\n", {{"a", ""}, {"a", "ACGT"}}},
+               {"no record mark", "ACGT\n", {}, false, {}, {"This is not a Fasta file"}}});
 }
 
 TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
@@ -49,16 +30,13 @@ TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
   EXPECT_EQ(ds.SeqAt(1)->quality, (std::vector<std::uint8_t>{10, 255, 255, 0, 0, 0}));
   EXPECT_EQ(ds.SeqAt(2)->quality, (std::vector<std::uint8_t>{1, 2}));
   EXPECT_EQ(ds.SeqAt(1)->sourceFormat, kSourceFasta);
-}
-
-TEST(OpenFasta, QualityFileWithOtherRecordCountIsIgnoredSilently) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.fas");
-  MemorySource q(">a\n10 20\n");
-  ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx, ds, {&q, nullptr, {}}));
-  EXPECT_TRUE(ds.SeqAt(1)->quality.empty());
-  EXPECT_EQ(MessageCount(svc), 0u);
+  // A quality file of another record count is ignored without a word.
+  const std::size_t before = MessageCount(svc);
+  TDataSeq other(svc);
+  MemorySource one(">a\n10 20\n");
+  ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx, other, {&one, nullptr, {}}));
+  EXPECT_TRUE(other.SeqAt(1)->quality.empty());
+  EXPECT_EQ(MessageCount(svc), before);
 }
 
 TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
@@ -76,7 +54,7 @@ TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
                                       "Reading fasta file; sequence 20"}));
 }
 
-TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsAndCrLf) {
+TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsCrLfAndPolymorphicSites) {
   RecordingServices svc;
   TDataSeq ds(svc);
   auto a = std::make_unique<TSeq>("seq1", "ACGT");
@@ -91,22 +69,20 @@ TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsAndCrLf) {
   // A '~' the unique-name rule did not add is part of the name.
   Fill(ds, {{"a~1 first", "A"}, {"x~2", "C"}});
   EXPECT_TRUE(FastaText(ds, false).ends_with(">seq1\r\nAC\r\n>a~1 first\r\nA\r\n>x~2\r\nC\r\n"));
+
+  // The polymorphic sites of an SNP first sequence.
+  TDataSeq snps(svc);
+  auto s = std::make_unique<TSeq>("snps", "ACG");
+  s->seqType = kSeqSnp;
+  s->polySitePos = {5, 17, 40};
+  auto other = std::make_unique<TSeq>("other", "ACGTACGTAC");
+  ASSERT_EQ(snps.AddSeq(s, false), 1);
+  ASSERT_EQ(snps.AddSeq(other, false), 2);
+  EXPECT_EQ(PolySitesText(snps, true), "3 10 L\r\n5 17 40 ");
+  EXPECT_EQ(PolySitesText(snps, false), "5 17 40 ");
 }
 
-TEST(FastaText, PolymorphicSitesOfAnSnpFirstSequence) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  auto a = std::make_unique<TSeq>("snps", "ACG");
-  a->seqType = kSeqSnp;
-  a->polySitePos = {5, 17, 40};
-  auto b = std::make_unique<TSeq>("other", "ACGTACGTAC");
-  ASSERT_EQ(ds.AddSeq(a, false), 1);
-  ASSERT_EQ(ds.AddSeq(b, false), 2);
-  EXPECT_EQ(PolySitesText(ds, true), "3 10 L\r\n5 17 40 ");
-  EXPECT_EQ(PolySitesText(ds, false), "5 17 40 ");
-}
-
-TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBack) {
+TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBackOrFailsKeepingThePreviousFile) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string path = dir.path().toStdString() + "/set.fasta";
@@ -130,33 +106,24 @@ TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBack) {
   EXPECT_EQ(back.dsName, "set.fasta");
   ASSERT_EQ(back.Count(), 1);
   EXPECT_EQ(back.SeqAt(1)->quality, ds.SeqAt(1)->quality);
-  ASSERT_EQ(back.SeqAt(1)->regions.size(), 1u);
-  const TRegion& r = back.SeqAt(1)->regions[0];
-  EXPECT_EQ(r.regType, kRegCds);
-  EXPECT_EQ(r.regStart, 4);
-  EXPECT_EQ(r.regEnd, 9);
-  EXPECT_EQ(r.codonPos, 3);
+  EXPECT_EQ(RegsOf(*back.SeqAt(1)), (std::vector<Reg>{{4, 9, kRegCds, 3, false}}));
   EXPECT_TRUE(svc.messages.errors.empty());
-}
 
-TEST(SaveFasta, FailedSaveReportsAndKeepsThePreviousFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"a", "ACGT"}});
-  EXPECT_FALSE(SaveFasta(dir.path().toStdString() + "/missing/x.fasta", ds, false, svc));
+  // A failed save reports and keeps the previous file.
+  TDataSeq plain(svc);
+  Fill(plain, {{"a", "ACGT"}});
+  EXPECT_FALSE(SaveFasta(dir.path().toStdString() + "/missing/x.fasta", plain, false, svc));
   ASSERT_EQ(svc.messages.errors.size(), 1u);
   EXPECT_NE(svc.messages.errors[0].find("missing/x.fasta"), std::string::npos);
 
   // A directory in the way of the rename: the save fails, the directory stays.
   const std::string blocked = dir.path().toStdString() + "/blocked.fasta";
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(blocked)));
-  EXPECT_FALSE(SaveFasta(blocked, ds, false, svc));
+  EXPECT_FALSE(SaveFasta(blocked, plain, false, svc));
   EXPECT_TRUE(QDir(QString::fromStdString(blocked)).exists());
 }
 
-TEST(OpenFastaEachSeq, EveryRecordBecomesADatasetNamedByItsFirstWord) {
+TEST(OpenFastaEachSeq, EveryRecordBecomesADatasetNamedByItsFirstWordOrJoinsTheOneItNames) {
   RecordingServices svc;
   TDataProj proj(svc);
   ReadContext ctx(svc, "x.fas");
@@ -166,19 +133,16 @@ TEST(OpenFastaEachSeq, EveryRecordBecomesADatasetNamedByItsFirstWord) {
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"a b", "AC"}}));
   EXPECT_EQ(proj.DatasetAt(1)->dsName, "c");
   EXPECT_EQ(RowsOf(*proj.DatasetAt(1)), (Rows{{"c", "GT"}}));
-}
 
-TEST(OpenFastaByDatasetName, RecordsGoToTheDatasetTheirKeyNamesOthersAreSkipped) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  // By dataset name: records go to the dataset their key names, others are skipped.
+  TDataProj named(svc);
   for (const char* name : {"L1", "L2"}) {
-    proj.NewDataset();
-    ASSERT_TRUE(proj.RenameDataset(proj.CurrentIndex(), name));
+    named.NewDataset();
+    ASSERT_TRUE(named.RenameDataset(named.CurrentIndex(), name));
   }
-  ReadContext ctx(svc, "x.fas");
   EXPECT_TRUE(
-      OpenFastaByDatasetName(MemorySource(">L2 x\nAC\nGT\n>L9\nTT\n>L1\nCC"), ctx, proj, "x_"));
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"x_L1", "CC"}}));
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(1)), (Rows{{"x_L2 x", "ACGT"}}));
+      OpenFastaByDatasetName(MemorySource(">L2 x\nAC\nGT\n>L9\nTT\n>L1\nCC"), ctx, named, "x_"));
+  EXPECT_EQ(RowsOf(*named.DatasetAt(0)), (Rows{{"x_L1", "CC"}}));
+  EXPECT_EQ(RowsOf(*named.DatasetAt(1)), (Rows{{"x_L2 x", "ACGT"}}));
   EXPECT_TRUE(svc.messages.notices.empty());
 }

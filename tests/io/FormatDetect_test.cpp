@@ -3,36 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "IoTestFiles.h"
 #include "io/FormatTables.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-fs::path TempFolder(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("nodrix_detect_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-}  // namespace
 
 // Expected codes worked out from each file's first bytes and the ordered tests by hand:
 // example.fastq is FASTQ by its extension and first line "@EAS54_6_R1_2_1_413_324"; SAM, XMFA
@@ -40,52 +18,30 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // files begin with their count line; the PIR file begins ">DL;" (it used to count as FASTA,
 // with its description line read as letters); fake.ab1 is text with no magic.
 TEST(DetectFormat, EverySampleFileGetsTheCodeItsFirstBytesCallFor) {
-  struct Case {
-    const char* file;
-    int code;
-  };
-  const Case cases[] = {
-      {"310.ab1", kCodeAbi},
-      {"3730.ab1", kCodeAbi},
-      {"empty.ab1", kCodeAbi},
-      {"fake.ab1", 0},
-      {"DMA_nuc.pir", kCodePir},
-      {"NC_005816.gb", kCodeGenBank},
-      {"cor6_6.gb", kCodeGenBank},
-      {"clustalw.aln", kCodeClustal},
-      {"opuntia.aln", kCodeClustal},
-      {"dna.clustal", kCodeClustal},
-      {"codonposset.nex", kCodeNexus},
-      {"test_Nexus_input.nex", kCodeNexus},
-      {"contig1.ace", kCodeAce},
-      {"phd1", kCodePhd},
-      {"f002", kCodeFastaGffQual},
-      {"elderberry.nu", kCodeFastaGffQual},
-      {"example.fasta", kCodeFastaGffQual},
-      {"example.qual", kCodeFastaGffQual},
-      {"example.fastq", kCodeFastq},
-      {"ex1.sam", 0},
-      {"sam1.sam", 0},
-      {"simple_short.xmfa", 0},
-      {"eden1.gff3", 0},
-      {"dna.phylip", kCodePhylip},
-      {"interlaced.phy", kCodePhylip},
-      {"sequential.phy", kCodePhylip},
-      {"test1.mega", kCodeMega},
-      {"test2.mega", kCodeMega},
-      {"xb63c7.s1.exp", kCodeStadenExp},
-      {"xml_2218_blastp_002.xml", kCodeBlastXml},
-      {"xml_2226_blastn_002.xml", kCodeBlastXml},
+  const std::pair<int, std::vector<const char*>> cases[] = {
+      {kCodeAbi, {"310.ab1", "3730.ab1", "empty.ab1"}},
+      {0, {"fake.ab1", "ex1.sam", "sam1.sam", "simple_short.xmfa", "eden1.gff3"}},
+      {kCodePir, {"DMA_nuc.pir"}},
+      {kCodeGenBank, {"NC_005816.gb", "cor6_6.gb"}},
+      {kCodeClustal, {"clustalw.aln", "opuntia.aln", "dna.clustal"}},
+      {kCodeNexus, {"codonposset.nex", "test_Nexus_input.nex"}},
+      {kCodeAce, {"contig1.ace"}},
+      {kCodePhd, {"phd1"}},
+      {kCodeFastaGffQual, {"f002", "elderberry.nu", "example.fasta", "example.qual"}},
+      {kCodeFastq, {"example.fastq"}},
+      {kCodePhylip, {"dna.phylip", "interlaced.phy", "sequential.phy"}},
+      {kCodeMega, {"test1.mega", "test2.mega"}},
+      {kCodeStadenExp, {"xb63c7.s1.exp"}},
+      {kCodeBlastXml, {"xml_2218_blastp_002.xml", "xml_2226_blastn_002.xml"}},
   };
   RecordingMessages messages;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    EXPECT_EQ(DetectFormat(std::string(NODRIX_TEST_DATA) + "/" + c.file, messages), c.code);
-  }
+  for (const auto& [code, files] : cases)
+    for (const char* file : files)
+      EXPECT_EQ(DetectFormat(std::string(NODRIX_TEST_DATA) + "/" + file, messages), code) << file;
   EXPECT_TRUE(messages.notices.empty());
 }
 
-TEST(DetectFormatBytes, EachContentTestGivesItsCode) {
+TEST(DetectFormatBytes, EachContentTestGivesItsCodeAndBinaryDataNone) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -114,24 +70,10 @@ TEST(DetectFormatBytes, EachContentTestGivesItsCode) {
       {"phd", "begin_sequence r1\n", "p", kCodePhd},
       {"nothing", "ACGTACGT\nACGT\n", "plain", 0},
       {"empty", "", "empty", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DetectFormatBytes(c.bytes, c.path), c.code);
-  }
-}
-
-// Files other programs write, worked out from their first lines: PIR's ">XX;" before FASTA's
-// '>', MUSCLE's and Kalign's Clustal headers, '#' comments before a PHD record, PHYLIP by its
-// count line or its name; binary data is no text format whatever '>' it holds.
-TEST(DetectFormatBytes, OtherProgramsFilesAndBinaryData) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    const char* path;
-    int code;
-  };
-  const Case cases[] = {
+      // Files other programs write, worked out from their first lines: PIR's ">XX;" before
+      // FASTA's '>', MUSCLE's and Kalign's Clustal headers, '#' comments before a PHD record,
+      // PHYLIP by its count line or its name; binary data is no text format whatever '>' it
+      // holds.
       {"pir protein", ">P1;CRAB_ANAPL\nALPHA CRYSTALLIN B CHAIN.\nMDITIHNPLI*\n", "a", kCodePir},
       {"not pir", ">P1 first\nACGT\n", "a", kCodeFastaGffQual},
       {"muscle", "MUSCLE (3.8) multiple sequence alignment\n\n\na ACGT\n", "m", kCodeClustal},
@@ -144,26 +86,22 @@ TEST(DetectFormatBytes, OtherProgramsFilesAndBinaryData) {
       {"nul with >", std::string("\x1f\x8b\x08\0>abc\n", 8), "x.gz", 0},
       {"control byte", "ACGT\x02>s\nAC\n", "x", 0},
       {"text controls", "\x1a>s1\r\n\tACGT\r\n", "x", kCodeFastaGffQual},
-  };
+      // A FASTA header may hold any word; without the '>' first the words decide.
+      {"ms header", ">chrms1\nACGT\n", "f.fas", kCodeFastaGffQual},
+      {"ssw header", ">ssw_contig\nACGT\n", "f.fas", kCodeFastaGffQual},
+      {"blast header", ">BLAST hit 1\nACGT\n", "f.fas", kCodeFastaGffQual},
+      {"clustal header", ">clustal_seq\nACGT\n", "f.fas", kCodeFastaGffQual},
+      {"ace header", ">ASSEMBLY_1\nACGT\n", "f.fas", kCodeFastaGffQual},
+      {"after blank lines", "\n\n  >ms\nAC\n", "f.fas", kCodeFastaGffQual},
+      {"genbank header", ">LOCUS x\nACGT\n", "f.fas", kCodeFastaGffQual},
+      {"ms first", "chrms1\n>s\nACGT\n", "f", kCodeMsOutput},
+      {"ace first", "ASSEMBLY 1\n", "f", kCodeAce}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DetectFormatBytes(c.bytes, c.path), c.code);
   }
   EXPECT_TRUE(LooksBinary(std::string(100, 'A') + std::string(1, '\0')));
   EXPECT_FALSE(LooksBinary(std::string(kTextCheckBytes, 'A') + std::string(1, '\0')));
-}
-
-// A FASTA header may hold any word; the header line must not be taken for another format.
-TEST(DetectFormatBytes, LeadingGreaterThanWinsOverFirstLineWords) {
-  for (const char* text :
-       {">chrms1\nACGT\n", ">ssw_contig\nACGT\n", ">BLAST hit 1\nACGT\n", ">clustal_seq\nACGT\n",
-        ">ASSEMBLY_1\nACGT\n", "\n\n  >ms\nAC\n", ">LOCUS x\nACGT\n"}) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(DetectFormatBytes(text, "f.fas"), kCodeFastaGffQual);
-  }
-  // Without the ">" first the same words decide as before.
-  EXPECT_EQ(DetectFormatBytes("chrms1\n>s\nACGT\n", "f"), kCodeMsOutput);
-  EXPECT_EQ(DetectFormatBytes("ASSEMBLY 1\n", "f"), kCodeAce);
 }
 
 // Files shorter than a magic number are not that format, and nothing beyond their end is read
@@ -194,36 +132,27 @@ TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefix) {
 }
 
 TEST(DetectFormat, ReadsABoundedPrefixOfALargeFile) {
-  const fs::path dir = TempFolder("large");
-  const fs::path file = dir / "big.txt";
+  const TestFolder dir("detect_large");
   // The NEXUS line sits past the prefix: a whole-file scan would find it.
-  WriteFile(file, ">s1\n" + std::string(kDetectPrefixBytes * 4, 'A') + "\n#NEXUS\n");
+  const std::string file =
+      dir.Write("big.txt", ">s1\n" + std::string(kDetectPrefixBytes * 4, 'A') + "\n#NEXUS\n");
   RecordingMessages messages;
-  EXPECT_EQ(DetectFormat(file.string(), messages), kCodeFastaGffQual);
-  fs::remove_all(dir);
+  EXPECT_EQ(DetectFormat(file, messages), kCodeFastaGffQual);
 }
 
-TEST(CheckFileAccess, GivesTheRuntimeErrorCodes) {
-  const fs::path dir = TempFolder("access");
-  WriteFile(dir / "ok.fas", ">a\nAC\n");
-  EXPECT_EQ(CheckFileAccess((dir / "ok.fas").string()), 0);
-  EXPECT_EQ(CheckFileAccess((dir / "missing.fas").string()), 2);
-  EXPECT_EQ(CheckFileAccess((dir / "no" / "such.fas").string()), 3);
-  EXPECT_EQ(CheckFileAccess(dir.string()), 5);
+TEST(CheckFileAccess, GivesTheRuntimeErrorCodesAndCannotOpenMessageTheSystemsReason) {
+  const TestFolder dir("detect_access");
+  const std::string ok = dir.Write("ok.fas", ">a\nAC\n"), missing = dir.File("missing.fas");
+  EXPECT_EQ(CheckFileAccess(ok), 0);
+  EXPECT_EQ(CheckFileAccess(missing), 2);
+  EXPECT_EQ(CheckFileAccess(dir.File("no/such.fas")), 3);
+  EXPECT_EQ(CheckFileAccess(dir.Path()), 5);
   RecordingMessages messages;
-  EXPECT_EQ(DetectFormat((dir / "missing.fas").string(), messages), 0);
+  EXPECT_EQ(DetectFormat(missing, messages), 0);
   EXPECT_EQ(messages.notices, std::vector<std::string>{"I/O Error 2"});
-  fs::remove_all(dir);
-}
-
-TEST(CannotOpenMessage, NamesTheFileAndTheSystemsReason) {
-  const fs::path dir = TempFolder("reason");
-  WriteFile(dir / "ok.fas", ">a\nAC\n");
-  EXPECT_EQ(CannotOpenMessage((dir / "ok.fas").string()), "");
-  EXPECT_EQ(CannotOpenMessage((dir / "x.fas").string()),
-            "cannot open '" + (dir / "x.fas").string() + "': No such file or directory");
-  EXPECT_EQ(CannotOpenMessage(dir.string()), "cannot open '" + dir.string() + "': is a directory");
-  fs::remove_all(dir);
+  EXPECT_EQ(CannotOpenMessage(ok), "");
+  EXPECT_EQ(CannotOpenMessage(missing), "cannot open '" + missing + "': No such file or directory");
+  EXPECT_EQ(CannotOpenMessage(dir.Path()), "cannot open '" + dir.Path() + "': is a directory");
 }
 
 TEST(IoErrorMessage, AccessDeniedNamesTheReadOnlyFile) {

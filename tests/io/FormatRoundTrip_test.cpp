@@ -19,26 +19,14 @@ namespace {
 
 // Blanks, '/', '-', '~', NEXUS and PHYLIP punctuation, 30 characters, names equal after
 // their first 10 characters.
-const std::vector<std::string> kNames = {"plain01",
-                                         "two words",
-                                         "pop1/ind-2",
-                                         "x-1",
-                                         "a~1 first",
-                                         "Population_of_the_valley_no_01",
-                                         "Population_of_the_valley_no_02",
-                                         "Population_of_the_valley_no_03",
-                                         "it's",
-                                         "semi;colon",
-                                         "comma,name",
-                                         "paren(x)",
-                                         "s13",
-                                         "s14",
-                                         "s15",
-                                         "s16",
-                                         "s17",
-                                         "s18",
-                                         "s19",
-                                         "s20"};
+const std::vector<std::string> kNames = [] {
+  std::vector<std::string> names = {"plain01", "two words", "pop1/ind-2", "x-1", "a~1 first"};
+  for (const char* n : {"01", "02", "03"})
+    names.push_back(std::string("Population_of_the_valley_no_") + n);
+  for (const char* n : {"it's", "semi;colon", "comma,name", "paren(x)"}) names.push_back(n);
+  for (int i = 13; i <= 20; ++i) names.push_back("s" + std::to_string(i));
+  return names;
+}();
 
 Rows Alignment() {
   Rows rows;

@@ -8,13 +8,19 @@
 #include "io/AnnotatedFormats.h"
 #include "io/CliRun.h"
 #include "io/GenBankLocation.h"
+#include "io/IoCases.h"
 #include "io/IoTestFiles.h"
-#include "io/TextFormatSupport.h"
 #include "model/GenCodUnit.h"
 
 namespace {
 
 using Parts = std::vector<LocationPart>;
+
+std::vector<std::string> RegionNames(const TSeq& seq) {
+  std::vector<std::string> names;
+  for (const TRegion& r : seq.regions) names.push_back(r.regName);
+  return names;
+}
 
 std::unique_ptr<TDataSeq> ReadGenBank(const std::string& text, RecordingServices& svc,
                                       const std::string& fileName = "dir/sample.gb") {
@@ -119,26 +125,12 @@ TEST(OpenGenBank, JoinedCdsPartsAreChainedWithTheirCodonPositions) {
   ASSERT_EQ(seq.regions.size(), 5u);
   // Sorted by start. codon_start 2 is codon position 3; 11 letters later it is 2.
   // The reverse CDS reads 12..8 first (codon position 1), then 5..1: 1 + 5 letters -> 3.
-  struct Expected {
-    int start, end, kind, codonPos;
-    bool reverse;
-    const char* name;
-  };
-  const Expected expected[] = {{1, 5, kRegCds, 3, true, "t1"},
-                               {8, 12, kRegCds, 1, true, "t1"},
-                               {10, 40, kRegGene, 0, false, "abc"},
-                               {10, 20, kRegCds, 3, false, "abc"},
-                               {30, 40, kRegCds, 2, false, "abc"}};
-  for (std::size_t i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    const TRegion& r = seq.regions[i];
-    EXPECT_EQ(r.regStart, expected[i].start);
-    EXPECT_EQ(r.regEnd, expected[i].end);
-    EXPECT_EQ(r.regType, expected[i].kind);
-    EXPECT_EQ(r.codonPos, expected[i].codonPos);
-    EXPECT_EQ(r.regReverse, expected[i].reverse);
-    EXPECT_EQ(r.regName, expected[i].name);
-  }
+  EXPECT_EQ(RegsOf(seq), (std::vector<Reg>{{1, 5, kRegCds, 3, true},
+                                           {8, 12, kRegCds, 1, true},
+                                           {10, 40, kRegGene, 0, false},
+                                           {10, 20, kRegCds, 3, false},
+                                           {30, 40, kRegCds, 2, false}}));
+  EXPECT_EQ(RegionNames(seq), (std::vector<std::string>{"t1", "t1", "abc", "abc", "abc"}));
   const TRegion &first = seq.regions[3], &second = seq.regions[4];
   EXPECT_EQ(first.nextId, second.regId);
   EXPECT_EQ(second.prevId, first.regId);
@@ -327,26 +319,13 @@ TEST(GenBankText, GappedRegionsAndLinkedPartsReadBackAtTheirLetterPositions) {
   const TSeq& back = *ds->SeqAt(1);
   EXPECT_EQ(back.seqName, "S1");
   EXPECT_EQ(back.letters, "ATGAAACCCGGGTAAGGCCTTTGGGCAT");
-  struct Expected {
-    int start, end, kind;
-    bool reverse;
-    const char* name;
-  };
-  const Expected expected[] = {{1, 17, kRegGene, false, "g1"},
-                               {1, 6, kRegCds, false, "cds1"},
-                               {7, 12, kRegCds, false, "cds1"},
-                               {23, 25, kRegCds, true, "cds2"},
-                               {26, 28, kRegCds, true, "cds2"}};
   ASSERT_EQ(back.regions.size(), 5u);
-  for (std::size_t i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(back.regions[i].regStart, expected[i].start);
-    EXPECT_EQ(back.regions[i].regEnd, expected[i].end);
-    EXPECT_EQ(back.regions[i].regType, expected[i].kind);
-    EXPECT_EQ(back.regions[i].regReverse, expected[i].reverse);
-    EXPECT_EQ(back.regions[i].regName, expected[i].name);
-    EXPECT_EQ(back.regions[i].codonPos, expected[i].kind == kRegCds ? 1 : 0);
-  }
+  EXPECT_EQ(RegsOf(back), (std::vector<Reg>{{1, 17, kRegGene, 0, false},
+                                            {1, 6, kRegCds, 1, false},
+                                            {7, 12, kRegCds, 1, false},
+                                            {23, 25, kRegCds, 1, true},
+                                            {26, 28, kRegCds, 1, true}}));
+  EXPECT_EQ(RegionNames(back), (std::vector<std::string>{"g1", "cds1", "cds1", "cds2", "cds2"}));
   EXPECT_EQ(back.regions[1].nextId, back.regions[2].regId);
   EXPECT_EQ(back.regions[4].nextId, back.regions[3].regId);
 }

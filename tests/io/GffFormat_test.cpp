@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 
 namespace {
 int Apply(TDataSeq& ds, const std::string& text, RecordingServices& svc, bool aligned = false) {
@@ -16,34 +16,21 @@ TEST(ApplyGff, FieldsGiveKindPositionsStrandPhaseAndTheWholeLineAsComment) {
   Fill(ds, {{"s1", "ACGTACGTACGT"}, {"s2", "ACGT"}});
   const std::string line = "s1\tsrc\tCDS\t2\t10\t7\t-\t1\tID=x # note";
   EXPECT_EQ(Apply(ds, "##gff-version 3\n" + line + "\r\n", svc), 1);
-  ASSERT_EQ(ds.SeqAt(1)->regions.size(), 1u);
+  // Phase 1 is codon position 3.
+  EXPECT_EQ(RegsOf(*ds.SeqAt(1)), (std::vector<Reg>{{2, 10, kRegCds, 3, true}}));
   const TRegion& r = ds.SeqAt(1)->regions[0];
-  EXPECT_EQ(r.regType, kRegCds);
   EXPECT_EQ(r.regName, "CDS");
-  EXPECT_EQ(r.regStart, 2);
-  EXPECT_EQ(r.regEnd, 10);
   EXPECT_EQ(r.regValue, 7);
-  EXPECT_TRUE(r.regReverse);
-  EXPECT_EQ(r.codonPos, 3);  // phase 1
   EXPECT_EQ(r.regComment, line);
-}
 
-TEST(ApplyGff, UnknownWordsAreMiscAndPhasesMapOneToThreeAndTwoToTwo) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"s1", "ACGTACGTACGT"}});
+  // Unknown words are misc; phase 2 is codon position 2, 0 is 1.
   Apply(ds,
-        "s1\t.\tTF_binding_site\t1\t2\t.\t+\t2\ns1\t.\texon\t3\t4\t.\t+\t0\ns1\t.\tgene\t5\t6\t.\t+"
+        "s2\t.\tTF_binding_site\t1\t2\t.\t+\t2\ns2\t.\texon\t3\t4\t.\t+\t0\ns2\t.\tgene\t4\t4\t.\t+"
         "\t.\n",
         svc);
-  const auto& regions = ds.SeqAt(1)->regions;
-  ASSERT_EQ(regions.size(), 3u);
-  EXPECT_EQ(regions[0].regType, kRegMisc);
-  EXPECT_EQ(regions[0].codonPos, 2);
-  EXPECT_EQ(regions[1].regType, kRegExon);
-  EXPECT_EQ(regions[1].codonPos, 1);
-  EXPECT_EQ(regions[2].regType, kRegGene);
-  EXPECT_EQ(regions[2].codonPos, 0);
+  EXPECT_EQ(RegsOf(*ds.SeqAt(2)), (std::vector<Reg>{{1, 2, kRegMisc, 2, false},
+                                                    {3, 4, kRegExon, 1, false},
+                                                    {4, 4, kRegGene, 0, false}}));
 }
 
 TEST(ApplyGff, AlignedCoordinatesSkipTheGapsBeforeThePosition) {
@@ -51,9 +38,8 @@ TEST(ApplyGff, AlignedCoordinatesSkipTheGapsBeforeThePosition) {
   TDataSeq ds(svc);
   Fill(ds, {{"s1", "AC--GT-A"}});
   Apply(ds, "s1\t.\tCDS\t3\t5\t.\t+\t0\n", svc, true);
-  ASSERT_EQ(ds.SeqAt(1)->regions.size(), 1u);
-  EXPECT_EQ(ds.SeqAt(1)->regions[0].regStart, 5);  // third letter G stands in column 5
-  EXPECT_EQ(ds.SeqAt(1)->regions[0].regEnd, 8);    // fifth letter A in column 8
+  // The third letter G stands in column 5, the fifth letter A in column 8.
+  EXPECT_EQ(RegsOf(*ds.SeqAt(1)), (std::vector<Reg>{{5, 8, kRegCds, 1, false}}));
 }
 
 TEST(ApplyGff, UnknownSequencesAreSkippedAndBadPositionsReportedOnce) {
@@ -77,11 +63,9 @@ TEST(ApplyGff, RegionsBeyondTheSequenceAreClippedOrDropped) {
   TDataSeq ds(svc);
   Fill(ds, {{"s1", "ACGTACGTAC"}});
   Apply(ds, "s1\t.\tgene\t1\t2147483647\ns1\t.\tCDS\t11\t20\ns1\t.\texon\t4\t10\n", svc);
-  const auto& regions = ds.SeqAt(1)->regions;
-  ASSERT_EQ(regions.size(), 2u);
-  EXPECT_EQ(regions[0].regStart, 1);
-  EXPECT_EQ(regions[0].regEnd, 10);
-  EXPECT_EQ(regions[1].regEnd, 10);  // ends on the last letter: untouched
+  // The exon ends on the last letter: untouched.
+  EXPECT_EQ(RegsOf(*ds.SeqAt(1)),
+            (std::vector<Reg>{{1, 10, kRegGene, 0, false}, {4, 10, kRegExon, 0, false}}));
   EXPECT_EQ(svc.messages.errors,
             Lines("a.gff: 1 region(s) reaching past the end of their sequence were clipped to "
                   "it; 1 lying wholly beyond it were dropped"));

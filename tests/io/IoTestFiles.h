@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TestPaths.h"
+
 class TestFolder {
  public:
   explicit TestFolder(const std::string& name)
@@ -34,3 +36,12 @@ class TestFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A file of tests/data.
+inline std::string Data(const std::string& name) {
+  return std::string(NODRIX_TEST_DATA) + "/" + name;
+}
+
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}

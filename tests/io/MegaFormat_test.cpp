@@ -1,63 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 
-namespace {
-Rows ReadMega(const std::string& text, RecordingServices& svc, bool* ok = nullptr) {
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.meg");
-  const bool read = OpenMega(MemorySource(text), ctx, ds);
-  if (ok) *ok = read;
-  return RowsOf(ds);
-}
-}  // namespace
-
-TEST(OpenMega, NameIsTheFirstWordAndTheRestOfItsLineAreLetters) {
-  RecordingServices svc;
-  EXPECT_EQ(
-      ReadMega(
-          "#mega\n!Title two;\n!Format DataType=DNA\n  indel=-;\n#a  AC GT\n  TT\n#b\nACGTTT\n",
-          svc),
-      (Rows{{"a", "ACGTTT"}, {"b", "ACGTTT"}}));
-  EXPECT_EQ(MessageCount(svc), 0u);
-}
-
-TEST(OpenMega, RepeatedNamesContinueTheirSequence) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadMega("#MEGA\nTITLE: interleaved\n#a ACG\n#b TTG\n\n#a TAA\n#b CCC\n", svc),
-            (Rows{{"a", "ACGTAA"}, {"b", "TTGCCC"}}));
-}
-
-TEST(OpenMega, QuotedTextIsACommentEvenAcrossLines) {
-  RecordingServices svc;
-  EXPECT_EQ(
-      ReadMega("#MEGA\n!Title \"x; y\";\n\"comments\"\n#a AC\"GT\n more\"TT\n#b\nACTT\n", svc),
-      (Rows{{"a", "ACTT"}, {"b", "ACTT"}}));
-}
-
-// Not the first block's names repeated: a repeat is a sequence of its own, never appended.
-TEST(OpenMega, RepeatedNameOutsideAnInterleavedFileIsANewSequence) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadMega("#MEGA\nTITLE: t\n#a ACG\n#b TTG\n#a CCC\n", svc),
-            (Rows{{"a", "ACG"}, {"b", "TTG"}, {"a~1", "CCC"}}));
-  EXPECT_EQ(
-      svc.messages.notices,
-      (std::vector<std::string>{"x.meg: names repeated in a file that is not interleaved; "
-                                "each repeat is a sequence of its own, renamed:\r\na -> a~1"}));
-}
-
-TEST(OpenMega, GdeFileWithoutHeaderStartsWithASequence) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadMega("#x\nAC\n#y\nGT\n", svc), (Rows{{"x", "AC"}, {"y", "GT"}}));
-}
-
-TEST(OpenMega, FileWithoutSequencesIsNotMega) {
-  RecordingServices svc;
-  bool ok = true;
-  EXPECT_TRUE(ReadMega("#MEGA\nTITLE: nothing\n", svc, &ok).empty());
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(svc.messages.notices, Lines("This is not a MEGA file format"));
+// A name is the first word and the rest of its line letters; quoted text is a comment even
+// across lines; names repeat to continue their sequence only in an interleaved file (a repeat
+// in the first block is a sequence of its own); a GDE file starts without a header.
+TEST(OpenMega, NamesLettersCommentsAndRepeats) {
+  ExpectCases(
+      DatasetRows("x.meg", OpenMega),
+      {{"name then letters",
+        "#mega\n!Title two;\n!Format DataType=DNA\n  indel=-;\n#a  AC GT\n  TT\n#b\nACGTTT\n",
+        {{"a", "ACGTTT"}, {"b", "ACGTTT"}}},
+       {"interleaved",
+        "#MEGA\nTITLE: interleaved\n#a ACG\n#b TTG\n\n#a TAA\n#b CCC\n",
+        {{"a", "ACGTAA"}, {"b", "TTGCCC"}}},
+       {"quoted comment",
+        "#MEGA\n!Title \"x; y\";\n\"comments\"\n#a AC\"GT\n more\"TT\n#b\nACTT\n",
+        {{"a", "ACTT"}, {"b", "ACTT"}}},
+       {"repeat not interleaved",
+        "#MEGA\nTITLE: t\n#a ACG\n#b TTG\n#a CCC\n",
+        {{"a", "ACG"}, {"b", "TTG"}, {"a~1", "CCC"}},
+        true,
+        {},
+        {"x.meg: names repeated in a file that is not interleaved; each repeat is a sequence of "
+         "its own, renamed:\r\na -> a~1"}},
+       {"gde", "#x\nAC\n#y\nGT\n", {{"x", "AC"}, {"y", "GT"}}},
+       {"no sequences",
+        "#MEGA\nTITLE: nothing\n",
+        {},
+        false,
+        {},
+        {"This is not a MEGA file format"}}});
 }
 
 TEST(MegaText, HeaderLinesThenNameLetterAndEmptyLines) {

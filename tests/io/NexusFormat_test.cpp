@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 
 namespace {
 Rows ReadNexus(const std::string& text, RecordingServices& svc, TDataProj* into = nullptr,
@@ -17,77 +17,53 @@ Rows ReadNexus(const std::string& text, RecordingServices& svc, TDataProj* into 
 const char* kTaxa = "#NEXUS\nBEGIN TAXA;\nDIMENSIONS NTAX=2;\nTAXLABELS a b;\nEND;\n";
 }  // namespace
 
-TEST(OpenNexus, SequentialEntriesAreNamedByTheLabelThatOpensThem) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadNexus(std::string(kTaxa) + "BEGIN DATA;\nMATRIX\nb TTTT\nA ACGT\n;\nEND;\n", svc),
-            (Rows{{"b", "TTTT"}, {"a", "ACGT"}}));
-}
-
-TEST(OpenNexus, SequentialContinuationLinesKeepAllTheirTokens) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadNexus(std::string(kTaxa) +
-                          "BEGIN DATA;\nDIMENSIONS NCHAR=12;\nMATRIX\na ACGT\nAC GT TTTT\n"
-                          "b ACGT ACGT\nACGT\n;\nEND;\n",
-                      svc),
-            (Rows{{"a", "ACGTACGTTTTT"}, {"b", "ACGTACGTACGT"}}));
-  EXPECT_EQ(MessageCount(svc), 0u);
-}
-
-TEST(OpenNexus, SequentialMatrixWithoutLabelsUsesTheCharacterCount) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadNexus("#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nMATRIX\n"
-                      "'first one' ACGT\nACGT\nsecond ACGTACGT\n;\nEND;\n",
-                      svc),
-            (Rows{{"first one", "ACGTACGT"}, {"second", "ACGTACGT"}}));
-}
-
-TEST(OpenNexus, InterleavedMatrixCyclesMatchesNamesAndCopiesMatchCharacters) {
-  RecordingServices svc;
-  // NTAX after DIMENSIONS counts; '_' and ' ' name the same taxon; '.' copies row 1.
-  EXPECT_EQ(ReadNexus("#NEXUS\nbegin data;\ndimensions ntax=2 nchar=8;\n"
-                      "format interleave=yes datatype=dna;\nmatrix\n"
-                      "'x y' ACGT\nz    A..T\n\nx_y  GGCC\nz    .A..\n;\nend;\n",
-                      svc),
-            (Rows{{"x y", "ACGTGGCC"}, {"z", "ACGTGACC"}}));
-  EXPECT_EQ(MessageCount(svc), 0u);
-}
-
-TEST(OpenNexus, InterleavedMatrixWithoutTaxonCountIsRefused) {
-  RecordingServices svc;
-  bool ok = true;
-  EXPECT_TRUE(ReadNexus("#NEXUS\nBEGIN DATA;\nFORMAT INTERLEAVE;\nMATRIX\na AC\nb GT\n;\nEND;\n",
-                        svc, nullptr, &ok)
-                  .empty());
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(svc.messages.notices,
-            (std::vector<std::string>{
-                "Number of taxa (NTAX clause) is missing\r\nCannot proceed with file x.nex"}));
-}
-
-TEST(OpenNexus, WrongFilesGiveTheirNotices) {
-  RecordingServices svc;
-  bool ok = true;
-  ReadNexus("BEGIN DATA;\n", svc, nullptr, &ok);
-  EXPECT_FALSE(ok);
-  ReadNexus("#NEXUS\nBEGIN DATA;\nDIMENSIONS NCHAR=4;\nEND;\n", svc, nullptr, &ok);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(svc.messages.notices,
-            (std::vector<std::string>{
-                "This file is not a NEXUS file!",
-                "File x.nex does no contain any sequences\r\nor it is of wrong format"}));
-}
-
-TEST(OpenNexus, CutShortFileReportsWhatIsMissing) {
-  RecordingServices svc;
-  EXPECT_EQ(
-      ReadNexus(std::string(kTaxa) + "BEGIN DATA;\nDIMENSIONS NCHAR=4;\nMATRIX\na ACGT\nb AC [cut",
-                svc),
-      (Rows{{"a", "ACGT"}, {"b", "AC"}}));
-  EXPECT_EQ(svc.messages.errors,
-            (std::vector<std::string>{"x.nex, line 10: comment opened by '[' is never closed",
-                                      "x.nex, line 8: command MATRIX is not closed by ';'",
-                                      "x.nex, line 6: block DATA is not closed by END;",
-                                      "x.nex, line 10: taxon b has 2 characters, NCHAR is 4"}));
+// Sequential entries are named by the label that opens them and keep every token of their
+// continuation lines; without labels the character count ends a row; in an interleaved matrix
+// NTAX after DIMENSIONS counts, '_' and ' ' name the same taxon and '.' copies row 1.
+TEST(OpenNexus, MatricesWrongFilesAndCutFiles) {
+  const std::string taxa = kTaxa;
+  ExpectCases(
+      [](const std::string& text, RecordingServices& svc, Rows& rows) {
+        bool ok = false;
+        rows = ReadNexus(text, svc, nullptr, &ok);
+        return ok;
+      },
+      {{"labels",
+        taxa + "BEGIN DATA;\nMATRIX\nb TTTT\nA ACGT\n;\nEND;\n",
+        {{"b", "TTTT"}, {"a", "ACGT"}}},
+       {"continuation lines",
+        taxa + "BEGIN DATA;\nDIMENSIONS NCHAR=12;\nMATRIX\na ACGT\nAC GT TTTT\nb ACGT "
+               "ACGT\nACGT\n;\nEND;\n",
+        {{"a", "ACGTACGTTTTT"}, {"b", "ACGTACGTACGT"}}},
+       {"character count",
+        "#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nMATRIX\n'first one' ACGT\nACGT\nsecond "
+        "ACGTACGT\n;\nEND;\n",
+        {{"first one", "ACGTACGT"}, {"second", "ACGTACGT"}}},
+       {"interleaved",
+        "#NEXUS\nbegin data;\ndimensions ntax=2 nchar=8;\nformat interleave=yes "
+        "datatype=dna;\nmatrix\n'x y' ACGT\nz    A..T\n\nx_y  GGCC\nz    .A..\n;\nend;\n",
+        {{"x y", "ACGTGGCC"}, {"z", "ACGTGACC"}}},
+       {"interleaved without NTAX",
+        "#NEXUS\nBEGIN DATA;\nFORMAT INTERLEAVE;\nMATRIX\na AC\nb GT\n;\nEND;\n",
+        {},
+        false,
+        {},
+        {"Number of taxa (NTAX clause) is missing\r\nCannot proceed with file x.nex"}},
+       {"not nexus", "BEGIN DATA;\n", {}, false, {}, {"This file is not a NEXUS file!"}},
+       {"no matrix",
+        "#NEXUS\nBEGIN DATA;\nDIMENSIONS NCHAR=4;\nEND;\n",
+        {},
+        false,
+        {},
+        {"File x.nex does no contain any sequences\r\nor it is of wrong format"}},
+       {"cut short",
+        taxa + "BEGIN DATA;\nDIMENSIONS NCHAR=4;\nMATRIX\na ACGT\nb AC [cut",
+        {{"a", "ACGT"}, {"b", "AC"}},
+        true,
+        {"x.nex, line 10: comment opened by '[' is never closed",
+         "x.nex, line 8: command MATRIX is not closed by ';'",
+         "x.nex, line 6: block DATA is not closed by END;",
+         "x.nex, line 10: taxon b has 2 characters, NCHAR is 4"}}});
 }
 
 // The coding lists come back as coding regions, so the columns the NEXUS writer classed keep
@@ -104,24 +80,17 @@ TEST(OpenNexus, CodonListsBecomeIntronAndCodingRegionsOfEverySequence) {
               svc, &proj);
     const TSeq* b = proj.DatasetAt(0)->SeqAt(2);
     const bool withN = std::string(lists).starts_with("N");
-    ASSERT_EQ(b->regions.size(), withN ? 2u : 1u);
-    const TRegion& exon = b->regions.back();
-    EXPECT_EQ(exon.regType, kRegCds);
-    EXPECT_EQ(exon.regName, "Exon1");
-    EXPECT_EQ(exon.regStart, 4);
-    EXPECT_EQ(exon.regEnd, 9);
-    EXPECT_EQ(exon.codonPos, 1);
+    std::vector<Reg> expected{{4, 9, kRegCds, 1, false}};
+    if (withN) expected.insert(expected.begin(), Reg{1, 3, kRegIntron, 0, false});
+    EXPECT_EQ(RegsOf(*b), expected);
+    EXPECT_EQ(b->regions.back().regName, "Exon1");
     EXPECT_EQ(b->CodonPosAt(8), 2);
     if (withN) {
-      EXPECT_EQ(b->regions[0].regType, kRegIntron);
       EXPECT_EQ(b->regions[0].regName, "Intron1");
-      EXPECT_EQ(b->regions[0].regEnd, 3);
     }
   }
-}
-
-TEST(OpenNexus, UnparsableCodonStartGivesItsNotice) {
-  RecordingServices svc;
+  // An unparsable codon start gives its notice and no region.
+  EXPECT_TRUE(svc.messages.notices.empty());
   TDataProj proj(svc);
   ReadNexus(std::string(kTaxa) + "BEGIN DATA;\nMATRIX\na ACG\nb ACG\n;\nEND;\n" +
                 "BEGIN CODONS;\nCODONPOSSET * x = N: one-3;\nEND;\n",

@@ -9,7 +9,7 @@
 
 TEST(OpenPhdRecords, EveryRecordOfTheSampleIsReadAndNamedAfterItsTrace) {
   RecordingServices svc;
-  const auto records = OpenPhdRecords(TestData("phd1"), svc);
+  const auto records = OpenPhdRecords(Data("phd1"), svc);
   // Counted with awk between each BEGIN_DNA and END_DNA of the file: 876, 862 and 1280 lines.
   ASSERT_EQ(records.size(), 3u);
   const TSeq& seq = *records[0];
@@ -20,7 +20,7 @@ TEST(OpenPhdRecords, EveryRecordOfTheSampleIsReadAndNamedAfterItsTrace) {
   EXPECT_EQ(seq.peakPos[0], 6);
   EXPECT_EQ(seq.peakPos[9], 108);
   EXPECT_EQ(seq.seqName, "34_222_(80-A03-19).b.ab1");
-  EXPECT_EQ(seq.sourceFile, TestData("phd1"));
+  EXPECT_EQ(seq.sourceFile, Data("phd1"));
   EXPECT_TRUE(seq.traceA.empty());  // the named .ab1 is not beside it
   EXPECT_FALSE(seq.showTrace);
   EXPECT_EQ(records[1]->letters.size(), 862u);
@@ -41,7 +41,7 @@ TEST(ReadPhdRecords, OneRecordIsNamedAfterTheFile) {
 TEST(ReadPhdRecords, BaseLinesGiveLetterQualityAndPeakAndTheNamedTraceGivesChannels) {
   RecordingServices svc;
   QTemporaryDir dir;
-  QFile::copy(QString::fromStdString(TestData("310.ab1")), dir.filePath("310.ab1"));
+  QFile::copy(QString::fromStdString(Data("310.ab1")), dir.filePath("310.ab1"));
   const std::string phd = dir.filePath("310.ab1.phd.1").toStdString();
   const std::string text =
       "begin_sequence 310.ab1\r\n\r\nBEGIN_COMMENT\r\nEND_COMMENT\r\nBEGIN_DNA\r\n"
@@ -73,8 +73,7 @@ TEST(RunPhred, TtunerQualityLoadsAndNothingIsWrittenBesideTheTrace) {
   RecordingServices svc;
   QTemporaryDir dir;
   const std::string trace = dir.filePath("310.ab1").toStdString();
-  ASSERT_TRUE(
-      QFile::copy(QString::fromStdString(TestData("310.ab1")), QString::fromStdString(trace)));
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(Data("310.ab1")), QString::fromStdString(trace)));
   TSeq seq;
   ASSERT_TRUE(LoadTraceQuality(trace, seq, svc));  // no .qual yet: the base caller runs
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"310.ab1"});
@@ -106,9 +105,9 @@ TEST(RunPhred, ThePhredInTheProgramFolderComesFirstAndNoneIsAClearMessage) {
   Spit(trace, "ABIF");
   BaseCalls calls;
   EXPECT_EQ(RunPhred(trace, svc, calls), 3);
-  EXPECT_EQ(Slurp(dir.filePath("args.txt").toStdString()), "t.ab1 -s -q -p\n");
+  EXPECT_EQ(TestFolder::Read(dir.filePath("args.txt").toStdString()), "t.ab1 -s -q -p\n");
   EXPECT_EQ(calls.qual, ">t.ab1\n");
-  const std::string folder = Slurp(dir.filePath("folder.txt").toStdString());
+  const std::string folder = TestFolder::Read(dir.filePath("folder.txt").toStdString());
   EXPECT_NE(folder, dir.path().toStdString() + "\n");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.substr(0, folder.size() - 1))));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("t.ab1.qual")));

@@ -1,105 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 #include "support/TestPaths.h"
 
-namespace {
-Rows ReadPhylip(const std::string& text, RecordingServices& svc, bool* ok = nullptr) {
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.phy");
-  const bool read = OpenPhylip(MemorySource(text), ctx, ds);
-  if (ok) *ok = read;
-  return RowsOf(ds);
-}
-}  // namespace
-
-TEST(OpenPhylip, InterleavedBlocksAppendInRowOrder) {
-  RecordingServices svc;
-  const Rows expected = {{"a", "ACGTAAAA"}, {"b", "TTGGCCCC"}};
-  // With blank lines between blocks, without them, and flagged "I" on the first line.
-  for (const char* text :
-       {"2 8\na ACGT\nb TTGG\n\nAAAA\nCCCC\n", "2 8\na ACGT\nb TTGG\nAAAA\nCCCC\n",
-        "2 8 I\na AC GT\nb TTGG\n  AAAA\n  CCCC\n"}) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(ReadPhylip(text, svc), expected);
-  }
-  EXPECT_EQ(MessageCount(svc), 0u);
-}
-
-TEST(OpenPhylip, SequentialSequencesRunOverSeveralLines) {
-  RecordingServices svc;
-  // The writer's own layout: name alone on its line, letters below, a blank line after.
-  EXPECT_EQ(ReadPhylip("2 8\na         \nACGT\nAAAA\n\nb\nTTGGCCCC\n", svc),
-            (Rows{{"a", "ACGTAAAA"}, {"b", "TTGGCCCC"}}));
-  EXPECT_EQ(MessageCount(svc), 0u);
+// Interleaved blocks (with blank lines between them, without, flagged "I"), the writer's own
+// sequential layout, names glued to their letters in PHYLIP's 10-character field or holding a
+// blank (only the strict field gives every row the announced length; where blank-ended names
+// fit they stay). A data set the file's end cuts off (a sequence short of the count line's
+// length, or fewer sequences than announced) is kept in no part; one damaged before the end is
+// kept and the damage told.
+TEST(OpenPhylip, LayoutsNameFieldsAndCutDataSets) {
+  const Rows ab = {{"a", "ACGTAAAA"}, {"b", "TTGGCCCC"}};
+  const std::string cut = "x.phy is cut short at line ";
+  const std::string unfinished = ": the data set of line ";
+  const std::string nothing = " letters) is unfinished; nothing of it was kept";
+  ExpectCases(DatasetRows("x.phy", OpenPhylip),
+              {{"interleaved, blank line", "2 8\na ACGT\nb TTGG\n\nAAAA\nCCCC\n", ab},
+               {"interleaved", "2 8\na ACGT\nb TTGG\nAAAA\nCCCC\n", ab},
+               {"interleaved flag", "2 8 I\na AC GT\nb TTGG\n  AAAA\n  CCCC\n", ab},
+               {"sequential", "2 8\na         \nACGT\nAAAA\n\nb\nTTGGCCCC\n", ab},
+               {"strict glued",
+                "2 4\nSeq1AAAAAAACGT\nSeq2AAAAAAACGA\n",
+                {{"Seq1AAAAAA", "ACGT"}, {"Seq2AAAAAA", "ACGA"}}},
+               {"strict with blank",
+                "2 6\nHomo sapieACG TAA\nPan panisc\nACGTAC\n",
+                {{"Homo sapie", "ACGTAA"}, {"Pan panisc", "ACGTAC"}}},
+               {"long relaxed name", "1 4\nLongNameOf12 ACGT\n", {{"LongNameOf12", "ACGT"}}},
+               {"fewer letters",
+                "3 6\na ACGTAC\nb ACG\n",
+                {},
+                false,
+                {cut + "3" + unfinished + "1 (3 sequences of 6" + nothing}},
+               {"short last",
+                "2 8\na ACGTAAAA\nb TTGG\n",
+                {},
+                false,
+                {cut + "3" + unfinished + "1 (2 sequences of 8" + nothing}},
+               {"short block",
+                "2 8 I\na ACGT\nb TTGG\n\nAAAA\n",
+                {},
+                false,
+                {cut + "5" + unfinished + "1 (2 sequences of 8" + nothing}},
+               {"second data set cut",
+                "1 4\na ACGT\n2 4\nb ACGT\nc AC\n",
+                {{"a", "ACGT"}},
+                true,
+                {cut + "5" + unfinished + "3 (2 sequences of 4" + nothing}},
+               {"damaged, not cut",
+                "2 6\na ACG\nb ACGTAC\n",
+                {{"a", "ACG"}, {"b", "ACGTAC"}},
+                true,
+                {"x.phy, line 2: sequence a has 3 letters, line 1 says 6"}}});
 }
 
 TEST(OpenPhylip, BadFirstLineReadsNothingAndNamesTheLine) {
   for (const char* text : {"3 x\na ACG\n", "0 5\n", "", "seqs\n"}) {
     SCOPED_TRACE(text);
     RecordingServices svc;
-    bool ok = true;
-    EXPECT_TRUE(ReadPhylip(text, svc, &ok).empty());
-    EXPECT_FALSE(ok);
+    Rows rows;
+    EXPECT_FALSE(DatasetRows("x.phy", OpenPhylip)(text, svc, rows));
+    EXPECT_TRUE(rows.empty());
     ASSERT_EQ(svc.messages.errors.size(), 1u);
     EXPECT_EQ(svc.messages.errors[0].rfind("x.phy", 0), 0u) << svc.messages.errors[0];
   }
-}
-
-// A data set the file's end cuts off (a sequence short of the count line's length, or fewer
-// sequences than it announces) is kept in no part; one damaged before the end is kept and the
-// damage told.
-TEST(OpenPhylip, CutDataSetsAreDroppedDamagedOnesKept) {
-  const std::string cut = "x.phy is cut short at line ";
-  struct Case {
-    const char* text;
-    Rows rows;
-    std::vector<std::string> errors;
-  };
-  const Case cases[] = {
-      {"3 6\na ACGTAC\nb ACG\n",
-       {},
-       {cut + "3: the data set of line 1 (3 sequences of 6 letters) is unfinished; nothing of it "
-              "was kept"}},
-      {"2 8\na ACGTAAAA\nb TTGG\n",
-       {},
-       {cut + "3: the data set of line 1 (2 sequences of 8 letters) is unfinished; nothing of it "
-              "was kept"}},
-      {"2 8 I\na ACGT\nb TTGG\n\nAAAA\n",
-       {},
-       {cut + "5: the data set of line 1 (2 sequences of 8 letters) is unfinished; nothing of it "
-              "was kept"}},
-      // The first data set is whole; the second ends inside its last sequence.
-      {"1 4\na ACGT\n2 4\nb ACGT\nc AC\n",
-       {{"a", "ACGT"}},
-       {cut + "5: the data set of line 3 (2 sequences of 4 letters) is unfinished; nothing of it "
-              "was kept"}},
-      // a is short but b, at the end, is whole: damaged, not cut.
-      {"2 6\na ACG\nb ACGTAC\n",
-       {{"a", "ACG"}, {"b", "ACGTAC"}},
-       {"x.phy, line 2: sequence a has 3 letters, line 1 says 6"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    RecordingServices svc;
-    EXPECT_EQ(ReadPhylip(c.text, svc), c.rows);
-    EXPECT_EQ(svc.messages.errors, c.errors);
-    EXPECT_EQ(svc.messages.CutShortCount(), c.errors.front().starts_with(cut) ? 1 : 0);
-  }
-}
-
-// Names glued to their letters in PHYLIP's 10-character field, and names holding a blank:
-// only the strict field gives every row the 4 letters the first line announces.
-TEST(OpenPhylip, StrictNameFieldIsTakenWhenOnlyItFitsTheLength) {
-  RecordingServices svc;
-  EXPECT_EQ(ReadPhylip("2 4\nSeq1AAAAAAACGT\nSeq2AAAAAAACGA\n", svc),
-            (Rows{{"Seq1AAAAAA", "ACGT"}, {"Seq2AAAAAA", "ACGA"}}));
-  EXPECT_EQ(ReadPhylip("2 6\nHomo sapieACG TAA\nPan panisc\nACGTAC\n", svc),
-            (Rows{{"Homo sapie", "ACGTAA"}, {"Pan panisc", "ACGTAC"}}));
-  // Where blank-ended names fit, they stay: a 12-character name is not cut.
-  EXPECT_EQ(ReadPhylip("1 4\nLongNameOf12 ACGT\n", svc), (Rows{{"LongNameOf12", "ACGT"}}));
-  EXPECT_EQ(MessageCount(svc), 0u);
 }
 
 namespace {
@@ -184,7 +148,7 @@ TEST(OpenPhylipDataSets, PhylipsOwnFilesReadWholeOrCutShort) {
 
 // The layouts worked out by hand from PHYLIP's documentation: a 10-character name field
 // followed by the letters, every row as long as the first line says.
-TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCutting) {
+TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCuttingAndSavedWithoutAsking) {
   RecordingServices svc;
   TDataSeq ds(svc);
   Fill(ds, {{"abc", "ACGT"},
@@ -197,14 +161,12 @@ TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCutting) {
             "4 4\r\nabc       ACGT\r\nPopulationACGA\r\nPopulati~1-AC-\r\n"
             "two_words_GG--\r\n");
   EXPECT_EQ(clashes, Lines("Population_A_02 -> Populati~1"));
-}
 
-TEST(SavePhylip, NamesTheClashesAndThePaddingWithoutAsking) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"sample_0001", "ACGT"}, {"sample_0002", "AC"}});
+  // Saved, the clashes and the padding are named without asking.
+  TDataSeq samples(svc);
+  Fill(samples, {{"sample_0001", "ACGT"}, {"sample_0002", "AC"}});
   const std::string path = std::string(NODRIX_BINARY_DIR) + "/phylip_save_test.phy";
-  EXPECT_TRUE(SavePhylip(path, ds, svc));
+  EXPECT_TRUE(SavePhylip(path, samples, svc));
   EXPECT_TRUE(svc.messages.questions.empty());
   EXPECT_EQ(
       svc.messages.notices,
@@ -215,7 +177,7 @@ TEST(SavePhylip, NamesTheClashesAndThePaddingWithoutAsking) {
           "file will show maximal length.\r\nShorter sequences end in '-' up to that length."}));
 }
 
-TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLast) {
+TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLastAndSavedAfterAsking) {
   RecordingServices svc;
   TDataSeq ds(svc);
   Fill(ds, {{"abc", "ACGT"}, {"ABCDEFGHIJKL", "AC"}, {"two words", "GG"}});
@@ -223,15 +185,13 @@ TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLast) {
   EXPECT_EQ(PhylipLinesText(ds, true),
             "3 4\r\nabc       \r\nACGT\r\n\r\nABCDEFGHIL\r\n-AC\r\n\r\ntwo_words \r\nGG\r\n\r\n");
   EXPECT_EQ(PhylipLinesText(ds, false).substr(25, 14), "ABCDEFGHIJKL\r\n");
-}
 
-TEST(SavePhylipLines, AsksAboutTruncationAndWarnsAboutUnequalLengths) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"a", "ACGT"}, {"b", "AC"}});
+  // Saved, it asks about truncation and warns about unequal lengths.
+  TDataSeq ab(svc);
+  Fill(ab, {{"a", "ACGT"}, {"b", "AC"}});
   svc.messages.answers = {true};
   const std::string path = std::string(NODRIX_BINARY_DIR) + "/phylip_lines_save_test.phy";
-  EXPECT_TRUE(SavePhylipLines(path, ds, svc));
+  EXPECT_TRUE(SavePhylipLines(path, ab, svc));
   EXPECT_EQ(svc.messages.questions, Lines("Truncate sequence names to 10 symbols?"));
   EXPECT_EQ(svc.messages.notices,
             (std::vector<std::string>{"Warning: sequences are of different lengths!\r\nSequence "

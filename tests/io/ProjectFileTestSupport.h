@@ -192,3 +192,11 @@ inline std::string FileOf(const TDataProj& p) {
   EXPECT_TRUE(BuildProjectFile(p, GridFileSettings{}, bytes, error)) << error;
   return bytes;
 }
+
+// The file of FillRichProject's project.
+inline std::string RichFile() {
+  RecordingServices svc;
+  TDataProj p(svc);
+  FillRichProject(p);
+  return FileOf(p);
+}

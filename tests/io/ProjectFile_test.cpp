@@ -141,7 +141,7 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
   ind.attributes = {{"mass", "", 0, 5e12}};
   p.AddIndivid(ind);
   EXPECT_FALSE(WriteProject(path, p, GridFileSettings{}));
-  EXPECT_EQ(Slurp(path), "the user's previous file");
+  EXPECT_EQ(TestFolder::Read(path), "the user's previous file");
   ASSERT_EQ(svc.messages.errors.size(), 1u);
   EXPECT_NE(svc.messages.errors[0].find("attribute mass"), std::string::npos);
 
@@ -165,7 +165,7 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
       WriteProject(dir.filePath("no/such/folder/x.df").toStdString(), one, GridFileSettings{}));
   EXPECT_NE(svc.messages.errors.back().find("I/O Error"), std::string::npos);
   ASSERT_TRUE(WriteProject(path, one, GridFileSettings{}));
-  EXPECT_EQ(Slurp(path).substr(4, 8), "Nodrix_3");
+  EXPECT_EQ(TestFolder::Read(path).substr(4, 8), "Nodrix_3");
 }
 
 TEST(DatasetFile, VersionOnePadsACopyAndReadsBackRunLengthTraces) {
@@ -234,9 +234,7 @@ TEST(DatasetFile, VersionOnePadsACopyAndReadsBackRunLengthTraces) {
 
 TEST(ReadProject, NonEmptyWindowKeepsEachSequenceWithItsOwnIndividual) {
   RecordingServices svc;
-  TDataProj source(svc);
-  FillRichProject(source);
-  const std::string bytes = FileOf(source);
+  const std::string bytes = RichFile();
 
   TDataProj window(svc);
   TIndivid old;
@@ -266,21 +264,19 @@ TEST(ReadProject, StoredPathsAndTracesStayAsSaved) {
   AddRow(*p.DatasetAt(0), std::move(gone));
   // The raw trace exists but the stored channels are the edited ones: they are kept.
   auto edited = TraceRead("edited");
-  edited->sourceFile = TestData("310.ab1");
+  edited->sourceFile = Data("310.ab1");
   AddRow(*p.DatasetAt(0), std::move(edited));
   TDataProj back(svc);
   ASSERT_EQ(ReadProjectBytes(FileOf(p), "p.df", back, 0), 0);
   EXPECT_EQ(back.DatasetAt(0)->SeqAt(1)->sourceFile, "/no/such/dir/read7.ab1[3]");
-  EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->sourceFile, TestData("310.ab1"));
+  EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->sourceFile, Data("310.ab1"));
   EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->traceA, p.DatasetAt(0)->SeqAt(2)->traceA);
   EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->peakPos, p.DatasetAt(0)->SeqAt(2)->peakPos);
 }
 
 TEST(ReadProject, NameFiltersChooseDatasetsByTheWindowsNames) {
   RecordingServices svc;
-  TDataProj source(svc);
-  FillRichProject(source);  // locusA, empty (not stored), locusB
-  const std::string bytes = FileOf(source);
+  const std::string bytes = RichFile();  // locusA, empty (not stored), locusB
   TDataProj onlyB(svc);
   onlyB.NewDataset();
   onlyB.RenameDataset(0, "locusB");
@@ -366,10 +362,7 @@ TEST(ReadProject, TruncatedFilesKeepTheWholeRecordsAndSayWhatHappened) {
 }
 
 TEST(ReadProject, CorruptedCountsSizesAndOffsetsNeverCrash) {
-  RecordingServices quiet;
-  TDataProj source(quiet);
-  FillRichProject(source);
-  const std::string bytes = FileOf(source);
+  const std::string bytes = RichFile();
   for (std::size_t at = 12; at + 2 <= bytes.size(); at += 2) {
     for (const char* pattern : {"\xFF\xFF", "\x00\x00"}) {
       std::string bad = bytes;

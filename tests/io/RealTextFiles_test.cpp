@@ -3,7 +3,7 @@
 // (counted with awk and checked by eye), and a write and re-read that changes nothing.
 #include <gtest/gtest.h>
 
-#include "io/TextFormatSupport.h"
+#include "IoCases.h"
 
 namespace {
 
@@ -118,9 +118,7 @@ TEST(RealFastaFiles, Gff3AnnotatesTheNamedSequence) {
   EXPECT_EQ(regions[0].regEnd, 9000);
   EXPECT_EQ(regions[1].regType, kRegMisc);  // TF_binding_site
   EXPECT_EQ(regions[2].regType, kRegMRna);
-  EXPECT_EQ(regions[18].regType, kRegCds);  // CDS 5000..5500, phase 1
-  EXPECT_EQ(regions[18].regStart, 5000);
-  EXPECT_EQ(regions[18].codonPos, 3);
+  EXPECT_EQ(RegsOf(*ds.SeqAt(1))[18], (Reg{5000, 5500, kRegCds, 3, false}));  // phase 1
   EXPECT_TRUE(ds.SeqAt(2)->regions.empty());
 }
 
@@ -210,17 +208,9 @@ TEST(RealNexusFiles, CodonPositionSetsGiveRegions) {
   const TDataSeq& ds = *proj.DatasetAt(0);
   ExpectRows(RowsOf(ds), {{"Aegotheles", 22, "AAAAAGGCATTGTGGTGGGAAT", "T"},
                           {"Aerodramus", 22, "?????????TTGTGGTGGGAAT", "T"}});
-  for (int row = 1; row <= 2; ++row) {
-    const auto& regions = ds.SeqAt(row)->regions;
-    ASSERT_EQ(regions.size(), 2u);
-    EXPECT_EQ(regions[0].regType, kRegIntron);
-    EXPECT_EQ(regions[0].regStart, 1);
-    EXPECT_EQ(regions[0].regEnd, 10);
-    EXPECT_EQ(regions[1].regType, kRegCds);
-    EXPECT_EQ(regions[1].regStart, 11);
-    EXPECT_EQ(regions[1].regEnd, 22);
-    EXPECT_EQ(regions[1].codonPos, 1);
-  }
+  for (int row = 1; row <= 2; ++row)
+    EXPECT_EQ(RegsOf(*ds.SeqAt(row)),
+              (std::vector<Reg>{{1, 10, kRegIntron, 0, false}, {11, 22, kRegCds, 1, false}}));
   EXPECT_TRUE(svc.messages.errors.empty());
 }
 

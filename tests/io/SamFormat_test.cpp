@@ -44,7 +44,7 @@ std::string Layout(const TSeq& s) {
 
 }  // namespace
 
-TEST(ApplyCigar, SoftClipsMarkPoorQualityAndDeletionsBecomeGapLetters) {
+TEST(ApplyCigar, SoftClipsMarkPoorQualityAndDeletionsSkipsAndMatchesPlaceLetters) {
   const TSeq clipped = ReadWith("5S20M", std::string(25, 'A'));
   EXPECT_EQ(clipped.poorQualityLeft, 5);
   // 5S10M2D5M: the gaps stand before letter 16, the first after the 15 consumed.
@@ -55,9 +55,6 @@ TEST(ApplyCigar, SoftClipsMarkPoorQualityAndDeletionsBecomeGapLetters) {
   EXPECT_EQ(tail.poorQualityRight, 12);
   // Lower-case operations count; a letter without a count, H and unknown ones do not.
   EXPECT_EQ(ReadWith("2m1dH3Q2m", "AAGG").letters, "AA-GG");
-}
-
-TEST(ApplyCigar, SequenceMatchAndMismatchPlaceLettersLikeM) {
   // "=" and "X" consume columns: the deletion comes after all ten letters, not at the start.
   EXPECT_EQ(ReadWith("5=1X4=2D3M", "AAAAACGGGGTTT").letters, "AAAAACGGGG--TTT");
   // A reference skip (N) keeps the letters after it in their columns, as a deletion does.

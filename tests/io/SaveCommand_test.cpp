@@ -45,30 +45,20 @@ TEST(PlanSave, AllDatasetsGoToFilesNamedAfterThemInTheChosenFolder) {
   TDataProj proj(svc);
   AddDataset(proj, "L1", {"a"});
   AddDataset(proj, "L2", {"b"});
+  using Names = std::vector<std::string>;
   EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/chosen.fasta", true, false)),
-            (std::vector<std::string>{"/out/L1.fasta", "/out/L2.fasta"}));
-  // Only the current one: the chosen path with the entry's extension.
-  proj.SetCurrent(0);
-  EXPECT_EQ(Paths(PlanSave(proj, 2, "/out/chosen.txt", false, false)),
-            (std::vector<std::string>{"/out/chosen.nex"}));
-  // Project entries write the project to the chosen name, with their extension when they have one.
-  EXPECT_EQ(Paths(PlanSave(proj, 1, "/out/p.psf", true, false)),
-            (std::vector<std::string>{"/out/p.psf"}));
-}
-
-TEST(PlanSave, AGivenExtensionIsKeptWhenAsked) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  AddDataset(proj, "L1", {"a"});
-  AddDataset(proj, "L2", {"b"});
-  EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/mine.backup", false, false, true)),
-            (std::vector<std::string>{"/out/mine.backup"}));
-  // A name without extension is written as given too ("/dev/null" must stay itself), not
-  // with the entry's extension added as once pinned here.
-  EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/mine", false, false, true)),
-            (std::vector<std::string>{"/out/mine"}));
+            (Names{"/out/L1.fasta", "/out/L2.fasta"}));
   EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/any.fas", true, false, true)),
-            (std::vector<std::string>{"/out/L1.fas", "/out/L2.fas"}));
+            (Names{"/out/L1.fas", "/out/L2.fas"}));
+  // Only the current one: the chosen path with the entry's extension, or as given when asked
+  // ("/dev/null" must stay itself: no extension is added to a name without one).
+  proj.SetCurrent(0);
+  EXPECT_EQ(Paths(PlanSave(proj, 2, "/out/chosen.txt", false, false)), Names{"/out/chosen.nex"});
+  EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/mine.backup", false, false, true)),
+            Names{"/out/mine.backup"});
+  EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/mine", false, false, true)), Names{"/out/mine"});
+  // Project entries write the project to the chosen name, with their extension when they have one.
+  EXPECT_EQ(Paths(PlanSave(proj, 1, "/out/p.psf", true, false)), Names{"/out/p.psf"});
 }
 
 TEST(PlanSave, UnsafeOrRepeatedDatasetNamesStayInTheFolderAndApart) {
@@ -118,29 +108,10 @@ TEST(RunSaveCommand, ExportingSelectedSequencesWritesEveryOne) {
                                       "export only selected sequences"}));
 }
 
-TEST(RunSaveCommand, TwoDatasetsExportedToFastaAsL1AndL2) {
+// An export never clears the modified mark: only the whole project's save counts as saving it.
+TEST(RunSaveCommand, TwoDatasetsExportedToFastaAsL1AndL2OrSavedAsTheProject) {
   RecordingServices svc;
   TestFolder dir("save_all");
-  TDataProj proj(svc);
-  AddDataset(proj, "L1", {"a"});
-  AddDataset(proj, "L2", {"b"});
-  svc.messages.answers = {false, true};  // no FASTA header; all datasets
-  const SaveOutcome out = RunSaveCommand(proj, 5, dir.File("any.fasta"), svc);
-  EXPECT_TRUE(out.ok);
-  EXPECT_FALSE(out.wholeProject);  // an export never clears the modified mark
-  EXPECT_EQ(TestFolder::Read(dir.File("L1.fasta")), ">a\r\nACGT\r\n");
-  EXPECT_EQ(TestFolder::Read(dir.File("L2.fasta")), ">b\r\nACGT\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.File("any.fasta")));
-  EXPECT_EQ(svc.progress.starts, 1);
-  ASSERT_EQ(svc.messages.questions.size(), 2u);
-  EXPECT_EQ(svc.messages.questions[1],
-            "Export all datasets into separate files?\r\nPress No if you would like to export "
-            "only current dataset.");
-}
-
-TEST(RunSaveCommand, OnlyTheWholeProjectSaveCountsAsSavingTheProject) {
-  RecordingServices svc;
-  TestFolder dir("save_project");
   TDataProj proj(svc);
   AddDataset(proj, "L1", {"a"});
   AddDataset(proj, "L2", {"b"});
@@ -152,6 +123,21 @@ TEST(RunSaveCommand, OnlyTheWholeProjectSaveCountsAsSavingTheProject) {
   const SaveOutcome dataset = RunSaveCommand(proj, 6, dir.File("one.psf"), svc);
   EXPECT_TRUE(dataset.ok);
   EXPECT_FALSE(dataset.wholeProject);
+
+  svc.progress.starts = 0;
+  svc.messages.questions.clear();
+  svc.messages.answers = {false, true};  // no FASTA header; all datasets
+  const SaveOutcome out = RunSaveCommand(proj, 5, dir.File("any.fasta"), svc);
+  EXPECT_TRUE(out.ok);
+  EXPECT_FALSE(out.wholeProject);
+  EXPECT_EQ(TestFolder::Read(dir.File("L1.fasta")), ">a\r\nACGT\r\n");
+  EXPECT_EQ(TestFolder::Read(dir.File("L2.fasta")), ">b\r\nACGT\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("any.fasta")));
+  EXPECT_EQ(svc.progress.starts, 1);
+  ASSERT_EQ(svc.messages.questions.size(), 2u);
+  EXPECT_EQ(svc.messages.questions[1],
+            "Export all datasets into separate files?\r\nPress No if you would like to export "
+            "only current dataset.");
 }
 
 TEST(RunSaveCommand, EntriesWithoutAWriterSaySoAndWriteNothing) {

@@ -32,7 +32,7 @@ std::string Header(std::uint32_t samples, std::uint32_t bases, std::uint32_t sam
 std::string MakeScf(const QTemporaryDir& dir, const QStringList& options, const char* name) {
   const QString out = dir.filePath(QString::fromLatin1(name));
   QStringList args = options;
-  args << "-abi" << QString::fromStdString(TestData("310.ab1")) << "-output" << out;
+  args << "-abi" << QString::fromStdString(Data("310.ab1")) << "-output" << out;
   if (QProcess::execute("makeSCF", args) != 0) return {};
   return out.toStdString();
 }
@@ -86,7 +86,7 @@ TEST(OpenScf, VersionTwoAndThreeFilesFromMakeScfMatchTheAbiReading) {
   if (!HaveProgram("makeSCF")) GTEST_SKIP() << "makeSCF (staden-io-lib-utils) not installed";
   QTemporaryDir dir;
   RecordingServices svc;
-  auto abi = OpenAbi(TestData("310.ab1"), svc);
+  auto abi = OpenAbi(Data("310.ab1"), svc);
   ASSERT_NE(abi, nullptr);
   struct Case {
     QStringList options;
@@ -117,12 +117,12 @@ TEST(OpenScf, VersionTwoAndThreeFilesFromMakeScfMatchTheAbiReading) {
 
 TEST(SaveScf, WritesVersionThreeThatReadsBackAndThatScfDumpDecodes) {
   RecordingServices svc;
-  auto abi = OpenAbi(TestData("310.ab1"), svc);
+  auto abi = OpenAbi(Data("310.ab1"), svc);
   ASSERT_NE(abi, nullptr);
   QTemporaryDir dir;
   const std::string path = dir.filePath("out.scf").toStdString();
   ASSERT_TRUE(SaveScf(path, *abi, svc));
-  const std::string bytes = Slurp(path);
+  const std::string bytes = TestFolder::Read(path);
   const std::size_t n = abi->traceA.size(), l = abi->letters.size();
   EXPECT_EQ(bytes.size(), 128 + 8 * n + 12 * l);
   auto back = OpenScf(path, svc);
@@ -163,14 +163,14 @@ TEST(SaveScf, AFailedSaveLeavesThePreviousFile) {
   seq.traceA = seq.traceC = seq.traceG = seq.traceT = {1, 2, 3};
   seq.peakPos = {0, -4};  // a negative peak has no place in the file
   EXPECT_FALSE(SaveScf(path, seq, svc));
-  EXPECT_EQ(Slurp(path), "previous");
+  EXPECT_EQ(TestFolder::Read(path), "previous");
   ASSERT_EQ(svc.messages.errors.size(), 1u);
   EXPECT_NE(svc.messages.errors[0].find("peak -4 of letter 2"), std::string::npos);
 }
 
 TEST(ReadScf, TruncatedAndCorruptedFilesNeverCrash) {
   RecordingServices svc;
-  auto abi = OpenAbi(TestData("310.ab1"), svc);
+  auto abi = OpenAbi(Data("310.ab1"), svc);
   std::string good, error;
   ASSERT_TRUE(BuildScf(*abi, good, error));
   for (std::size_t cut = 0; cut < good.size(); cut += 1021)
@@ -185,7 +185,7 @@ TEST(ReadScf, TruncatedAndCorruptedFilesNeverCrash) {
 TEST(ReadScf, DamagedHeadersAndBaseCallsRefuseTheWholeFile) {
   if (!HaveProgram("makeSCF")) GTEST_SKIP() << "makeSCF (staden-io-lib-utils) not installed";
   QTemporaryDir dir;
-  const std::string good = Slurp(MakeScf(dir, {"-3"}, "good.scf"));
+  const std::string good = TestFolder::Read(MakeScf(dir, {"-3"}, "good.scf"));
   ASSERT_GT(good.size(), 128u);
   // Header fields (u32 BE): sample count at 4, bases count at 12, bases position at 24.
   const ByteCursor header(good);

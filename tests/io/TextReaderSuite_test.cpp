@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "io/AnnotatedFormats.h"
+#include "io/IoCases.h"
 #include "io/ReadFormats.h"
-#include "io/TextFormatSupport.h"
 
 namespace {
 
@@ -16,24 +16,13 @@ struct ReaderCase {
   const char* format;
   std::string canonical;
   Rows expected;  // worked out by reading the canonical text by eye
-  std::function<bool(const std::string& text, RecordingServices& svc, Rows& rows)> read;
+  RowsReader read;
   std::function<std::string(const Rows& rows, RecordingServices& svc)> write;  // may be empty
 
   friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.format; }
 };
 
 const Rows kTwoRows = {{"seq1", "ACGTACGTACGT"}, {"seq2", "AC-TACGTACGT"}};
-
-template <typename Reader>
-auto DatasetReader(const char* fileName, Reader reader) {
-  return [=](const std::string& text, RecordingServices& svc, Rows& rows) {
-    TDataSeq ds(svc);
-    ReadContext ctx(svc, fileName);
-    const bool ok = reader(MemorySource(text), ctx, ds);
-    rows = RowsOf(ds);
-    return ok;
-  };
-}
 
 // Mapping files fill the dataset of their reference; an empty file reads without a word.
 template <typename Reader>
@@ -59,15 +48,15 @@ auto DatasetWriter(Writer writer) {
 std::vector<ReaderCase> Cases() {
   std::vector<ReaderCase> cases;
   cases.push_back({"FASTA", ">seq1\nACGTACGTAC\nGT\n>seq2\nAC-TACGTACGT\n", kTwoRows,
-                   DatasetReader("x.fas", [](const ByteSource& s, ReadContext& c,
-                                             TDataSeq& d) { return OpenFasta(s, c, d); }),
+                   DatasetRows("x.fas", [](const ByteSource& s, ReadContext& c,
+                                           TDataSeq& d) { return OpenFasta(s, c, d); }),
                    DatasetWriter([](const TDataSeq& d) { return FastaText(d, true); })});
   cases.push_back({"PHYLIP", " 2 12\nseq1      ACGTACGTAC\n          GT\nseq2      AC-TACGTAC GT\n",
-                   kTwoRows, DatasetReader("x.phy", OpenPhylip),
+                   kTwoRows, DatasetRows("x.phy", OpenPhylip),
                    DatasetWriter([](const TDataSeq& d) { return PhylipText(d); })});
   cases.push_back({"MEGA",
                    "#MEGA\nTITLE: two sequences\n\n#seq1 ACGTAC\nGTACGT\n#seq2\nAC-TAC GTACGT\n",
-                   kTwoRows, DatasetReader("x.meg", OpenMega), DatasetWriter(MegaText)});
+                   kTwoRows, DatasetRows("x.meg", OpenMega), DatasetWriter(MegaText)});
   cases.push_back(
       {"NEXUS",
        "#NEXUS\n[two rows]\nBEGIN TAXA;\nDIMENSIONS NTAX=2;\nTAXLABELS seq1 seq2;\nEND;\n"
@@ -91,11 +80,11 @@ std::vector<ReaderCase> Cases() {
                    "CLUSTAL W (1.83) multiple sequence alignment\n\n\nseq1   ACGTAC 6\n"
                    "seq2   AC-TAC 5\n       ** ***\n\nseq1   GTACGT 12\nseq2   GTACGT 11\n"
                    "       ******\n",
-                   kTwoRows, DatasetReader("x.aln", OpenClustal), nullptr});
+                   kTwoRows, DatasetRows("x.aln", OpenClustal), nullptr});
   cases.push_back({"PIR",
                    ">DL;seq1\nfirst entry, 12 bases\n ACGTACGTAC GT*\n\n>DL;seq2\nsecond entry\n"
                    "AC-TACGTACGT*\n",
-                   kTwoRows, DatasetReader("x.pir", OpenPir), nullptr});
+                   kTwoRows, DatasetRows("x.pir", OpenPir), nullptr});
   cases.push_back({"plain text",
                    "ACGTAC\nGTACGT\n",
                    {{"plain", "ACGTACGTACGT"}},
@@ -114,10 +103,8 @@ std::vector<ReaderCase> Cases() {
                    "        1 ACGTACGTAC GT\n//\nLOCUS       seq2   12 bp   DNA\n"
                    "ACCESSION   seq2\nORIGIN\n        1 ACTTACGTAC GT\n//\n",
                    {{"seq1", "ACGTACGTACGT"}, {"seq2", "ACTTACGTACGT"}},
-                   DatasetReader("x.gb",
-                                 [](const ByteSource& s, ReadContext& c, TDataSeq& d) {
-                                   return OpenGenBank(s, c, d) > 0;
-                                 }),
+                   DatasetRows("x.gb", [](const ByteSource& s, ReadContext& c,
+                                          TDataSeq& d) { return OpenGenBank(s, c, d) > 0; }),
                    DatasetWriter([](const TDataSeq& d) {
                      std::string text;
                      for (int row = 1; row <= d.Count(); ++row) {
@@ -156,7 +143,7 @@ std::vector<ReaderCase> Cases() {
   cases.push_back({"unrecognised text",
                    "s1 ACGTACGTACGTA\nsome text\nAC-TACGTACGTA\n",
                    {{"s1", "ACGTACGTACGTA"}, {"some text", "AC-TACGTACGTA"}},
-                   DatasetReader("x.txt", OpenUnknownText),
+                   DatasetRows("x.txt", OpenUnknownText),
                    nullptr});
   return cases;
 }
@@ -173,25 +160,20 @@ TEST_P(TextReaderSuite, CanonicalFileGivesItsRows) {
   EXPECT_TRUE(svc.messages.notices.empty());
 }
 
-TEST_P(TextReaderSuite, CrLfReadsLikeLf) {
+// CR LF reads as LF; character 26 inside a run of letters and as the classic end-of-file mark
+// is ignored.
+TEST_P(TextReaderSuite, CrLfAndEndOfFileMarksReadLikeTheCanonicalFile) {
   const ReaderCase& c = GetParam();
-  RecordingServices svc;
-  Rows rows;
-  EXPECT_TRUE(c.read(WithCrLf(c.canonical), svc, rows));
-  EXPECT_EQ(rows, c.expected);
-  EXPECT_EQ(MessageCount(svc), 0u);
-}
-
-TEST_P(TextReaderSuite, EndOfFileMarksAreIgnored) {
-  const ReaderCase& c = GetParam();
-  std::string text = c.canonical;
-  text.insert(text.find("TACGT"), 1, '\x1a');  // inside a run of letters
-  text += '\x1a';                              // the classic end-of-file mark
-  RecordingServices svc;
-  Rows rows;
-  EXPECT_TRUE(c.read(text, svc, rows));
-  EXPECT_EQ(rows, c.expected);
-  EXPECT_EQ(MessageCount(svc), 0u);
+  std::string marked = c.canonical;
+  marked.insert(marked.find("TACGT"), 1, '\x1a');
+  marked += '\x1a';
+  for (const std::string& text : {WithCrLf(c.canonical), marked}) {
+    RecordingServices svc;
+    Rows rows;
+    EXPECT_TRUE(c.read(text, svc, rows));
+    EXPECT_EQ(rows, c.expected);
+    EXPECT_EQ(MessageCount(svc), 0u);
+  }
 }
 
 TEST_P(TextReaderSuite, EveryTruncationReadsWithoutCrashAndExplainsFailure) {
@@ -223,12 +205,11 @@ TEST_P(TextWriterSuite, WrittenTextReadsBackTheSameRows) {
   EXPECT_EQ(rows, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTextReaders, TextReaderSuite, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                           std::string name = info.param.format;
-                           std::erase(name, ' ');
-                           return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<ReaderCase>& info) {
+  std::string name = info.param.format;
+  std::erase(name, ' ');
+  return name;
+}
 
 std::vector<ReaderCase> CasesWithWriters() {
   std::vector<ReaderCase> cases = Cases();
@@ -236,11 +217,8 @@ std::vector<ReaderCase> CasesWithWriters() {
   return cases;
 }
 
+INSTANTIATE_TEST_SUITE_P(AllTextReaders, TextReaderSuite, ::testing::ValuesIn(Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(TextFormatsWithWriters, TextWriterSuite,
-                         ::testing::ValuesIn(CasesWithWriters()), [](const auto& info) {
-                           std::string name = info.param.format;
-                           std::erase(name, ' ');
-                           return name;
-                         });
+                         ::testing::ValuesIn(CasesWithWriters()), CaseName);
 
 }  // namespace

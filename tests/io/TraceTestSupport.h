@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers of the trace format tests: test data paths, temporary folders, program lookup.
+// Helpers of the trace format tests: writing files by path, program lookup.
 #pragma once
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/TestPaths.h"
-
-inline std::string TestData(const std::string& name) {
-  return std::string(NODRIX_TEST_DATA) + "/" + name;
-}
-
-inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+#include "IoTestFiles.h"
 
 inline void Spit(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -110,6 +110,12 @@ TEST(OpenXmfa, BlocksBecomeNumberedDatasetsThatReplaceTheProject) {
   TDataProj proj(svc);
   proj.NewDataset();
   OpenWindow window(proj);
+  // A file without blocks, or none at all, leaves the window alone.
+  (void)DispatchFile(dir.Write("n.xmfa", "#FormatVersion Mauve1\n"), kCodeMultiFasta, {}, &window,
+                     svc);
+  EXPECT_EQ(proj.DatasetCount(), 1);
+  (void)DispatchFile(dir.File("absent.xmfa"), kCodeMultiFasta, {}, &window, svc);
+  ASSERT_EQ(proj.DatasetCount(), 1);
   const OpenResult r = DispatchFile(dir.Write("m.fas", ">a\nAC\nGT\n>b\nACGA\n>c 1:2\nAC\n"),
                                     kCodeMultiFasta, {}, &window, svc);
   EXPECT_EQ(r.datasetsAdded, 1);
@@ -174,19 +180,6 @@ TEST(OpenXmfa, NamesHoldingEqualsSignsAreNamesAndRoundTrip) {
     for (int r = 1; r <= ds.Count(); ++r)
       EXPECT_EQ(ds.NameAt(r), std::string(cases[r - 1].readBack) + (coordinates ? ":1-3 +" : ""));
   }
-}
-
-TEST(OpenXmfa, AFileWithoutBlocksLeavesTheWindowAlone) {
-  RecordingServices svc;
-  TestFolder dir("xmfa_none");
-  TDataProj proj(svc);
-  proj.NewDataset();
-  OpenWindow window(proj);
-  (void)DispatchFile(dir.Write("n.xmfa", "#FormatVersion Mauve1\n"), kCodeMultiFasta, {}, &window,
-                     svc);
-  EXPECT_EQ(proj.DatasetCount(), 1);
-  (void)DispatchFile(dir.File("absent.xmfa"), kCodeMultiFasta, {}, &window, svc);
-  EXPECT_EQ(proj.DatasetCount(), 1);
 }
 
 // Regions worked out by hand from the genome coordinates above. A minus-strand entry holds
