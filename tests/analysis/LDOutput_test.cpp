@@ -112,10 +112,10 @@ TEST(AssemblyLDScan, WindowsOfTwoBlocksAndTheCacheIsUsed) {
   const AssemblyScanText out = AssemblyLDScan(t, Everyone(6), "ds", 5, 1, 2, true, cache);
   // 12 SNPs, blocks of 5, step 1: windows at 0, 1, 2 (w + 10 <= 12).
   ASSERT_EQ(out.windows.size(), 3u);
-  EXPECT_EQ(out.windows[0].leftJunction, 50);
-  EXPECT_EQ(out.windows[0].rightJunction, 60);
-  EXPECT_EQ(out.windows[2].leftJunction, 70);
-  EXPECT_EQ(out.windows[2].rightJunction, 80);
+  EXPECT_EQ(std::tuple(out.windows[0].leftJunction, out.windows[0].rightJunction),
+            std::tuple(50, 60));
+  EXPECT_EQ(std::tuple(out.windows[2].leftJunction, out.windows[2].rightJunction),
+            std::tuple(70, 80));
   double expected = 0.5;
   for (int l = 0; l < 5; ++l)
     for (int r = 5; r < 10; ++r)
@@ -149,8 +149,7 @@ TEST(FindGapRun, RunOfUnknownLettersBetweenJunctions) {
   ScanFixture f({"ACGTACNNNNACGTACGTAC", "ACGTAC----ACGTACGTAC", "ACGTACNRN?ACGTACGTAC"});
   int left = 5, right = 15;
   ASSERT_TRUE(FindGapRun(*f.ds, left, right));
-  EXPECT_EQ(left, 7);
-  EXPECT_EQ(right, 11);
+  EXPECT_EQ(std::tuple(left, right), std::tuple(7, 11));
   // A disabled sequence does not break a gap column.
   ScanFixture g({"ACGTACNNNNACGTACGTAC", "ACGTACGTACACGTACGTAC"});
   g.Row(2).enabled = false;
@@ -166,8 +165,7 @@ TEST(FindGapRun, RunOfUnknownLettersBetweenJunctions) {
   // A run that reaches right counts and leaves right alone.
   left = 5, right = 9;
   EXPECT_TRUE(FindGapRun(*f.ds, left, right));
-  EXPECT_EQ(left, 7);
-  EXPECT_EQ(right, 9);
+  EXPECT_EQ(std::tuple(left, right), std::tuple(7, 9));
 }
 
 TEST(AssemblySplit, CutsOnlyAtLowWindowsOverAGapRun) {
@@ -177,10 +175,7 @@ TEST(AssemblySplit, CutsOnlyAtLowWindowsOverAGapRun) {
                                           {0.1, 5, 15}, {3, 12, 14}, {3, 14, 16}};
   const std::vector<AsmSegment> s = AssemblySplit(*f.ds, windows, 1.0, 20);
   ASSERT_EQ(s.size(), 2u);
-  EXPECT_EQ(s[0].first, 1);
-  EXPECT_EQ(s[0].last, 7);
-  EXPECT_EQ(s[1].first, 11);
-  EXPECT_EQ(s[1].last, 20);
+  EXPECT_EQ(std::tuple(s[0].first, s[0].last, s[1].first, s[1].last), std::tuple(1, 7, 11, 20));
   // One window: mean and sd are 0, nothing lies below.
   EXPECT_EQ(AssemblySplit(*f.ds, {{0.1, 5, 15}}, 1.0, 20).size(), 1u);
 }

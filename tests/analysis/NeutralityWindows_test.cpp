@@ -42,10 +42,8 @@ TEST(NeutralityWindows, ProfilesMatchTheStatisticsOfEachSpan) {
   // Windows of ten columns (they spanned eleven, 1..11, before): 1..10 has x = 5.5, rounded
   // to 6, and three segregating sites; 21..30 holds none.
   ASSERT_EQ(spans.size(), 7u);
-  EXPECT_EQ(d[0].x, 6);
-  EXPECT_EQ(d[0].segregating, 3);
-  EXPECT_EQ(d[4].start, 21);
-  EXPECT_EQ(d[4].segregating, 0);
+  EXPECT_EQ(std::tuple(d[0].x, d[0].segregating, d[4].start, d[4].segregating),
+            std::tuple(6, 3, 21, 0));
   EXPECT_EQ(NeutralityWindowLine("ds", d[4], false), "ds,21,30,SegrS=,0,TajimaD:,NA");
   EXPECT_EQ(NeutralityWindowLine("ds", z[4], true), "ds,21,30,SegrS=,0,ZnS:,NA");
   // 1..10: r^2 of (2, 4) = 1; (2, 6) and (4, 6): pA .4, pB .3, pAB .3: D = .18,
@@ -82,15 +80,7 @@ TEST(NeutralityGroupReport, LinesInOrderWithErrorText) {
 }
 
 TEST(NeutralityGroupReport, OutgroupLineCountsMutations) {
-  std::vector<MutSpec> specs;
-  int pos = 10;
-  for (int k : {1, 1, 2, 3, 5, 9}) {
-    std::string rows = FirstCarriers(k, 10);
-    if (pos == 20) rows = "0100000000";
-    specs.push_back({pos, rows, true, k == 1});
-    pos += 10;
-  }
-  const tmutholder div = TableOf(specs, 10);
+  const tmutholder div = TenSequences(true);
   NeutralityChoices c;
   c.tajimaD = false;
   c.fuLiDoutgroup = true;
