@@ -31,7 +31,7 @@ LDPairChoices WindowOf(int distance) {
   return c;
 }
 
-TEST(LDSequentialOutput, PairsWithinTheWindowAndDistanceBins) {
+TEST(LDSequentialOutput, WindowPairsDistanceBinsAndWholeLengthChosenValues) {
   const tmutholder t = EightSequences();
   DprimeCache cache;
   const LDSequentialText out = LDSequentialOutput(t, Everyone(8), "ds", 150, WindowOf(100), &cache);
@@ -48,17 +48,13 @@ TEST(LDSequentialOutput, PairsWithinTheWindowAndDistanceBins) {
   ASSERT_TRUE(cache.Find(2, 1, x));
   EXPECT_DOUBLE_EQ(x, -1.0);
   EXPECT_EQ(cache.Size(), 3u);
-}
 
-TEST(LDSequentialOutput, WholeLengthAndChosenValuesOnly) {
-  const tmutholder t = EightSequences();
-  DprimeCache cache;
+  DprimeCache fresh;
   LDPairChoices c;
-  c.D = false;
-  c.chiSquare = false;
-  const LDSequentialText out = LDSequentialOutput(t, Everyone(8), "ds", 150, c, &cache);
+  c.D = c.chiSquare = false;
+  const LDSequentialText whole = LDSequentialOutput(t, Everyone(8), "ds", 150, c, &fresh);
   // Six pairs of the four SNPs; (3, 120): D = 1/2 - 3/8 = Dmax 1/8, R = 1/8 / sqrt(3/64).
-  EXPECT_EQ(out.pairs,
+  EXPECT_EQ(whole.pairs,
             "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,Dprim,R\r\n"
             "ds, 3, 5, 4, 2, 1.0000, 0.5774\r\n"
             "ds, 3, 5, 4, 2, -1.0000, -0.5774\r\n"
@@ -66,7 +62,7 @@ TEST(LDSequentialOutput, WholeLengthAndChosenValuesOnly) {
             "ds, 5, 5, 2, 2, -1.0000, -0.3333\r\n"
             "ds, 5, 120, 2, 6, 1.0000, 0.3333\r\n"
             "ds, 5, 120, 2, 6, 1.0000, 0.3333\r\n");
-  EXPECT_TRUE(out.hist.empty());
+  EXPECT_TRUE(whole.hist.empty());
 }
 
 TEST(LDCrossTable, DBelowDprimeAboveAndRowsEndBeyondTheWindow) {
@@ -105,7 +101,7 @@ tmutholder TwelveSnps() {
   return TableOf(specs, 6);
 }
 
-TEST(AssemblyLDScan, WindowsOfTwoBlocksAndTheCacheIsUsed) {
+TEST(AssemblyLDScan, WindowsOfTwoBlocksTheCacheIsUsedFewSnpsAndDefaults) {
   const tmutholder t = TwelveSnps();
   DprimeCache cache;
   cache.Put(0, 5, 0.5);  // as if written by the pairwise output
@@ -129,20 +125,18 @@ TEST(AssemblyLDScan, WindowsOfTwoBlocksAndTheCacheIsUsed) {
             "Dataset,SNP1 position,SNP2 position,D'");
   EXPECT_EQ(std::count(out.scanFile.begin(), out.scanFile.end(), '\n'), 4);
   EXPECT_NE(out.scanFile.find("ds, 50, 60, "), std::string::npos);
-}
 
-TEST(AssemblyLDScan, FewSnpsAndDefaults) {
-  const tmutholder t = TwelveSnps();
-  DprimeCache cache;
+  DprimeCache fresh;
   // Blocks of 10 (b = 0 becomes 10): one window, the right block cut at SNP 12.
-  AssemblyScanText out = AssemblyLDScan(t, Everyone(6), "ds", 0, 0, 2, false, cache);
-  ASSERT_EQ(out.windows.size(), 1u);
-  EXPECT_EQ(out.windows[0].leftJunction, 100);
-  EXPECT_EQ(std::count(out.detail.begin(), out.detail.end(), '\n'), 1 + 10 * 2);
+  AssemblyScanText ten = AssemblyLDScan(t, Everyone(6), "ds", 0, 0, 2, false, fresh);
+  ASSERT_EQ(ten.windows.size(), 1u);
+  EXPECT_EQ(ten.windows[0].leftJunction, 100);
+  EXPECT_EQ(std::count(ten.detail.begin(), ten.detail.end(), '\n'), 1 + 10 * 2);
   // No SNP: only the header lines.
-  out = AssemblyLDScan(TableOf({}, 6), Everyone(6), "ds", 5, 1, 2, false, cache);
-  EXPECT_TRUE(out.windows.empty());
-  EXPECT_EQ(out.scanFile, "Dataset,SNP1 position,SNP2 position,D'\r\n");
+  const AssemblyScanText none =
+      AssemblyLDScan(TableOf({}, 6), Everyone(6), "ds", 5, 1, 2, false, fresh);
+  EXPECT_TRUE(none.windows.empty());
+  EXPECT_EQ(none.scanFile, "Dataset,SNP1 position,SNP2 position,D'\r\n");
 }
 
 TEST(FindGapRun, RunOfUnknownLettersBetweenJunctions) {

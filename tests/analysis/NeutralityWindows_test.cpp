@@ -52,7 +52,7 @@ TEST(NeutralityWindows, ProfilesMatchTheStatisticsOfEachSpan) {
   EXPECT_EQ(NeutralityWindowLine("ds", z[0], true), "ds,1,10,SegrS=,3,ZnS:,0.7619");
 }
 
-TEST(NeutralityGroupReport, LinesInOrderWithErrorText) {
+TEST(NeutralityGroupReport, LinesInOrderWithErrorTextAndTheOutgroupLineCountsMutations) {
   const tmutholder t = TableOf({{7, "1000"}}, 4);
   NeutralityChoices c;
   c.fuLiDstar = c.fuLiFstar = c.wallB = c.wallQ = c.kellyZnS = true;
@@ -77,15 +77,13 @@ TEST(NeutralityGroupReport, LinesInOrderWithErrorText) {
   EXPECT_EQ(r.stats[0].second, kNeutralityError);
   // One sequence in the group: nothing.
   EXPECT_TRUE(NeutralityGroupReport(t, nullptr, quiet, 1, 0, 0, kSiteAll, kMutAll, c).text.empty());
-}
 
-TEST(NeutralityGroupReport, OutgroupLineCountsMutations) {
   const tmutholder div = TenSequences(true);
-  NeutralityChoices c;
+  c = NeutralityChoices{};
   c.tajimaD = false;
   c.fuLiDoutgroup = true;
   c.wallB = true;
-  GroupStatsText r = NeutralityGroupReport(div, &div, Everyone(10), 10, 0, 0, kSiteAll, kMutAll, c);
+  r = NeutralityGroupReport(div, &div, Everyone(10), 10, 0, 0, kSiteAll, kMutAll, c);
   EXPECT_EQ(r.text,
             "Neutrality tests & stats:\r\n"
             "Fu and Li D with outgroup = 0.0820 (based on 6 mutations with 2 of them on terminal "

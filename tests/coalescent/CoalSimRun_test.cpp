@@ -106,7 +106,7 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   EXPECT_FALSE(CheckCoalSimOptions(o, s));
 }
 
-TEST(CoalSimOptions, SamplingGrid) {
+TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
   EXPECT_EQ(FillSamplingGrid(3, 10, CoalSampling::OneDeme),
             (std::vector<std::string>{"10", "0", "0"}));
   EXPECT_EQ(FillSamplingGrid(3, 10, CoalSampling::Equal),
@@ -139,9 +139,8 @@ TEST(CoalSimOptions, SamplingGrid) {
   ASSERT_TRUE(tree.InitSimulation(1));
   EXPECT_EQ(tree.inputs.demeSampleSizes, (std::vector<int>{10, 0, 0}));
   EXPECT_EQ(m.errors.size(), 1U);
-}
 
-TEST(CoalSimOptions, SharedNeedsExactlyTwoDemes) {
+  // The statistics shared between demes need exactly two of them.
   SimStatChoice c;
   c.shared = true;
   EXPECT_EQ(SummaryColumns(c, 3).size(), SummaryColumns(SimStatChoice(), 3).size());
