@@ -55,16 +55,15 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   CoalSimOptions o;
   CoalSimSettings s;
   EXPECT_FALSE(CheckCoalSimOptions(o, s));
-  o.recRate = "2";
-  o.theta = "x";
-  o.ne = "1.5";
-  o.sizeChangeTime = "t";
-  o.growthRate = "-1";
-  o.pValue = "1.5";
-  o.demeNumber = "two";
-  o.migrationRate = "m";
-  o.migrationStart = "1e3x";
-  o.splitTime = "";
+  // Each field, in the order the checks go, with a value refused and one accepted.
+  using O = CoalSimOptions;
+  std::string O::*const fields[] = {&O::recRate,        &O::theta,         &O::ne,
+                                    &O::sizeChangeTime, &O::growthRate,    &O::pValue,
+                                    &O::demeNumber,     &O::migrationRate, &O::migrationStart,
+                                    &O::splitTime};
+  const char* const bad[] = {"2", "x", "1.5", "t", "-1", "1.5", "two", "m", "1e3x", ""};
+  const char* const good[] = {"0.01", "0.01", "1000", "100", "0", "0.1", "2", "1", "1000", "10"};
+  for (std::size_t i = 0; i < std::size(fields); ++i) o.*fields[i] = bad[i];
   o.targetCount = 101;
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Rrate", "The value of pernucleotide recombination rate must be between 0 and 1"},
@@ -78,24 +77,14 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
       {"MigRateEdit", "Beginning of migration must be integer value"},
       {"TofSplit", "Time of split must be real value"},
       {"nMut", "Number of segregating sites can not be > than the sequence length!"}};
-  const std::vector<std::function<void()>> repair = {[&] { o.recRate = "0.01"; },
-                                                     [&] { o.theta = "0.01"; },
-                                                     [&] { o.ne = "1000"; },
-                                                     [&] { o.sizeChangeTime = "100"; },
-                                                     [&] { o.growthRate = "0"; },
-                                                     [&] { o.pValue = "0.1"; },
-                                                     [&] { o.demeNumber = "2"; },
-                                                     [&] { o.migrationRate = "1"; },
-                                                     [&] { o.migrationStart = "1000"; },
-                                                     [&] { o.splitTime = "10"; },
-                                                     [&] { o.targetCount = 100; }};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto e = CheckCoalSimOptions(o, s);
     ASSERT_TRUE(e) << i;
     EXPECT_EQ(e->field, expected[i].first);
     EXPECT_EQ(e->message, expected[i].second);
-    repair[i]();
+    if (i < std::size(fields)) o.*fields[i] = good[i];
   }
+  o.targetCount = 100;
   EXPECT_FALSE(CheckCoalSimOptions(o, s));
   // A growth parameter of 0 is refused only when growth is on: its time scale is undefined.
   o.growth = true;

@@ -22,12 +22,10 @@ TEST(ReadBrackets, BuildsRootInnerNodesAndLeavesWithLengths) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A:0.1,B:0.2):0.1,C:0.3);"));
   ASSERT_EQ(tree.Count(), 5);
-  EXPECT_EQ(tree.LeafCount(), 3);
-  EXPECT_EQ(tree.At(0)->name, "anc0");
-  EXPECT_EQ(tree.At(1)->name, "anc1");
-  EXPECT_EQ(tree.At(0)->Parent(), nullptr);
-  EXPECT_EQ(Named(tree, "A")->Parent(), tree.At(1));
-  EXPECT_EQ(Named(tree, "C")->Parent(), tree.At(0));
+  EXPECT_EQ(std::tuple(tree.LeafCount(), tree.At(0)->name, tree.At(1)->name, tree.At(0)->Parent()),
+            std::tuple(3, "anc0", "anc1", nullptr));
+  EXPECT_EQ(std::tuple(Named(tree, "A")->Parent(), Named(tree, "C")->Parent()),
+            std::tuple(tree.At(1), tree.At(0)));
   EXPECT_DOUBLE_EQ(Named(tree, "B")->BranchLength(), 0.2);
   EXPECT_DOUBLE_EQ(tree.At(1)->BranchLength(), 0.1);
   EXPECT_EQ(tree.At(0)->Children(), (std::vector<Node*>{tree.At(1), tree.At(4)}));
