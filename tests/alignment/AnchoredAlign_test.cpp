@@ -14,18 +14,16 @@ const std::string K = "ACGTTGCAAGCTTACGGATC";
 TEST(AnchoredAlign, SlidesEitherSequenceOntoItsFirstExactMatchOfMoreThanTwoBases) {
   std::string a = "GGC" + K, b = K;
   AnchoredAlign(a, b);
-  EXPECT_EQ(a, "GGC" + K);
-  EXPECT_EQ(b, "---" + K);
+  EXPECT_EQ(std::tuple(a, b), std::tuple("GGC" + K, "---" + K));
   std::string c = K, d = "GGC" + K;
   AnchoredAlign(c, d);
-  EXPECT_EQ(c, "---" + K);
-  EXPECT_EQ(d, "GGC" + K);
+  EXPECT_EQ(std::tuple(c, d), std::tuple("---" + K, "GGC" + K));
   std::string repeat;
   for (int i = 0; i < 15; ++i) repeat += "AT";
   std::string a2 = "GGG" + repeat, b2 = repeat;
   AnchoredAlign(a2, b2);
-  EXPECT_EQ(a2, "GGG" + repeat);
-  EXPECT_EQ(b2, repeat);  // the AT window would have fitted three letters on
+  // The AT window would have fitted three letters on.
+  EXPECT_EQ(std::tuple(a2, b2), std::tuple("GGG" + repeat, repeat));
 }
 
 TEST(LeftEndPosition, QuartersFoundInOrderPlaceTheProbe) {

@@ -9,13 +9,13 @@ TEST(CreateConsensus, OneSelectedRowStillTakesAllRowsTwoTakeTheSelection) {
   f.AddDataset("d", {{"a", "AAAA"}, {"b", "AACC"}, {"c", "AACC"}});
   f.Row(1).selected = true;
   EXPECT_EQ(CreateConsensus(f.ctx), 4);
-  EXPECT_EQ(f.Row(4).seqName, "Consensus");
-  EXPECT_EQ(f.Row(4).letters, "AACC");  // a alone would give AAAA
+  // a alone would give AAAA.
+  EXPECT_EQ(std::tuple(f.Row(4).seqName, f.Row(4).letters), std::tuple("Consensus", "AACC"));
   EXPECT_EQ(f.Notices(), (std::vector<std::string>{"Consensus added"}));
   f.Row(4).selected = true;
   EXPECT_EQ(CreateConsensus(f.ctx), 5);
-  EXPECT_EQ(f.Row(5).seqName, "Consensus~1");
-  EXPECT_EQ(f.Row(5).letters, "AAMM");  // a and the first consensus, ties give the IUPAC pair
+  // a and the first consensus: ties give the IUPAC pair.
+  EXPECT_EQ(std::tuple(f.Row(5).seqName, f.Row(5).letters), std::tuple("Consensus~1", "AAMM"));
 }
 
 TEST(ConsensusInSameProject, NamesEachAfterItsDatasetAndCountsThoseAdded) {
@@ -26,8 +26,8 @@ TEST(ConsensusInSameProject, NamesEachAfterItsDatasetAndCountsThoseAdded) {
   f.svc.settings.maxSeqPerDataset = 3;
   EXPECT_EQ(ConsensusInSameProject(f.ctx), 2);
   EXPECT_EQ(f.Notices().back(), "Added consensus to 2 datasets");
-  EXPECT_EQ(f.Row(3, 0).seqName, "Consensus_one");
-  EXPECT_EQ(f.Row(3, 0).letters, "ACGW");
+  EXPECT_EQ(std::tuple(f.Row(3, 0).seqName, f.Row(3, 0).letters),
+            std::tuple("Consensus_one", "ACGW"));
   EXPECT_EQ(f.Row(2, 1).seqName, "Consensus_two");
   EXPECT_EQ(f.Ds(2).Count(), 3);
 }
@@ -38,8 +38,8 @@ TEST(ConsensusInNewProject, OneDatasetPerSourceNamedLikeIt) {
   f.AddDataset("two", {{"a", "TTTT"}});
   const std::unique_ptr<TDataProj> cons = ConsensusInNewProject(f.ctx);
   ASSERT_EQ(cons->DatasetCount(), 2);
-  EXPECT_EQ(cons->DatasetAt(0)->dsName, "one");
-  EXPECT_EQ(cons->DatasetAt(1)->dsName, "two");
+  EXPECT_EQ(std::tuple(cons->DatasetAt(0)->dsName, cons->DatasetAt(1)->dsName),
+            std::tuple("one", "two"));
   EXPECT_EQ(RowNames(*cons->DatasetAt(1)), (std::vector<std::string>{"Consensus_two"}));
   EXPECT_EQ(f.Ds(0).Count(), 2);
 }

@@ -23,8 +23,7 @@ TEST(TExtProg, RunAndWaitGivesTheExitCodeOrSaysTheProgramCannotRun) {
   QFile::setPermissions(QString::fromStdString(script),
                         QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(runner.RunAndWait(script, {}, dir.Path(), "Running"), 4);
-  EXPECT_FALSE(runner.Succeeded());
-  EXPECT_EQ(runner.ErrorOutput(), "oops\n");
+  EXPECT_EQ(std::tuple(runner.Succeeded(), runner.ErrorOutput()), std::tuple(false, "oops\n"));
   EXPECT_EQ(runner.RunAndWait(dir.File("missing"), {}, dir.Path(), "Running"), 1);
   EXPECT_EQ(svc.messages.notices, std::vector<std::string>{"Could not execute the application"});
   EXPECT_EQ(FindProgram(dir.Path(), {"missing", "prog.sh"}, {}), script);

@@ -144,14 +144,9 @@ TEST(GlobalAlign, ListIsAnOptimalAlignmentOfRandomPairs) {
 }
 
 TEST(GlobalAlign, AmbiguityLettersFollowTheAsymmetricTable) {
-  EXPECT_EQ(PairScore('A', 'N'), 0);
-  EXPECT_EQ(PairScore('A', 'n'), 10);
-  EXPECT_EQ(PairScore('N', 'A'), 0);
-  EXPECT_EQ(PairScore('n', 'A'), 10);
-  EXPECT_EQ(PairScore('u', 'T'), 10);
-  EXPECT_EQ(PairScore('-', 'c'), 0);
-  EXPECT_EQ(PairScore('-', '?'), 10);
-  EXPECT_EQ(PairScore('R', 'G'), 10);
+  // Two letters and their score, 0 or 10.
+  for (const char* c : {"AN0", "An1", "NA0", "nA1", "uT1", "-c0", "-?1", "RG1"})
+    EXPECT_EQ(PairScore(c[0], c[1]), c[2] == '1' ? 10 : 0) << c;
   // Worked by hand: ACGT against ACNT pairs letter by letter, 10 + 10 + 0 + 10.
   EXPECT_FLOAT_EQ(GlobalAlign("ACGT", "ACNT").score, 30);
   EXPECT_FLOAT_EQ(GlobalAlign("ACGT", "ACnT").score, 40);

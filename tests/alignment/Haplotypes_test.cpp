@@ -35,8 +35,7 @@ TEST(FindSnpColumns, NeedsTwoLettersEachSeenTwiceGapsAndAmbiguityLeftOut) {
   // Column 2: A three times, C and T once: not one. Column 3: C twice, G twice (g upper-cased).
   const std::vector<SnpColumn> snps = FindSnpColumns(f.Ds());
   ASSERT_EQ(snps.size(), 1u);
-  EXPECT_EQ(snps[0].column, 3);
-  EXPECT_EQ(snps[0].alleles, "CG");
+  EXPECT_EQ(std::tuple(snps[0].column, snps[0].alleles), std::tuple(3, "CG"));
 }
 
 TEST(ReconstructHaplotypes, KeepsConsensusWithAHundredBasesAndCountsOnlyKeptOnes) {
@@ -49,8 +48,7 @@ TEST(ReconstructHaplotypes, KeepsConsensusWithAHundredBasesAndCountsOnlyKeptOnes
   TDataSeq result(f.svc);
   ReconstructHaplotypes(f.Ds(), &result, false);
   ASSERT_EQ(result.Count(), 1);
-  EXPECT_EQ(result.SeqAt(1)->seqName, "hapl1");
-  EXPECT_EQ(result.SeqAt(1)->letters, c);
+  EXPECT_EQ(std::tuple(result.SeqAt(1)->seqName, result.SeqAt(1)->letters), std::tuple("hapl1", c));
   EXPECT_EQ(SelectedRows(f.Ds()), (std::vector<int>{1, 2, 3, 4}));
   TDataSeq again(f.svc);
   f.Row(1).letters = a;

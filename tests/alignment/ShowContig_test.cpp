@@ -31,14 +31,12 @@ TEST(ShowContig, MappingFileWithDatasetSuffixOpensTheReadsBehindTheRead) {
   const std::optional<ContigView> view = f.Show();
   ASSERT_TRUE(view.has_value());
   ASSERT_NE(view->project, nullptr);
-  EXPECT_TRUE(view->mapping);
-  EXPECT_EQ(view->caption, "reads.sam");
+  EXPECT_EQ(std::tuple(view->mapping, view->caption), std::tuple(true, "reads.sam"));
   const TDataSeq& ds = *view->project->DatasetAt(view->datasetIndex);
   ASSERT_EQ(ds.Count(), 2);
   EXPECT_EQ(ds.SeqAt(1)->letters, kRead);  // without its gaps
   // The probe "CCATGGCATT" lies at 5 in the gapless read: the cursor goes one after.
-  EXPECT_EQ(view->position, 6);
-  EXPECT_EQ(view->row, 1);
+  EXPECT_EQ(std::tuple(view->position, view->row), std::tuple(6, 1));
 }
 
 TEST(ShowContig, ProjectFileShowsTheNamedDatasetAndTheReadsRow) {
@@ -57,19 +55,14 @@ TEST(ShowContig, ProjectFileShowsTheNamedDatasetAndTheReadsRow) {
   f.Row(1).sourceFile = path + "[locus]";
   std::optional<ContigView> view = f.Show();
   ASSERT_TRUE(view.has_value());
-  EXPECT_FALSE(view->mapping);
-  EXPECT_EQ(view->caption, "p.df");
-  EXPECT_EQ(view->datasetIndex, 1);
-  EXPECT_EQ(view->row, 2);
-  EXPECT_EQ(view->position, 8);
+  EXPECT_EQ(std::tuple(view->mapping, view->caption, view->datasetIndex, view->row, view->position),
+            std::tuple(false, "p.df", 1, 2, 8));
   // No such dataset: the first one, and row 1 when no row has the name's exact case.
   f.Row(1).sourceFile = path + "[nowhere]";
   f.Row(1).seqName = "READ";
   view = f.Show();
   ASSERT_TRUE(view.has_value());
-  EXPECT_EQ(view->datasetIndex, 0);
-  EXPECT_EQ(view->row, 1);
-  EXPECT_EQ(view->position, 1);
+  EXPECT_EQ(std::tuple(view->datasetIndex, view->row, view->position), std::tuple(0, 1, 1));
 }
 
 TEST(ShowContig, MissingFilesAndSourcesAreReportedAndShortReadsAndOwnFilesShown) {
@@ -94,9 +87,7 @@ TEST(ShowContig, MissingFilesAndSourcesAreReportedAndShortReadsAndOwnFilesShown)
   f2.Ds().dsSourceFile = "somewhere.sam";
   const std::optional<ContigView> view = f2.Show();
   ASSERT_TRUE(view.has_value());
-  EXPECT_EQ(view->project, nullptr);
-  EXPECT_EQ(view->row, 1);
-  EXPECT_EQ(view->position, 1);
+  EXPECT_EQ(std::tuple(view->project.get(), view->row, view->position), std::tuple(nullptr, 1, 1));
   EXPECT_EQ(ContigProbe(f2.Row(1), 18), "ACGGATCCAA");
   EXPECT_EQ(SplitSourceFile("a[b]c[d]"), (std::pair<std::string, std::string>{"a[b]c", "d"}));
   EXPECT_EQ(SplitSourceFile("a]b["), (std::pair<std::string, std::string>{"a]b[", ""}));

@@ -18,18 +18,16 @@ const std::string kQuery = "ACGTAGGCTT";  // reverse complement AAGCCTACGT
 TEST(SimilaritySearch, ExactCopiesOnBothStrandsBecomeRegionsAboveTheMinimumIdentity) {
   const TSeq two = SimilaritySearch("gggACGTAGGCTTcccacgtaggcttggg", kQuery, 100);
   ASSERT_EQ(two.regions.size(), 2u);
-  EXPECT_EQ(two.regions[0].regStart, 4);
-  EXPECT_EQ(two.regions[0].regEnd, 13);
-  EXPECT_EQ(two.regions[1].regStart, 17);
-  EXPECT_EQ(two.regions[0].regType, kRegMisc);
-  EXPECT_EQ(two.regions[0].regName, "Misc_Region");
-  EXPECT_EQ(two.regions[0].regComment, "Found by the similarity search, identity (%) 100.000");
+  const TRegion& r = two.regions[0];
+  EXPECT_EQ(std::tuple(r.regStart, r.regEnd, two.regions[1].regStart, r.regType, r.regName),
+            std::tuple(4, 13, 17, kRegMisc, "Misc_Region"));
+  EXPECT_EQ(r.regComment, "Found by the similarity search, identity (%) 100.000");
   // The reverse complement at 3..12 of 14 letters: from 12 down to 3.
   const TSeq reverse = SimilaritySearch("ttAAGCCTACGTtt", "acgt\r\nAGGCTT", 100);
   ASSERT_EQ(reverse.regions.size(), 1u);
-  EXPECT_TRUE(reverse.regions[0].regReverse);
-  EXPECT_EQ(reverse.regions[0].regStart, 12);
-  EXPECT_EQ(reverse.regions[0].regEnd, 3);
+  EXPECT_EQ(std::tuple(reverse.regions[0].regReverse, reverse.regions[0].regStart,
+                       reverse.regions[0].regEnd),
+            std::tuple(true, 12, 3));
   // One letter off is no exact copy.
   EXPECT_TRUE(SimilaritySearch("ACGTAGGCTA", kQuery, 100).regions.empty());
   const std::string q = "GATTACACGTTGCAAGCTCA";
@@ -39,8 +37,7 @@ TEST(SimilaritySearch, ExactCopiesOnBothStrandsBecomeRegionsAboveTheMinimumIdent
   one[12] = 'T';   // 19 of 20: 95 %
   EXPECT_EQ(IdentityWindowSearch(q, "cc" + two2, 90).pos, 0);
   const IdentityHit hit = IdentityWindowSearch(q, "cc" + one, 90);
-  EXPECT_EQ(hit.pos, 3);
-  EXPECT_DOUBLE_EQ(hit.identity, 95.0);
+  EXPECT_EQ(std::tuple(hit.pos, hit.identity), std::tuple(3, 95.0));
   EXPECT_TRUE(SimilaritySearch(two2, q, 90).regions.empty());
   const TSeq found = SimilaritySearch(one, q, 90);
   ASSERT_EQ(found.regions.size(), 1u);
@@ -124,9 +121,10 @@ TEST(RunSimilaritySearch, MarksHitsOnSelectedRowsAndScoresOnRequest) {
   EXPECT_EQ(out.report,
             "Sequence\tStart\tEnd\tStrand\tIdentity (%)\r\na\t12\t3\t-\t100.000\r\n"
             "b\t4\t13\t+\t100.000\r\n");
+  // The row holds it ascending, on the reverse strand.
   ASSERT_EQ(ds.SeqAt(1)->regions.size(), 1u);
-  EXPECT_EQ(ds.SeqAt(1)->regions[0].regStart, 3);  // the row holds it ascending, reverse strand
-  EXPECT_TRUE(ds.SeqAt(1)->regions[0].regReverse);
+  EXPECT_EQ(std::tuple(ds.SeqAt(1)->regions[0].regStart, ds.SeqAt(1)->regions[0].regReverse),
+            std::tuple(3, true));
 }
 
 }  // namespace

@@ -29,25 +29,22 @@ struct CodingScan : ScanFixture {
 };
 
 void ExpectUnitCounts(const tmutholder& t) {
-  EXPECT_EQ(t.codonCount, 2);
-  EXPECT_EQ(t.firstPosCount, 2);
-  EXPECT_EQ(t.secondPosCount, 2);
-  EXPECT_EQ(t.thirdPosCount, 2);
-  EXPECT_EQ(t.noncodingPositions, 0);
+  EXPECT_EQ(std::tuple(t.codonCount, t.firstPosCount, t.secondPosCount, t.thirdPosCount,
+                       t.noncodingPositions),
+            std::tuple(2, 2, 2, 2, 0));
   // Third positions: ATG 0/3 synonymous, ATA 2/3 (ATG Met, ATC and ATT Ile): mean over the
   // four codons 1/6; AAA and AAG 1/3 each. First positions: none synonymous; second: 0.
   EXPECT_NEAR(t.synPositions, 1.0 / 6 + 1.0 / 3, 1e-12);
   EXPECT_NEAR(t.nonsynPositions, 6 - 0.5, 1e-12);
-  EXPECT_EQ(t.positionsCounted, 6);
-  EXPECT_EQ(t.sitesOfClass(kSiteCoding), 6);
-  EXPECT_EQ(t.sitesOfClass(kSiteThird), 2);
-  const samptype all = Everyone(4);
-  EXPECT_EQ(t.countMutations(0, 0, all, kSiteAll, kMutSynonymous), 1);
-  EXPECT_EQ(t.countMutations(0, 0, all, kSiteAll, kMutNonsilent), 1);
-  EXPECT_EQ(t.countMutations(0, 0, all, kSiteAll, kMutSilent), 1);
-  EXPECT_EQ(t.countMutations(0, 0, all, kSiteNoncoding, kMutAll), 0);
-  EXPECT_EQ(t.countMutations(0, 0, all, kSiteThird, kMutAll), 2);
-  EXPECT_EQ(t.countMutations(0, 0, all, kSiteFirst, kMutAll), 0);
+  EXPECT_EQ(std::tuple(t.positionsCounted, t.sitesOfClass(kSiteCoding), t.sitesOfClass(kSiteThird)),
+            std::tuple(6, 6, 2));
+  for (auto [sites, muts, count] : {std::tuple{kSiteAll, kMutSynonymous, 1},
+                                    {kSiteAll, kMutNonsilent, 1},
+                                    {kSiteAll, kMutSilent, 1},
+                                    {kSiteNoncoding, kMutAll, 0},
+                                    {kSiteThird, kMutAll, 2},
+                                    {kSiteFirst, kMutAll, 0}})
+    EXPECT_EQ(t.countMutations(0, 0, Everyone(4), sites, muts), count) << sites << " " << muts;
 }
 
 TEST(UpdateMutsCodons, ForwardStrandClassesAndPositions) {
@@ -56,16 +53,11 @@ TEST(UpdateMutsCodons, ForwardStrandClassesAndPositions) {
   ASSERT_EQ(t.mutations.size(), 2u);
   EXPECT_EQ(Briefs(t), (std::vector<std::string>{"3 G>A 3", "6 A>G 2"}));
   const tmutation& rep = t.mutations[0];
-  EXPECT_EQ(rep.posInCodon, 3);
-  EXPECT_EQ(rep.siteClass, 6);
-  EXPECT_EQ(rep.mutationClass, kMutClassReplacement);
-  EXPECT_FALSE(rep.isSilent);
-  EXPECT_EQ(rep.synFraction, 0);
-  EXPECT_TRUE(rep.isTransition);
-  EXPECT_EQ(rep.derivedCodon, "ATA");
-  EXPECT_EQ(rep.ancestralCodon, "ATG");
-  EXPECT_EQ(t.mutations[1].mutationClass, kMutClassSynonymous);
-  EXPECT_TRUE(t.mutations[1].isSilent);
+  EXPECT_EQ(std::tuple(rep.posInCodon, rep.siteClass, rep.mutationClass, rep.isSilent,
+                       rep.synFraction, rep.isTransition, rep.derivedCodon, rep.ancestralCodon),
+            std::tuple(3, 6, kMutClassReplacement, false, 0.0, true, "ATA", "ATG"));
+  EXPECT_EQ(std::tuple(t.mutations[1].mutationClass, t.mutations[1].isSilent),
+            std::tuple(kMutClassSynonymous, true));
   ExpectUnitCounts(t);
 }
 
@@ -76,14 +68,10 @@ TEST(UpdateMutsCodons, ReverseStrandReadsRightToLeftComplemented) {
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
   // Third codon positions lie at the left of each codon: columns 1 (AAA/AAG) and 4 (ATG/ATA).
-  EXPECT_EQ(t.mutations[0].position, 1);
-  EXPECT_EQ(t.mutations[0].mutationClass, kMutClassSynonymous);
-  EXPECT_EQ(t.mutations[0].derivedLetter, 'G');
-  EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{2}));
-  EXPECT_EQ(t.mutations[1].position, 4);
-  EXPECT_EQ(t.mutations[1].mutationClass, kMutClassReplacement);
-  EXPECT_EQ(t.mutations[1].posInCodon, 3);
-  EXPECT_EQ(CarrierRows(t.mutations[1]), (std::vector<int>{3}));
+  EXPECT_EQ(Briefs(t), (std::vector<std::string>{"1 A>G 2", "4 G>A 3"}));
+  EXPECT_EQ(std::tuple(t.mutations[0].mutationClass, t.mutations[1].mutationClass,
+                       t.mutations[1].posInCodon),
+            std::tuple(kMutClassSynonymous, kMutClassReplacement, 3));
   ExpectUnitCounts(t);
 }
 
@@ -93,9 +81,8 @@ TEST(UpdateMutsCodons, IgnoringRegionsGivesSingleSites) {
   ASSERT_TRUE(f.Scan(Options(0, 0, false)));
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_EQ(t.mutations[0].mutationClass, kMutClassNoncoding);
-  EXPECT_EQ(t.codonCount, 0);
-  EXPECT_EQ(t.noncodingPositions, 6);
+  EXPECT_EQ(std::tuple(t.mutations[0].mutationClass, t.codonCount, t.noncodingPositions),
+            std::tuple(kMutClassNoncoding, 0, 6));
 }
 
 TEST(UpdateMutsCodons, CodonJoinedAcrossAnIntron) {
@@ -110,13 +97,12 @@ TEST(UpdateMutsCodons, CodonJoinedAcrossAnIntron) {
   }
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
-  EXPECT_EQ(t.codonCount, 3);
-  EXPECT_EQ(t.noncodingPositions, 3);
+  EXPECT_EQ(std::tuple(t.codonCount, t.noncodingPositions, t.positionsAnalysed()),
+            std::tuple(3, 3, 12));
   EXPECT_EQ(Briefs(t), (std::vector<std::string>{"7 T>A 3", "9 A>G 2", "12 T>C 3"}));
-  EXPECT_EQ(t.mutations[0].mutationClass, kMutClassNoncoding);
-  EXPECT_EQ(t.mutations[1].posInCodon, 3);
-  EXPECT_EQ(t.mutations[1].mutationClass, kMutClassSynonymous);
-  EXPECT_EQ(t.positionsAnalysed(), 12);
+  EXPECT_EQ(std::tuple(t.mutations[0].mutationClass, t.mutations[1].posInCodon,
+                       t.mutations[1].mutationClass),
+            std::tuple(kMutClassNoncoding, 3, kMutClassSynonymous));
 }
 
 TEST(UpdateMutsCodons, RegionEndCuttingACodonDropsIt) {
@@ -127,8 +113,7 @@ TEST(UpdateMutsCodons, RegionEndCuttingACodonDropsIt) {
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
   EXPECT_EQ(t.codonCount, 1);
-  ASSERT_EQ(t.mutations.size(), 1u);
-  EXPECT_EQ(t.mutations[0].position, 3);
+  EXPECT_EQ(Briefs(t), std::vector<std::string>{"3 G>A 2"});
   // Columns 6 and 7 have no annotation: single sites, monomorphic.
   EXPECT_EQ(t.noncodingPositions, 2);
   EXPECT_FALSE(t.siteAnalysed[3]);
@@ -152,16 +137,14 @@ TEST(UpdateMutsCodons, SynonymousFractionAveragesCodonsWhereDefinedAndFourCodons
   // position CTC, CTG, CTT all Leu -> 1. A mean that took NNN's -1 in would give 0 or less.
   CodingScan f({"NNN", "CTA"});
   const tmutholder& t = f.Table();
-  EXPECT_EQ(t.codonCount, 1);
+  EXPECT_EQ(std::tuple(t.codonCount, t.positionsCounted), std::tuple(1, 3));
   EXPECT_NEAR(t.synPositions, 1.0 / 3 + 1.0, 1e-12);
   EXPECT_NEAR(t.nonsynPositions, 3 - 4.0 / 3, 1e-12);
-  EXPECT_EQ(t.positionsCounted, 3);
   CodingScan f2({"CTT", "CTC", "CTA", "CTG"});
   EXPECT_EQ(f2.Table().message,
             "\r\nWarning: too complex codon (4 haplotypes) at position 1 was excluded from "
             "analysis.");
-  EXPECT_EQ(f2.Table().codonCount, 0);
-  EXPECT_TRUE(f2.Table().mutations.empty());
+  EXPECT_EQ(std::tuple(f2.Table().codonCount, f2.Table().mutations.size()), std::tuple(0, 0ul));
 }
 
 TEST(UpdateMutsCodons,
@@ -212,13 +195,11 @@ TEST(AnalyseCodon, OutgroupCodonLeadsTheChain) {
   CodonUnit unit{{10, 11, 12}, CodonClassesOf({"ATG", "ATG", "ATA", "ATA", "ATA"}), 1, "ATG"};
   PlatformRandom rng(1);
   ASSERT_TRUE(AnalyseCodon(t, unit, svc.genCode, CodonScanChoices{}, rng));
-  ASSERT_EQ(t.mutations.size(), 1u);
-  EXPECT_EQ(t.mutations[0].ancestralLetter, 'G');  // the rarer outgroup codon is ancestral
-  EXPECT_EQ(t.mutations[0].position, 12);
-  EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{3, 4, 5}));
-  EXPECT_TRUE(t.mutations[0].isFixed == false);
-  EXPECT_EQ(t.mutations[0].outgroupIndex, 1);
-  EXPECT_EQ(t.mutations[0].outgroupLetter, 'G');
+  // The rarer outgroup codon is ancestral.
+  EXPECT_EQ(Briefs(t), std::vector<std::string>{"12 G>A 3,4,5"});
+  EXPECT_EQ(std::tuple(t.mutations[0].isFixed, t.mutations[0].outgroupIndex,
+                       t.mutations[0].outgroupLetter),
+            std::tuple(false, 1, 'G'));
 }
 
 }  // namespace

@@ -23,19 +23,13 @@ TEST(CountBases, BasesAndAdjacentPairs) {
   CountBases(s);
   EXPECT_EQ(s.baseCounts, (std::array<std::int32_t, 4>{2, 2, 2, 2}));  // A, T, G, C
   // Index 4 x first + second in the order A, T, G, C: AC 3, CG 14, GT 9, TA 4.
-  std::array<std::int32_t, 16> pairs{};
-  pairs[3] = 2;
-  pairs[14] = 2;
-  pairs[9] = 2;
-  pairs[4] = 1;
-  EXPECT_EQ(s.pairCounts, pairs);
+  EXPECT_EQ(s.pairCounts,
+            (std::array<std::int32_t, 16>{0, 0, 0, 2, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0}));
 
   TSeq gap("b", "ac-Gu");  // a gap breaks the pair, lower case counts, U does not
   CountBases(gap);
   EXPECT_EQ(gap.baseCounts, (std::array<std::int32_t, 4>{1, 0, 1, 1}));
-  std::array<std::int32_t, 16> two{};
-  two[3] = 1;
-  EXPECT_EQ(gap.pairCounts, two);
+  EXPECT_EQ(gap.pairCounts, (std::array<std::int32_t, 16>{0, 0, 0, 1}));
 }
 
 TEST(CompositionBlocks, GCChangingMutationsByLetterClass) {

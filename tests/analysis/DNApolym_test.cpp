@@ -104,18 +104,15 @@ TEST(DNApolym, WholeDatasetAndGroupReport) {
   const auto& head = out.table[0];
   const auto& row = out.table[1];
   EXPECT_EQ(row[0], "Locus");
-  auto cell = [&](const std::string& name) {
-    for (std::size_t c = 0; c < head.size(); ++c)
-      if (head[c] == name) return row[c];
-    return std::string("missing");
-  };
-  EXPECT_EQ(cell("SeqNumber"), "6");
-  EXPECT_EQ(cell("Segreg.Sites"), "3");
-  EXPECT_EQ(cell("Hd"), "0.933");
-  EXPECT_EQ(cell("SD(Hd)"), "0.122");
-  EXPECT_EQ(cell("Pi_per_seq all mutations at all sites"), "1.667");
-  EXPECT_EQ(cell("Pi_per_seq all mutations at  1st codon positions"), "-1.000");
-  EXPECT_EQ(cell("Theta_per_seq. @ all sites"), "1.314");
+  for (const std::string cell : {"SeqNumber=6", "Segreg.Sites=3", "Hd=0.933", "SD(Hd)=0.122",
+                                 "Pi_per_seq all mutations at all sites=1.667",
+                                 "Pi_per_seq all mutations at  1st codon positions=-1.000",
+                                 "Theta_per_seq. @ all sites=1.314"}) {
+    const std::size_t eq = cell.find('=');
+    const auto at = std::find(head.begin(), head.end(), cell.substr(0, eq));
+    ASSERT_NE(at, head.end()) << cell;
+    EXPECT_EQ(row[static_cast<std::size_t>(at - head.begin())], cell.substr(eq + 1));
+  }
   // Statistics tables are cleared after the run.
   EXPECT_TRUE(p.ds->resultValues.empty());
   // The tables were scanned one at a time: the dataset's and pop1's gave way to pop2's.

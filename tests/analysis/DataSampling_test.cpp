@@ -23,18 +23,13 @@ struct Populations {
     ds->dsName = "locus";
     const int a = Group("A"), b = Group("B"), c = Group("C");
     proj.GroupAt(proj.GroupIndexByKey(c))->grpSelected = false;
-    for (const auto& [name, key] : std::vector<std::pair<std::string, int>>{{"p1", a},
-                                                                            {"p2", a},
-                                                                            {"p3", a},
-                                                                            {"q1", b},
-                                                                            {"q2", b},
-                                                                            {"q3", b},
-                                                                            {"r1", c},
-                                                                            {"o1", kOutgroupKey}}) {
+    const int keys[] = {a, a, a, b, b, b, c, kOutgroupKey};
+    const char* names[] = {"p1", "p2", "p3", "q1", "q2", "q3", "r1", "o1"};
+    for (int k = 0; k < 8; ++k) {
       TIndivid ind;
-      ind.indName = name;
-      ind.indGroup = key;
-      AddRow(*ds, name, "ACGT", 0, proj.AddIndivid(ind));
+      ind.indName = names[k];
+      ind.indGroup = keys[k];
+      AddRow(*ds, names[k], "ACGT", 0, proj.AddIndivid(ind));
     }
     proj.SyncGroupNums(-1);
     ds->Select(-1);

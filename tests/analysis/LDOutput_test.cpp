@@ -31,7 +31,7 @@ LDPairChoices WindowOf(int distance) {
   return c;
 }
 
-TEST(LDSequentialOutput, PairsWithinTheWindowAndDistanceBins) {
+TEST(LDSequentialOutput, WindowPairsDistanceBinsAndWholeLengthChosenValues) {
   const tmutholder t = EightSequences();
   DprimeCache cache;
   const LDSequentialText out = LDSequentialOutput(t, Everyone(8), "ds", 150, WindowOf(100), &cache);
@@ -48,17 +48,13 @@ TEST(LDSequentialOutput, PairsWithinTheWindowAndDistanceBins) {
   ASSERT_TRUE(cache.Find(2, 1, x));
   EXPECT_DOUBLE_EQ(x, -1.0);
   EXPECT_EQ(cache.Size(), 3u);
-}
 
-TEST(LDSequentialOutput, WholeLengthAndChosenValuesOnly) {
-  const tmutholder t = EightSequences();
-  DprimeCache cache;
+  DprimeCache fresh;
   LDPairChoices c;
-  c.D = false;
-  c.chiSquare = false;
-  const LDSequentialText out = LDSequentialOutput(t, Everyone(8), "ds", 150, c, &cache);
+  c.D = c.chiSquare = false;
+  const LDSequentialText whole = LDSequentialOutput(t, Everyone(8), "ds", 150, c, &fresh);
   // Six pairs of the four SNPs; (3, 120): D = 1/2 - 3/8 = Dmax 1/8, R = 1/8 / sqrt(3/64).
-  EXPECT_EQ(out.pairs,
+  EXPECT_EQ(whole.pairs,
             "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,Dprim,R\r\n"
             "ds, 3, 5, 4, 2, 1.0000, 0.5774\r\n"
             "ds, 3, 5, 4, 2, -1.0000, -0.5774\r\n"
@@ -66,7 +62,7 @@ TEST(LDSequentialOutput, WholeLengthAndChosenValuesOnly) {
             "ds, 5, 5, 2, 2, -1.0000, -0.3333\r\n"
             "ds, 5, 120, 2, 6, 1.0000, 0.3333\r\n"
             "ds, 5, 120, 2, 6, 1.0000, 0.3333\r\n");
-  EXPECT_TRUE(out.hist.empty());
+  EXPECT_TRUE(whole.hist.empty());
 }
 
 TEST(LDCrossTable, DBelowDprimeAboveAndRowsEndBeyondTheWindow) {
@@ -105,17 +101,17 @@ tmutholder TwelveSnps() {
   return TableOf(specs, 6);
 }
 
-TEST(AssemblyLDScan, WindowsOfTwoBlocksAndTheCacheIsUsed) {
+TEST(AssemblyLDScan, WindowsOfTwoBlocksTheCacheIsUsedFewSnpsAndDefaults) {
   const tmutholder t = TwelveSnps();
   DprimeCache cache;
   cache.Put(0, 5, 0.5);  // as if written by the pairwise output
   const AssemblyScanText out = AssemblyLDScan(t, Everyone(6), "ds", 5, 1, 2, true, cache);
   // 12 SNPs, blocks of 5, step 1: windows at 0, 1, 2 (w + 10 <= 12).
   ASSERT_EQ(out.windows.size(), 3u);
-  EXPECT_EQ(out.windows[0].leftJunction, 50);
-  EXPECT_EQ(out.windows[0].rightJunction, 60);
-  EXPECT_EQ(out.windows[2].leftJunction, 70);
-  EXPECT_EQ(out.windows[2].rightJunction, 80);
+  EXPECT_EQ(std::tuple(out.windows[0].leftJunction, out.windows[0].rightJunction),
+            std::tuple(50, 60));
+  EXPECT_EQ(std::tuple(out.windows[2].leftJunction, out.windows[2].rightJunction),
+            std::tuple(70, 80));
   double expected = 0.5;
   for (int l = 0; l < 5; ++l)
     for (int r = 5; r < 10; ++r)
@@ -129,28 +125,25 @@ TEST(AssemblyLDScan, WindowsOfTwoBlocksAndTheCacheIsUsed) {
             "Dataset,SNP1 position,SNP2 position,D'");
   EXPECT_EQ(std::count(out.scanFile.begin(), out.scanFile.end(), '\n'), 4);
   EXPECT_NE(out.scanFile.find("ds, 50, 60, "), std::string::npos);
-}
 
-TEST(AssemblyLDScan, FewSnpsAndDefaults) {
-  const tmutholder t = TwelveSnps();
-  DprimeCache cache;
+  DprimeCache fresh;
   // Blocks of 10 (b = 0 becomes 10): one window, the right block cut at SNP 12.
-  AssemblyScanText out = AssemblyLDScan(t, Everyone(6), "ds", 0, 0, 2, false, cache);
-  ASSERT_EQ(out.windows.size(), 1u);
-  EXPECT_EQ(out.windows[0].leftJunction, 100);
-  EXPECT_EQ(std::count(out.detail.begin(), out.detail.end(), '\n'), 1 + 10 * 2);
+  AssemblyScanText ten = AssemblyLDScan(t, Everyone(6), "ds", 0, 0, 2, false, fresh);
+  ASSERT_EQ(ten.windows.size(), 1u);
+  EXPECT_EQ(ten.windows[0].leftJunction, 100);
+  EXPECT_EQ(std::count(ten.detail.begin(), ten.detail.end(), '\n'), 1 + 10 * 2);
   // No SNP: only the header lines.
-  out = AssemblyLDScan(TableOf({}, 6), Everyone(6), "ds", 5, 1, 2, false, cache);
-  EXPECT_TRUE(out.windows.empty());
-  EXPECT_EQ(out.scanFile, "Dataset,SNP1 position,SNP2 position,D'\r\n");
+  const AssemblyScanText none =
+      AssemblyLDScan(TableOf({}, 6), Everyone(6), "ds", 5, 1, 2, false, fresh);
+  EXPECT_TRUE(none.windows.empty());
+  EXPECT_EQ(none.scanFile, "Dataset,SNP1 position,SNP2 position,D'\r\n");
 }
 
 TEST(FindGapRun, RunOfUnknownLettersBetweenJunctions) {
   ScanFixture f({"ACGTACNNNNACGTACGTAC", "ACGTAC----ACGTACGTAC", "ACGTACNRN?ACGTACGTAC"});
   int left = 5, right = 15;
   ASSERT_TRUE(FindGapRun(*f.ds, left, right));
-  EXPECT_EQ(left, 7);
-  EXPECT_EQ(right, 11);
+  EXPECT_EQ(std::tuple(left, right), std::tuple(7, 11));
   // A disabled sequence does not break a gap column.
   ScanFixture g({"ACGTACNNNNACGTACGTAC", "ACGTACGTACACGTACGTAC"});
   g.Row(2).enabled = false;
@@ -166,8 +159,7 @@ TEST(FindGapRun, RunOfUnknownLettersBetweenJunctions) {
   // A run that reaches right counts and leaves right alone.
   left = 5, right = 9;
   EXPECT_TRUE(FindGapRun(*f.ds, left, right));
-  EXPECT_EQ(left, 7);
-  EXPECT_EQ(right, 9);
+  EXPECT_EQ(std::tuple(left, right), std::tuple(7, 9));
 }
 
 TEST(AssemblySplit, CutsOnlyAtLowWindowsOverAGapRun) {
@@ -177,10 +169,7 @@ TEST(AssemblySplit, CutsOnlyAtLowWindowsOverAGapRun) {
                                           {0.1, 5, 15}, {3, 12, 14}, {3, 14, 16}};
   const std::vector<AsmSegment> s = AssemblySplit(*f.ds, windows, 1.0, 20);
   ASSERT_EQ(s.size(), 2u);
-  EXPECT_EQ(s[0].first, 1);
-  EXPECT_EQ(s[0].last, 7);
-  EXPECT_EQ(s[1].first, 11);
-  EXPECT_EQ(s[1].last, 20);
+  EXPECT_EQ(std::tuple(s[0].first, s[0].last, s[1].first, s[1].last), std::tuple(1, 7, 11, 20));
   // One window: mean and sd are 0, nothing lies below.
   EXPECT_EQ(AssemblySplit(*f.ds, {{0.1, 5, 15}}, 1.0, 20).size(), 1u);
 }

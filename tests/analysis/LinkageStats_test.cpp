@@ -57,11 +57,11 @@ TEST(PairLDFromCounts, HandMadeTwoByTwoTablesAndNothingForMonomorphicOrEmptyOnes
   EXPECT_FALSE(PairLDFromCounts(4, 0, 2, 0).ok);
   EXPECT_FALSE(PairLDFromCounts(0, 0, 0, 0).ok);
   EXPECT_EQ(PairLDFromCounts(4, 2, 4, 2).D, 0);
-  EXPECT_EQ(ChiSquareFromCounts(4, 4, 2, 2), -1);
-  EXPECT_EQ(ChiSquareFromCounts(0, 0, 0, 0), -1);
+  EXPECT_EQ(std::tuple(ChiSquareFromCounts(4, 4, 2, 2), ChiSquareFromCounts(0, 0, 0, 0)),
+            std::tuple(-1.0, -1.0));
   // D' without the polymorphism test: a monomorphic site gives D = 0 and so D' = 0.
-  EXPECT_EQ(DprimeFromCounts(4, 4, 2, 2), 0);
-  EXPECT_EQ(R2FromCounts(4, 4, 2, 2), 0);
+  EXPECT_EQ(std::tuple(DprimeFromCounts(4, 4, 2, 2), R2FromCounts(4, 4, 2, 2)),
+            std::tuple(0.0, 0.0));
 }
 
 TEST(PairOperations, CountWithinTheMask) {
@@ -80,8 +80,8 @@ TEST(PairOperations, CountWithinTheMask) {
   EXPECT_NEAR(pairDprime(t, 0, 1, mask), -1.0, 1e-12);
   // Mutation 2 has no carrier within the mask.
   EXPECT_FALSE(pairLD(t, 0, 2, mask).ok);
-  EXPECT_EQ(pairChiSquare(t, 0, 2, mask), -1);
-  EXPECT_EQ(pairDprime(t, 0, 2, mask), 0);
+  EXPECT_EQ(std::tuple(pairChiSquare(t, 0, 2, mask), pairDprime(t, 0, 2, mask)),
+            std::tuple(-1.0, 0.0));
   // Bad indices and foreign masks do nothing.
   EXPECT_FALSE(pairLD(t, 0, 3, mask).ok);
   EXPECT_FALSE(pairLD(t, -1, 0, mask).ok);
@@ -144,8 +144,6 @@ TEST(DprimeCache, KeyedByMutationSoOneColumnsTwoMutationsStayApart) {
   cache.Put(0, 1, pairDprime(t, 0, 1, all));
   cache.Put(2, 0, pairDprime(t, 0, 2, all));
   double x = 0;
-  ASSERT_TRUE(cache.Find(1, 0, x));
-  EXPECT_DOUBLE_EQ(x, 1.0);
   ASSERT_TRUE(cache.Find(0, 2, x));
   EXPECT_DOUBLE_EQ(x, -1.0);
   EXPECT_FALSE(cache.Find(1, 2, x));

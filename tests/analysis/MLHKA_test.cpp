@@ -53,7 +53,7 @@ AnalysisOutput RunHKA(HKAProject& p, const TestFolder& dir, const std::string& p
 
 }  // namespace
 
-TEST(MLHKAFiles, LocusLineAndInfileOfBothModels) {
+TEST(MLHKAFiles, LocusLineInfileOfBothModelsLikelihoodsAndVerdicts) {
   HKAProject p;
   ASSERT_TRUE(p.Scan(Options(0)));
   // L 10, S 2, n 3, D 4, theta 2 / a(3) / 10 = 0.13333, autosomal.
@@ -70,9 +70,7 @@ TEST(MLHKAFiles, LocusLineAndInfileOfBothModels) {
   ScanFixture none({"AAAA", "TAAA"});
   ASSERT_TRUE(none.Scan(Options(0)));
   EXPECT_FALSE(HKALocusLine(none.proj, *none.ds).has_value());
-}
 
-TEST(MLHKAFiles, LikelihoodsAndVerdicts) {
   const auto neutral = ReadHKALikelihoods("Ln\tx\r\n-12.5\t3\r\n", 0);
   ASSERT_TRUE(neutral.has_value());
   EXPECT_EQ(neutral->header, "Ln\tx");

@@ -39,6 +39,19 @@ inline std::string FirstCarriers(int k, int n) {
          std::string(static_cast<std::size_t>(n - k), '0');
 }
 
+// Ten sequences, six mutations with 1, 1, 2, 3, 5 and 9 carriers (the two singletons on s1 and
+// s2); with divergence, oriented and the singletons external.
+inline tmutholder TenSequences(bool divergence) {
+  std::vector<MutSpec> specs;
+  int pos = 10;
+  for (int k : {1, 1, 2, 3, 5, 9}) {
+    specs.push_back(
+        {pos, pos == 20 ? "0100000000" : FirstCarriers(k, 10), divergence, divergence && k == 1});
+    pos += 10;
+  }
+  return TableOf(specs, 10);
+}
+
 inline samptype Everyone(int n) {
   samptype s(n);
   for (int k = 0; k < n; ++k) s.Set(k);

@@ -42,10 +42,8 @@ TEST(NeutralityWindows, ProfilesMatchTheStatisticsOfEachSpan) {
   // Windows of ten columns (they spanned eleven, 1..11, before): 1..10 has x = 5.5, rounded
   // to 6, and three segregating sites; 21..30 holds none.
   ASSERT_EQ(spans.size(), 7u);
-  EXPECT_EQ(d[0].x, 6);
-  EXPECT_EQ(d[0].segregating, 3);
-  EXPECT_EQ(d[4].start, 21);
-  EXPECT_EQ(d[4].segregating, 0);
+  EXPECT_EQ(std::tuple(d[0].x, d[0].segregating, d[4].start, d[4].segregating),
+            std::tuple(6, 3, 21, 0));
   EXPECT_EQ(NeutralityWindowLine("ds", d[4], false), "ds,21,30,SegrS=,0,TajimaD:,NA");
   EXPECT_EQ(NeutralityWindowLine("ds", z[4], true), "ds,21,30,SegrS=,0,ZnS:,NA");
   // 1..10: r^2 of (2, 4) = 1; (2, 6) and (4, 6): pA .4, pB .3, pAB .3: D = .18,
@@ -54,7 +52,7 @@ TEST(NeutralityWindows, ProfilesMatchTheStatisticsOfEachSpan) {
   EXPECT_EQ(NeutralityWindowLine("ds", z[0], true), "ds,1,10,SegrS=,3,ZnS:,0.7619");
 }
 
-TEST(NeutralityGroupReport, LinesInOrderWithErrorText) {
+TEST(NeutralityGroupReport, LinesInOrderWithErrorTextAndTheOutgroupLineCountsMutations) {
   const tmutholder t = TableOf({{7, "1000"}}, 4);
   NeutralityChoices c;
   c.fuLiDstar = c.fuLiFstar = c.wallB = c.wallQ = c.kellyZnS = true;
@@ -79,23 +77,13 @@ TEST(NeutralityGroupReport, LinesInOrderWithErrorText) {
   EXPECT_EQ(r.stats[0].second, kNeutralityError);
   // One sequence in the group: nothing.
   EXPECT_TRUE(NeutralityGroupReport(t, nullptr, quiet, 1, 0, 0, kSiteAll, kMutAll, c).text.empty());
-}
 
-TEST(NeutralityGroupReport, OutgroupLineCountsMutations) {
-  std::vector<MutSpec> specs;
-  int pos = 10;
-  for (int k : {1, 1, 2, 3, 5, 9}) {
-    std::string rows = FirstCarriers(k, 10);
-    if (pos == 20) rows = "0100000000";
-    specs.push_back({pos, rows, true, k == 1});
-    pos += 10;
-  }
-  const tmutholder div = TableOf(specs, 10);
-  NeutralityChoices c;
+  const tmutholder div = TenSequences(true);
+  c = NeutralityChoices{};
   c.tajimaD = false;
   c.fuLiDoutgroup = true;
   c.wallB = true;
-  GroupStatsText r = NeutralityGroupReport(div, &div, Everyone(10), 10, 0, 0, kSiteAll, kMutAll, c);
+  r = NeutralityGroupReport(div, &div, Everyone(10), 10, 0, 0, kSiteAll, kMutAll, c);
   EXPECT_EQ(r.text,
             "Neutrality tests & stats:\r\n"
             "Fu and Li D with outgroup = 0.0820 (based on 6 mutations with 2 of them on terminal "

@@ -10,6 +10,7 @@
 #include "MutTables.h"
 #include "ScanFixture.h"
 #include "analysis/NeutralityReport.h"
+#include "analysis/PolymEstimators.h"
 
 namespace {
 
@@ -38,22 +39,10 @@ TEST(NeutralityTests, OneSingletonOfFourSequencesByHand) {
   EXPECT_NEAR(fuLiFstar(t, 0, 0, Everyone(4), kAll, kAllMut), -0.25 / std::sqrt(3.0 / 11.0), 1e-12);
 }
 
-// Ten sequences, six mutations with 1, 1, 2, 3, 5 and 9 carriers: S = eta = 6, Pi = 89/45;
+// TenSequences: S = eta = 6, Pi = 89/45;
 // unoriented, so the 9-carrier site is a singleton too (eta_s = 3). Expected values from
 // the formulas of Tajima (1989), Fu and Li (1993) and Simonsen et al. (1995) evaluated in
 // exact fractions (Python) before the square root.
-tmutholder TenSequences(bool divergence) {
-  std::vector<MutSpec> specs;
-  int pos = 10;
-  for (int k : {1, 1, 2, 3, 5, 9}) {
-    std::string rows = FirstCarriers(k, 10);
-    if (pos == 20) rows = "0100000000";  // the second singleton on another sequence
-    specs.push_back({pos, rows, divergence, divergence && k == 1});
-    pos += 10;
-  }
-  return TableOf(specs, 10);
-}
-
 TEST(NeutralityTests, TenSequencesAndASpanMatchThePublishedFormulas) {
   const tmutholder t = TenSequences(false);
   const samptype all = Everyone(10);
@@ -197,9 +186,12 @@ TEST(NeutralityOnScan, ThreeLetterColumnIsTwoMutationsButOneSegregatingSite) {
   const samptype all = Everyone(4);
   EXPECT_EQ(t.countSegregatingSites(0, 0, all, kAll, kAllMut), 1);
   EXPECT_EQ(t.countMutations(0, 0, all, kAll, kAllMut), 2);
-  // Pi counts each differing pair once per column (this test expected 1 before, counting the
-  // pair C/G once per mutation): 5 of 6 pairs differ, Pi = 5/6. Tajima: S = 1,
+  EXPECT_EQ(t.countDifferences(2, 3, 0, 0, kAll, kAllMut), 1);
+  EXPECT_NEAR(thetaW(t, 0, 0, all, kAll, kAllMut), 6.0 / 11, 1e-12);
+  // Pi counts each differing pair once per column (Nei and Li 1979; this test expected 1
+  // before, counting the pair C/G once per mutation): 5 of 6 pairs differ. Tajima: S = 1,
   // D = (5/6 - 6/11) / sqrt(6/1089) = 19/66 * 33 / sqrt(6).
+  EXPECT_NEAR(nucleotideDiversity(t, 0, 0, all, kAll, kAllMut), 5.0 / 6, 1e-12);
   EXPECT_NEAR(tajimaD(t, 0, 0, all, kAll, kAllMut), 9.5 / std::sqrt(6.0), 1e-12);
   // Two singleton mutations: D* = (2 r - 2 a) / sqrt(2 u + 4 v) with u, v as for one singleton.
   const double u = 2.0 / 3.0 - 83.0 / 255.0, v = 83.0 / 255.0;

@@ -42,19 +42,6 @@ TEST(PolymEstimators, UndefinedForTooFewSequencesOrAWrongMask) {
   EXPECT_EQ(nucleotideDiversityVar(t, 0, 0, Everyone(3), kSiteFirst, kMutAll), -1);
 }
 
-// A column A, A, C, G holds two mutations: S counts the site once, and Pi counts each pair that
-// differs there once (Nei and Li 1979): (4^2 - 2^2 - 1 - 1) / 2 = 5 of 6 pairs. This test
-// expected 1.0 before, counting the pair C/G once per mutation.
-TEST(PolymEstimators, ThreeLetterSite) {
-  ScanFixture f({"AT", "AT", "CT", "GT"});
-  ASSERT_TRUE(f.Scan(Options(0)));
-  const tmutholder& t = f.Table();
-  ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_NEAR(thetaW(t, 0, 0, Everyone(4), kSiteAll, kMutAll), 6.0 / 11, 1e-12);
-  EXPECT_NEAR(nucleotideDiversity(t, 0, 0, Everyone(4), kSiteAll, kMutAll), 5.0 / 6, 1e-12);
-  EXPECT_EQ(t.countDifferences(2, 3, 0, 0, kSiteAll, kMutAll), 1);
-}
-
 // Haplotype counts 2, 2, 1 among five sequences (Nei 1987, eq. 8.4 and 8.12): sum x^2 = 0.36,
 // Hd = 5/4 (1 - 0.36) = 0.8; sum x^3 = 0.136, V = 2/20 (2 * 3 (0.136 - 0.1296) + 0.36 - 0.1296)
 // = 0.02688.

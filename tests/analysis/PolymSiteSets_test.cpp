@@ -34,19 +34,15 @@ TEST(PolymSiteSets, OneColumnPerDistinctPositionWithTheLettersOfEverySampleRow) 
   EXPECT_EQ(RowLetters(*snp), (std::vector<std::string>{"AA", "CA", "GT", "AT", "G-", "AC"}));
   for (int r = 1; r <= snp->Count(); ++r) {
     const TSeq& s = *snp->SeqAt(r);
-    EXPECT_EQ(s.seqType, kSeqSnp);
-    EXPECT_EQ(s.columnShift, 0);
+    EXPECT_EQ(std::tuple(s.seqType, s.columnShift, s.lettersLength), std::tuple(kSeqSnp, 0, 2));
     EXPECT_EQ(s.polySitePos, (std::vector<std::int32_t>{2, 6}));
     EXPECT_EQ(s.peakPos, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_EQ(s.lettersLength, 2);
   }
   const TSeq& og = *snp->SeqAt(6);
-  EXPECT_EQ(og.groupNum, kOutgroupKey);
-  EXPECT_EQ(og.individId, f.Row(7).individId);
+  EXPECT_EQ(std::tuple(og.groupNum, og.individId), std::tuple(kOutgroupKey, f.Row(7).individId));
   EXPECT_GE(og.individId, 0);
   // The source is left as it was.
-  EXPECT_EQ(f.ds->Count(), 7);
-  EXPECT_EQ(f.Row(1).seqType, kSeqDna);
+  EXPECT_EQ(std::tuple(f.ds->Count(), f.Row(1).seqType), std::tuple(7, kSeqDna));
 
   // A table without mutations still gives one empty row per sample sequence.
   ScanFixture flat({"ACGT", "ACGT"});
@@ -95,12 +91,9 @@ struct GroupRun {
     northA = f.AddGroup("north_a");
     south = f.AddGroup("south");
     EXPECT_TRUE(f.proj.SetGroupParent("north_a", "north"));
-    f.Assign(1, north);
-    f.Assign(2, north);
-    f.Assign(3, northA);  // a member of north through its subgroup
-    f.Assign(4, south);
-    f.Assign(5, south);
-    f.Assign(6, kOutgroupKey);
+    // Row 3 is a member of north through its subgroup.
+    const int keys[] = {north, north, northA, south, south, kOutgroupKey};
+    for (int r = 1; r <= 6; ++r) f.Assign(r, keys[r - 1]);
     InitAnalysisSelection(f.proj);
     fo.outputFolder = ::testing::TempDir();
     so.snpReport = true;
@@ -118,14 +111,10 @@ TEST(PolymSiteSets, GroupRunBuildsADatasetPerGroupAndTheSnpReport) {
   ASSERT_TRUE(out.error.empty()) << out.error;
 
   ASSERT_EQ(out.newDatasets.size(), 4u);
-  const TDataSeq& whole = *out.newDatasets[0];
-  const TDataSeq& north = *out.newDatasets[1];
-  const TDataSeq& northA = *out.newDatasets[2];
-  const TDataSeq& south = *out.newDatasets[3];
-  EXPECT_EQ(whole.dsName, "L_SNPs");
-  EXPECT_EQ(north.dsName, "L_north_SNPs");
-  EXPECT_EQ(northA.dsName, "L_north_a_SNPs");
-  EXPECT_EQ(south.dsName, "L_south_SNPs");
+  const TDataSeq &whole = *out.newDatasets[0], &north = *out.newDatasets[1],
+                 &northA = *out.newDatasets[2], &south = *out.newDatasets[3];
+  EXPECT_EQ(std::tuple(whole.dsName, north.dsName, northA.dsName, south.dsName),
+            std::tuple("L_SNPs", "L_north_SNPs", "L_north_a_SNPs", "L_south_SNPs"));
   EXPECT_EQ(whole.SeqAt(1)->polySitePos, (std::vector<std::int32_t>{3, 4}));
   // north holds rows 1 and 2, row 3 through its subgroup, and the outgroup; the subgroup's row
   // gets every column like the others.

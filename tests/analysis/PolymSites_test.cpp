@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/ScanFixture.h"
 #include "analysis/ShowPolymSUnit.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -34,14 +33,9 @@ TEST(PolymSites, ReportSpectrumAndLists) {
   EXPECT_NE(out.report.find("Folded site frequency spectrum (SFS) for all sites:\r\n"
                             "Freq: 2 1\r\n Num: 1 2\r\n"),
             std::string::npos);
-  std::ifstream d(fo.outputFolder + "/DoubleMuts.csv", std::ios::binary);
-  std::stringstream ds;
-  ds << d.rdbuf();
-  EXPECT_EQ(ds.str(), "L,2,AA,CG,AG,AA,\r\n");
-  std::ifstream s(fo.outputFolder + "/SNPlist.csv", std::ios::binary);
-  std::stringstream ss;
-  ss << s.rdbuf();
-  EXPECT_EQ(ss.str(), "L,2,AAA,ACG,AAG,AAA,\r\nL,3,AAA,CGA,AGA,AAA,\r\nL,5,AA-,AA-,AT-,AA-,\r\n");
+  EXPECT_EQ(ReadWhole(fo.outputFolder + "/DoubleMuts.csv"), "L,2,AA,CG,AG,AA,\r\n");
+  EXPECT_EQ(ReadWhole(fo.outputFolder + "/SNPlist.csv"),
+            "L,2,AAA,ACG,AAG,AAA,\r\nL,3,AAA,CGA,AGA,AAA,\r\nL,5,AA-,AA-,AT-,AA-,\r\n");
   std::remove((fo.outputFolder + "/SNPlist.csv").c_str());
 }
 

@@ -38,8 +38,7 @@ struct TwoPopProject : ScanFixture {
     proj.projName = "Proj";
     ds->dsName = "Locus";
     const int pop1 = AddGroup("pop1"), pop2 = AddGroup("pop2");
-    for (int r = 1; r <= 3; ++r) Assign(r, pop1);
-    for (int r = 4; r <= 5; ++r) Assign(r, pop2);
+    for (int r = 1; r <= 5; ++r) Assign(r, r <= 3 ? pop1 : pop2);
     Assign(6, kOutgroupKey);
     InitAnalysisSelection(proj);
   }
@@ -97,22 +96,17 @@ TEST(PopSubdiv, MatrixBlocksAndOverallValues) {
   // The statistics table carries each filled cell and the overall values.
   ASSERT_EQ(out.table.size(), 2u);
   const auto& names = out.table[0];
-  const auto& values = out.table[1];
-  auto value = [&](const std::string& name) {
-    const auto it = std::find(names.begin(), names.end(), name);
-    return it == names.end() ? std::string("missing")
-                             : values[static_cast<std::size_t>(it - names.begin())];
-  };
-  EXPECT_EQ(value("Dxy for groups pop1 & pop2"), "0.183");
-  EXPECT_EQ(value("Da for groups pop2 & pop1"), "0.067");
-  EXPECT_EQ(value("Fst for groups pop1 & pop2"), "0.364");
-  EXPECT_EQ(value("Kst* for groups pop2 & pop1"), "0.163");
-  EXPECT_EQ(value("Hst (eq9 Jost2008) for groups pop1 & pop2"), "0.075");
-  EXPECT_EQ(value("Nm for groups pop1 & pop2"), "0.438");
-  EXPECT_EQ(value("Fst over all groups"), "0.364");
-  EXPECT_EQ(value("Dxy over all groups"), "0.183");
-  EXPECT_EQ(value("Shared_sites"), "1");
-  EXPECT_EQ(value("Fixed_sites"), "1");
+  for (const std::string cell :
+       {"Dxy for groups pop1 & pop2=0.183", "Da for groups pop2 & pop1=0.067",
+        "Fst for groups pop1 & pop2=0.364", "Kst* for groups pop2 & pop1=0.163",
+        "Hst (eq9 Jost2008) for groups pop1 & pop2=0.075", "Nm for groups pop1 & pop2=0.438",
+        "Fst over all groups=0.364", "Dxy over all groups=0.183", "Shared_sites=1",
+        "Fixed_sites=1"}) {
+    const std::size_t eq = cell.find('=');
+    const auto it = std::find(names.begin(), names.end(), cell.substr(0, eq));
+    ASSERT_NE(it, names.end()) << cell;
+    EXPECT_EQ(out.table[1][static_cast<std::size_t>(it - names.begin())], cell.substr(eq + 1));
+  }
 }
 
 TEST(PopSubdiv, EmptyGroupPrintsErrAndTooFewGroupRecordsAreRefused) {
@@ -136,16 +130,22 @@ TEST(PopSubdiv, EmptyGroupPrintsErrAndTooFewGroupRecordsAreRefused) {
 
 // Two groups of ten separated by three fixed differences and sharing a polymorphism; or, mixed,
 // each group holding five sequences of either kind (the lowest Fst any grouping reaches).
-ScanFixture SeparatedGroups(bool mixed) {
-  std::vector<std::string> rows;
-  for (int r = 0; r < 20; ++r) {
-    const bool second = mixed ? r % 2 == 1 : r >= 10;
-    std::string s = second ? "CCCAAAAA" : "AAAAAAAA";
-    if (!mixed && r % 3 == 0) s[5] = 'T';
-    rows.push_back(s);
+struct SeparatedGroups : ScanFixture {
+  static std::vector<std::string> Rows(bool mixed) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 20; ++r) {
+      const bool second = mixed ? r % 2 == 1 : r >= 10;
+      rows.push_back(second ? "CCCAAAAA" : "AAAAAAAA");
+      if (!mixed && r % 3 == 0) rows.back()[5] = 'T';
+    }
+    return rows;
   }
-  return ScanFixture(rows);
-}
+  explicit SeparatedGroups(bool mixed) : ScanFixture(Rows(mixed)) {
+    const int a = AddGroup("a"), b = AddGroup("b");
+    for (int r = 1; r <= 20; ++r) Assign(r, r <= 10 ? a : b);
+    InitAnalysisSelection(proj);
+  }
+};
 
 PopSubdivOptions Permuting(int runs) {
   PopSubdivOptions so;
@@ -157,10 +157,7 @@ PopSubdivOptions Permuting(int runs) {
 }
 
 TEST(PopSubdiv, PermutationTestIsReproducibleAndSensible) {
-  ScanFixture f = SeparatedGroups(false);
-  const int a = f.AddGroup("a"), b = f.AddGroup("b");
-  for (int r = 1; r <= 20; ++r) f.Assign(r, r <= 10 ? a : b);
-  InitAnalysisSelection(f.proj);
+  SeparatedGroups f(false);
   PopSubdivOptions so = Permuting(100);
   so.dxy = true;
   const AnalysisOutput first = RunPopSubdiv(f.proj, FrameOptions{}, so, f.svc);
@@ -173,10 +170,7 @@ TEST(PopSubdiv, PermutationTestIsReproducibleAndSensible) {
   EXPECT_EQ(first.report, again.report);
 
   // Groups of the same make-up: the observed Fst is as low as any relabelling makes it.
-  ScanFixture g = SeparatedGroups(true);
-  const int c = g.AddGroup("a"), d = g.AddGroup("b");
-  for (int r = 1; r <= 20; ++r) g.Assign(r, r <= 10 ? c : d);
-  InitAnalysisSelection(g.proj);
+  SeparatedGroups g(true);
   const AnalysisOutput same = RunPopSubdiv(g.proj, FrameOptions{}, Permuting(100), g.svc);
   const auto at = same.report.find("P-value for Fst = ");
   ASSERT_NE(at, std::string::npos);
@@ -207,12 +201,7 @@ TEST(PopSubdiv, NoReplicatesGiveErrAndHstAloneIsReported) {
 TEST(PopSubdiv, BootstrapIntervalOfDxyIsOnTheScaleOfTheOverallValue) {
   ScanFixture f({"AAAA", "AAAA", "CCCC", "CCCC", "AAAA", "CCCC"});
   const int a = f.AddGroup("a"), b = f.AddGroup("b"), c = f.AddGroup("c");
-  f.Assign(1, a);
-  f.Assign(2, a);
-  f.Assign(3, b);
-  f.Assign(4, b);
-  f.Assign(5, c);
-  f.Assign(6, c);
+  for (int r = 1; r <= 6; ++r) f.Assign(r, std::vector<int>{a, b, c}[(r - 1) / 2]);
   InitAnalysisSelection(f.proj);
   FrameOptions fo;
   fo.doBootstrap = true;
@@ -248,10 +237,7 @@ TEST(PopSubdiv, ReplicatesOfSeveralDatasetsLeaveTheRunBarAlone) {
 }
 
 TEST(PopSubdiv, CancelStopsThePermutations) {
-  ScanFixture f = SeparatedGroups(false);
-  const int a = f.AddGroup("a"), b = f.AddGroup("b");
-  for (int r = 1; r <= 20; ++r) f.Assign(r, r <= 10 ? a : b);
-  InitAnalysisSelection(f.proj);
+  SeparatedGroups f(false);
   f.svc.progress.cancelAfterSteps = 30;
   const AnalysisOutput out = RunPopSubdiv(f.proj, FrameOptions{}, Permuting(10000), f.svc);
   EXPECT_TRUE(out.cancelled);
@@ -314,10 +300,7 @@ struct Assembly : ScanFixture {
   Assembly() : ScanFixture(AssemblyRows()) {
     ds->dsName = "asm";
     const int a = AddGroup("pop1"), b = AddGroup("pop2");
-    Assign(1, a);
-    Assign(2, a);
-    Assign(3, b);
-    Assign(4, b);
+    for (int r = 1; r <= 4; ++r) Assign(r, r <= 2 ? a : b);
     InitAnalysisSelection(proj);
   }
 };
@@ -389,8 +372,7 @@ TEST(PopSubdiv, FstAndDxyWindowsAndBackwardGapSearch) {
   // The backward search settles on the last run of unknown columns in the range.
   int left = 1, right = 58;
   EXPECT_TRUE(FindGapRunBackward(*f.ds, left, right));
-  EXPECT_EQ(left, 49);
-  EXPECT_EQ(right, 54);
+  EXPECT_EQ(std::tuple(left, right), std::tuple(49, 54));
   left = 1;
   right = 20;
   EXPECT_FALSE(FindGapRunBackward(*f.ds, left, right));

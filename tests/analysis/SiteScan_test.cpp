@@ -33,15 +33,16 @@ TEST(UpdateMutsSingleSites, GapsMissingAndAmbiguousLettersUnderEachMode) {
     ASSERT_EQ(f.ds->mutHolders.size(), 1u);
     EXPECT_TRUE(f.ds->groupMutHolders.empty());
     const tmutholder& t = f.Table();
-    EXPECT_EQ(t.positionsAnalysed(), c.analysed);
-    EXPECT_EQ(t.noncodingPositions, c.analysed);
+    EXPECT_EQ(std::tuple(t.positionsAnalysed(), t.noncodingPositions),
+              std::tuple(c.analysed, c.analysed));
     ASSERT_EQ(Briefs(t), c.mutations);
-    EXPECT_TRUE(t.mutations[0].isTransition);
-    EXPECT_EQ(t.mutations[0].mutationClass, kMutClassNoncoding);
-    EXPECT_EQ(t.mutations[0].siteClass, kClassNoncodingSite);
+    EXPECT_EQ(std::tuple(t.mutations[0].isTransition, t.mutations[0].mutationClass,
+                         t.mutations[0].siteClass),
+              std::tuple(true, kMutClassNoncoding, kClassNoncodingSite));
+    // The site remembers its gap; A to C is a transversion.
     if (c.indel == 1) {
-      EXPECT_TRUE(t.mutations[1].hasGap);         // the site remembers its gap
-      EXPECT_FALSE(t.mutations[1].isTransition);  // A to C is a transversion
+      EXPECT_EQ(std::tuple(t.mutations[1].hasGap, t.mutations[1].isTransition),
+                std::tuple(true, false));
     }
   }
 }
@@ -52,8 +53,8 @@ TEST(UpdateMutsSingleSites, AmbiguityFlagClearedOnlyWhenACodeIsFullyObserved) {
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
   ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_FALSE(t.mutations[0].hasAmbiguity);
-  EXPECT_TRUE(t.mutations[1].hasAmbiguity);
+  EXPECT_EQ(std::tuple(t.mutations[0].hasAmbiguity, t.mutations[1].hasAmbiguity),
+            std::tuple(false, true));
   EXPECT_EQ(CarrierRows(t.mutations[0]), (std::vector<int>{3}));
 }
 
@@ -96,15 +97,13 @@ TEST(UpdateMutsOutgroup, OutgroupLetterLeadsAndFixesDifferences) {
   EXPECT_EQ(d.message, "s4");
   EXPECT_TRUE(d.sampleMask.Test(3));
   ASSERT_EQ(Briefs(d), (Mutations{"1 G>A 1,2", "2 C>T 1,2,3", "3 A>G 3", "4 C>A 1,2", "4 C>G 3"}));
-  EXPECT_EQ(d.mutations[0].outgroupIndex, 4);
-  EXPECT_EQ(d.mutations[0].outgroupLetter, 'G');
-  EXPECT_FALSE(d.mutations[0].isFixed);
-  EXPECT_TRUE(d.mutations[1].isFixed);
-  EXPECT_EQ(d.mutations[2].outgroupIndex, -1);
-  EXPECT_FALSE(d.mutations[2].isSingleton);
-  EXPECT_TRUE(d.mutations[3].isExcluded);
-  EXPECT_TRUE(d.mutations[4].isExcluded);
-  EXPECT_TRUE(d.mutations[4].isSingleton);
+  EXPECT_EQ(std::tuple(d.mutations[0].outgroupIndex, d.mutations[0].outgroupLetter,
+                       d.mutations[0].isFixed, d.mutations[1].isFixed),
+            std::tuple(4, 'G', false, true));
+  EXPECT_EQ(
+      std::tuple(d.mutations[2].outgroupIndex, d.mutations[2].isSingleton,
+                 d.mutations[3].isExcluded, d.mutations[4].isExcluded, d.mutations[4].isSingleton),
+      std::tuple(-1, false, true, true, true));
   EXPECT_EQ(d.countFixedDifferences(0, 0, kSiteAll, kMutAll), 1);
   const samptype all = Everyone(4);
   // Excluded mutations are never polymorphisms; the fixed one is left out unless asked for.
@@ -127,18 +126,17 @@ TEST(UpdateMutsGroups, OneTablePerGroupWithAndWithoutOutgroup) {
   ASSERT_TRUE(f.Scan(Options(0), {p1, p2, p1}));
   ASSERT_EQ(f.ds->mutHolders.size(), 3u);
   ASSERT_EQ(f.ds->groupMutHolders.size(), 3u);
-  EXPECT_EQ(f.Table(0).groupId, 0);
-  EXPECT_EQ(f.Table(1).groupId, p1);
-  EXPECT_EQ(f.Table(2).groupId, p2);
+  EXPECT_EQ(std::tuple(f.Table(0).groupId, f.Table(1).groupId, f.Table(2).groupId),
+            std::tuple(0, p1, p2));
   EXPECT_EQ(Briefs(f.Table(0)), (Mutations{"1 A>G 3,4", "2 C>T 4"}));
   EXPECT_EQ(f.Table(1).mutations.size(), 0u);
   EXPECT_EQ(Briefs(f.Table(2)), Mutations{"2 C>T 4"});  // within P2
   // P2 against the outgroup: G at column 1 is fixed.
   const tmutholder& d2 = f.Divergence(2);
   ASSERT_EQ(Briefs(d2), (Mutations{"1 A>G 3,4", "2 C>T 4"}));
-  EXPECT_TRUE(d2.mutations[0].isFixed);
-  EXPECT_FALSE(d2.mutations[1].isFixed);
-  EXPECT_TRUE(d2.mutations[1].isSingleton);
+  EXPECT_EQ(
+      std::tuple(d2.mutations[0].isFixed, d2.mutations[1].isFixed, d2.mutations[1].isSingleton),
+      std::tuple(true, false, true));
   EXPECT_EQ(f.Divergence(1).mutations.size(), 0u);
 }
 
@@ -202,8 +200,7 @@ TEST(UpdateMutsGroups, OutgroupLettersCountOnlyWhenIncludedInTheSample) {
   o.showProgress = true;
   ASSERT_TRUE(f.Scan(o));
   EXPECT_TRUE(f.Table().mutations.empty());
-  EXPECT_EQ(f.svc.progress.starts, 1);
-  EXPECT_EQ(f.svc.progress.ends, 1);
+  EXPECT_EQ(std::tuple(f.svc.progress.starts, f.svc.progress.ends), std::tuple(1, 1));
   ScanChoices include;
   include.includeOutgroupsInSample = true;
   ASSERT_TRUE(UpdateMuts(*f.ds, Options(0), nullptr, {}, include, &f.rng));  // dataset's project
@@ -243,16 +240,13 @@ TEST(UpdateMutsSnp, StoredPositionsAndSpanCounting) {
   }
   ASSERT_TRUE(f.Scan(Options(0)));
   const tmutholder& t = f.Table();
-  ASSERT_EQ(t.mutations.size(), 2u);
-  EXPECT_EQ(t.mutations[0].position, 100);
-  EXPECT_EQ(t.mutations[1].position, 250);
+  EXPECT_EQ(Briefs(t), (Mutations{"100 A>G 3", "250 C>G 1"}));
   EXPECT_TRUE(t.spanCounting);
   EXPECT_EQ(t.positionsAnalysed(), 151);  // 250 - 100 + 1
   AnalysisOptions o = Options(0);
   o.regionFrom = 200;  // stored positions, not columns
   ASSERT_TRUE(f.Scan(o));
-  ASSERT_EQ(f.Table().mutations.size(), 1u);
-  EXPECT_EQ(f.Table().mutations[0].position, 250);
+  EXPECT_EQ(Briefs(f.Table()), Mutations{"250 C>G 1"});
 }
 
 TEST(UpdateMutsSimple, OneRecordPerAnalysedSite) {
@@ -275,11 +269,10 @@ TEST(FindVariants, MostFrequentFirstTiesByFirstAppearance) {
   for (const Case& c : {Case{"AAGR", "AG", false, true}, Case{"GA", "GA", false, false},
                         Case{"CAAGG", "AGC", false, false}, Case{"!-AA", "A-", true, false},
                         Case{"N?!", "", false, true}}) {
-    SCOPED_TRACE(c.column);
     const ColumnVariants v = FindVariants(c.column);
-    EXPECT_EQ(v.letters, c.letters);
-    EXPECT_EQ(v.hasGap, c.gap);
-    EXPECT_EQ(v.hasAmbiguity, c.ambiguity);
+    EXPECT_EQ(std::tuple(v.letters, v.hasGap, v.hasAmbiguity),
+              std::tuple(c.letters, c.gap, c.ambiguity))
+        << c.column;
   }
   EXPECT_FALSE(AmbiguityStays("R", "AG"));
   EXPECT_TRUE(AmbiguityStays("RN", "AC"));

@@ -53,8 +53,8 @@ TEST(SpectrumTests, MannWhitneyUByMidRanksAndGTestAgainstTheSampleProportions) {
   // P = erfc(sqrt(G / 2)) = 0.06528 with df 1.
   const auto g = GTestCompare({10, 20}, {1, 1});
   ASSERT_TRUE(g.has_value());
-  EXPECT_NEAR(g->g, 3.397981, 1e-6);
   EXPECT_EQ(g->df, 1);
+  EXPECT_NEAR(g->g, 3.397981, 1e-6);
   EXPECT_NEAR(g->p, 0.065276, 1e-6);
   EXPECT_FALSE(GTestCompare({10, 20}, {1, 0}).has_value());  // a zero proportion
   EXPECT_FALSE(GTestCompare({10}, {3}).has_value());         // no degree of freedom
@@ -91,8 +91,7 @@ TEST(PairSpectrum2D, FoldedGroupsOfSixAndFour) {
   for (int r = 1; r <= 10; ++r) f.Assign(r, r <= 6 ? a : b);
   ASSERT_TRUE(f.Scan(Options(0), {a, b}));
   const int2Dmatrix m = PairSpectrum2D(f.proj, {0}, a, b, true, kSiteAll, kMutAll);
-  ASSERT_EQ(m.rows, 4);
-  ASSERT_EQ(m.cols, 3);
+  ASSERT_EQ(std::tuple(m.rows, m.cols), std::tuple(4, 3));
   EXPECT_EQ(m.Text("A", "B"),
             " ,0,1,2,B\r\n0,0,1,0,\r\n1,0,1,0,\r\n2,1,0,0,\r\n3,0,0,0,\r\nA\r\n"
             " Note: 1st column and row of the table are labels for freq classes.\r\n");
@@ -107,10 +106,7 @@ TEST(PairSpectrum2D, FoldedGroupsOfSixAndFour) {
   int2Dmatrix bigger(5, 2);
   bigger.At(4, 1) = 7;
   sum.Add(bigger);
-  EXPECT_EQ(sum.rows, 5);
-  EXPECT_EQ(sum.cols, 3);
-  EXPECT_EQ(sum.At(4, 1), 7);
-  EXPECT_EQ(sum.At(1, 1), 1);
+  EXPECT_EQ(std::tuple(sum.rows, sum.cols, sum.At(4, 1), sum.At(1, 1)), std::tuple(5, 3, 7, 1));
 }
 
 TEST(NeutralitySpectra, OneDatasetAgainstItsOwnSumAndTheFiles) {

@@ -67,17 +67,13 @@ TEST_F(TwoGroups, FstHstKstAndNm) {
 TEST_F(TwoGroups, SharedFixedAndExclusiveSites) {
   // Site 1 segregates in X only, site 2 separates X from Y, site 3 segregates in both.
   const SharedFixedCounts c = sharedFixedSites(t, 0, 0, kSiteAll, kMutAll, x, y);
-  EXPECT_EQ(c.shared, 1);
-  EXPECT_EQ(c.fixed, 1);
-  EXPECT_EQ(c.exclusiveX, 1);
-  EXPECT_EQ(c.exclusiveY, 0);
+  EXPECT_EQ(std::tuple(c.shared, c.fixed, c.exclusiveX, c.exclusiveY), std::tuple(1, 1, 1, 0));
   const SharedFixedCounts swapped = sharedFixedSites(t, 0, 0, kSiteAll, kMutAll, y, x);
-  EXPECT_EQ(swapped.exclusiveX, 0);
-  EXPECT_EQ(swapped.exclusiveY, 1);
+  EXPECT_EQ(std::tuple(swapped.exclusiveX, swapped.exclusiveY), std::tuple(0, 1));
   // A span holding site 2 only.
   const SharedFixedCounts span = sharedFixedSites(t, 2, 2, kSiteAll, kMutAll, x, y);
-  EXPECT_EQ(span.fixed, 1);
-  EXPECT_EQ(span.shared + span.exclusiveX + span.exclusiveY, 0);
+  EXPECT_EQ(std::tuple(span.shared, span.fixed, span.exclusiveX, span.exclusiveY),
+            std::tuple(0, 1, 0, 0));
 }
 
 TEST_F(TwoGroups, SpanCountsOnlyItsColumnsAndSites) {
@@ -128,13 +124,11 @@ TEST(Subdivision, NotComputableCases) {
   // A mask of another length does not fit the table.
   EXPECT_EQ(divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, {a, MaskOf("00111")}).dxy, -1);
 
-  // Two identical groups without polymorphism: Hb = 0, so Fst and Hst stay -1 and Nm is -1.
+  // Two identical groups without polymorphism: Hb = 0 and Kt* = 0, so Fst, Hst and Kst* stay
+  // -1 and Nm is -1.
   const tmutholder mono = WithColumns(TableOf({{1, "0000"}}, 4), 3);
   const SubdivisionValues v = subdivisionFst(mono, 0, 0, kSiteAll, kMutAll, {a, b});
-  EXPECT_EQ(v.fst, -1);
-  EXPECT_EQ(v.hst, -1);
-  EXPECT_EQ(v.kst, -1);  // Kt* = 0
-  EXPECT_EQ(GeneFlowNm(v.fst), -1);
+  EXPECT_EQ(std::tuple(v.fst, v.hst, v.kst, GeneFlowNm(v.fst)), std::tuple(-1, -1, -1, -1));
   EXPECT_EQ(GeneFlowNm(0), -1);
 }
 
@@ -148,16 +142,15 @@ TEST(Subdivision, FixedDifferenceAndSingleSequenceGroups) {
   EXPECT_DOUBLE_EQ(v.hst, 1.0 / 3.0);  // (1/3 - 0) / (1 - 0)
   const SharedFixedCounts c =
       sharedFixedSites(t, 0, 0, kSiteAll, kMutAll, MaskOf("1100"), MaskOf("0011"));
-  EXPECT_EQ(c.fixed, 1);
-  EXPECT_EQ(c.shared + c.exclusiveX + c.exclusiveY, 0);
+  EXPECT_EQ(std::tuple(c.shared, c.fixed, c.exclusiveX, c.exclusiveY), std::tuple(0, 1, 0, 0));
 
   // One sequence per group: Pi of each is 0 (no pair, no division), K*_g = 0 with its weight.
   // d = 1 between them: Fst = 1, Kst* = 1 - 0 / log2 = 1, Dxy = 1/3, Da = Dxy.
   const std::vector<samptype> singles{MaskOf("1000"), MaskOf("0010")};
   const SubdivisionValues s = subdivisionFst(t, 0, 0, kSiteAll, kMutAll, singles);
+  const DivergenceSums d = divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, singles);
   EXPECT_DOUBLE_EQ(s.fst, 1.0);
   EXPECT_DOUBLE_EQ(s.kst, 1.0);
-  const DivergenceSums d = divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, singles);
   EXPECT_DOUBLE_EQ(d.dxy, 1.0 / 3.0);
   EXPECT_DOUBLE_EQ(d.da, 1.0 / 3.0);
   // A group of one beside a group of two: K*_g of the single one is 0 but weighs 1/3.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "coalescent/CoalSim.h"
+#include "io/IoTestFiles.h"
 #include "support/RecordingServices.h"
 #include "support/TestText.h"
 
@@ -11,20 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    path = fs::temp_directory_path() /
-           ("coalsim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-};
-
-CoalSimOutcome RunSim(const CoalSimOptions& o, const fs::path& folder, RecordingServices& s) {
-  CoalSimIO io{s.messages, s.progress, folder.string(), {}};
+CoalSimOutcome RunSim(const CoalSimOptions& o, const TestFolder& folder, RecordingServices& s) {
+  CoalSimIO io{s.messages, s.progress, folder.Path(), {}};
   return RunCoalSim(o, io);
 }
 
@@ -40,6 +29,9 @@ CoalSimOptions Small(int runs, std::uint64_t seed) {
 
 }  // namespace
 
+// Five replicates worked by hand: S = 3, 5, 4, 7, 1 and Tajima's D = 0.5, -1.2, Error, 2.0,
+// 0.1. S: mean 4, indices 0, 2, 4 of 1 3 4 5 7. D: four defined values -1.2 0.1 0.5 2.0, mean
+// 0.35, indices round(0.15) = 0, round(1.5) = 2, round(2.85) = 3.
 TEST(CoalSimSummary, FiveKnownReplicatesAndPercentilesRoundedHalfToEven) {
   for (double p : {0.05, 0.5, 0.95}) EXPECT_EQ(PercentileIndex(1, static_cast<float>(p)), 0);
   const float p = 0.05F;
@@ -59,24 +51,19 @@ TEST(CoalSimSummary, FiveKnownReplicatesAndPercentilesRoundedHalfToEven) {
             "Tajima D:     0.350    -1.200     0.500     2.000 (1 undefined)\r\n");
 }
 
-// Five replicates worked by hand: S = 3, 5, 4, 7, 1 and Tajima's D = 0.5, -1.2, Error, 2.0,
-// 0.1. S: mean 4, indices 0, 2, 4 of 1 3 4 5 7. D: four defined values -1.2 0.1 0.5 2.0, mean
-// 0.35, indices round(0.15) = 0, round(1.5) = 2, round(2.85) = 3.
-
 TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   CoalSimOptions o;
   CoalSimSettings s;
   EXPECT_FALSE(CheckCoalSimOptions(o, s));
-  o.recRate = "2";
-  o.theta = "x";
-  o.ne = "1.5";
-  o.sizeChangeTime = "t";
-  o.growthRate = "-1";
-  o.pValue = "1.5";
-  o.demeNumber = "two";
-  o.migrationRate = "m";
-  o.migrationStart = "1e3x";
-  o.splitTime = "";
+  // Each field, in the order the checks go, with a value refused and one accepted.
+  using O = CoalSimOptions;
+  std::string O::*const fields[] = {&O::recRate,        &O::theta,         &O::ne,
+                                    &O::sizeChangeTime, &O::growthRate,    &O::pValue,
+                                    &O::demeNumber,     &O::migrationRate, &O::migrationStart,
+                                    &O::splitTime};
+  const char* const bad[] = {"2", "x", "1.5", "t", "-1", "1.5", "two", "m", "1e3x", ""};
+  const char* const good[] = {"0.01", "0.01", "1000", "100", "0", "0.1", "2", "1", "1000", "10"};
+  for (std::size_t i = 0; i < std::size(fields); ++i) o.*fields[i] = bad[i];
   o.targetCount = 101;
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Rrate", "The value of pernucleotide recombination rate must be between 0 and 1"},
@@ -90,24 +77,14 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
       {"MigRateEdit", "Beginning of migration must be integer value"},
       {"TofSplit", "Time of split must be real value"},
       {"nMut", "Number of segregating sites can not be > than the sequence length!"}};
-  const std::vector<std::function<void()>> repair = {[&] { o.recRate = "0.01"; },
-                                                     [&] { o.theta = "0.01"; },
-                                                     [&] { o.ne = "1000"; },
-                                                     [&] { o.sizeChangeTime = "100"; },
-                                                     [&] { o.growthRate = "0"; },
-                                                     [&] { o.pValue = "0.1"; },
-                                                     [&] { o.demeNumber = "2"; },
-                                                     [&] { o.migrationRate = "1"; },
-                                                     [&] { o.migrationStart = "1000"; },
-                                                     [&] { o.splitTime = "10"; },
-                                                     [&] { o.targetCount = 100; }};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto e = CheckCoalSimOptions(o, s);
     ASSERT_TRUE(e) << i;
     EXPECT_EQ(e->field, expected[i].first);
     EXPECT_EQ(e->message, expected[i].second);
-    repair[i]();
+    if (i < std::size(fields)) o.*fields[i] = good[i];
   }
+  o.targetCount = 100;
   EXPECT_FALSE(CheckCoalSimOptions(o, s));
   // A growth parameter of 0 is refused only when growth is on: its time scale is undefined.
   o.growth = true;
@@ -118,7 +95,7 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   EXPECT_FALSE(CheckCoalSimOptions(o, s));
 }
 
-TEST(CoalSimOptions, SamplingGrid) {
+TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
   EXPECT_EQ(FillSamplingGrid(3, 10, CoalSampling::OneDeme),
             (std::vector<std::string>{"10", "0", "0"}));
   EXPECT_EQ(FillSamplingGrid(3, 10, CoalSampling::Equal),
@@ -151,9 +128,8 @@ TEST(CoalSimOptions, SamplingGrid) {
   ASSERT_TRUE(tree.InitSimulation(1));
   EXPECT_EQ(tree.inputs.demeSampleSizes, (std::vector<int>{10, 0, 0}));
   EXPECT_EQ(m.errors.size(), 1U);
-}
 
-TEST(CoalSimOptions, SharedNeedsExactlyTwoDemes) {
+  // The statistics shared between demes need exactly two of them.
   SimStatChoice c;
   c.shared = true;
   EXPECT_EQ(SummaryColumns(c, 3).size(), SummaryColumns(SimStatChoice(), 3).size());
@@ -162,16 +138,16 @@ TEST(CoalSimOptions, SharedNeedsExactlyTwoDemes) {
 }
 
 TEST(CoalSimRun, PanmicticFilesAndReport) {
-  TempFolder dir;
+  const TestFolder dir("coalsim_panmictic");
   RecordingServices s;
   CoalSimOptions o = Small(4, 11);
   o.saveSequences = true;
-  const CoalSimOutcome out = RunSim(o, dir.path, s);
+  const CoalSimOutcome out = RunSim(o, dir, s);
   ASSERT_TRUE(out.started);
   EXPECT_FALSE(out.cancelled);
   EXPECT_EQ(out.completed, 4);
-  const std::vector<std::string> stats = Lines(ReadWhole(dir.path / "statout.txt"));
-  const std::vector<std::string> deme = Lines(ReadWhole(dir.path / "statout~0.txt"));
+  const std::vector<std::string> stats = Lines(ReadWhole(dir.File("statout.txt")));
+  const std::vector<std::string> deme = Lines(ReadWhole(dir.File("statout~0.txt")));
   ASSERT_GE(stats.size(), 6U);
   EXPECT_EQ(stats[0], "  Run N  SegSites     Pi     Tajima D ");
   EXPECT_EQ(deme[0], "Population 0");
@@ -189,35 +165,35 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
             0U)
       << out.report;
   EXPECT_NE(out.report.find("See detailed output in the file "), std::string::npos);
-  const std::string seq = ReadWhole(dir.path / "seqout.txt");
+  const std::string seq = ReadWhole(dir.File("seqout.txt"));
   EXPECT_EQ(seq.substr(0, 23), "\r\n   6  200\r\nSeq1      ");
   EXPECT_EQ(s.messages.notices.back(),
-            "Simulated datasets saved to file " + (dir.path / "seqout.txt").string());
+            "Simulated datasets saved to file " + dir.File("seqout.txt"));
 
   // The same seed gives the same files; D with no segregating site prints "     Error", and
   // ZnS's "cannot be computed" (-1) stays out of the summary as well.
   RecordingServices s2;
-  TempFolder dir2;
+  const TestFolder dir2("coalsim_panmictic_zero");
   CoalSimOptions z = Small(3, 5);
   z.targetCount = 0;
   z.stats.zns = true;
-  const CoalSimOutcome zero = RunSim(z, dir2.path, s2);
-  EXPECT_NE(ReadWhole(dir2.path / "statout.txt").find("     Error"), std::string::npos);
+  const CoalSimOutcome zero = RunSim(z, dir2, s2);
+  EXPECT_NE(ReadWhole(dir2.File("statout.txt")).find("     Error"), std::string::npos);
   EXPECT_NE(zero.report.find("Tajima D:     (3 undefined)"), std::string::npos) << zero.report;
   EXPECT_NE(zero.report.find("Kelly ZnS:    (3 undefined)"), std::string::npos) << zero.report;
 }
 
 TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
-  TempFolder dir;
+  const TestFolder dir("coalsim_cancel");
   RecordingServices s;
   s.progress.cancelAfterSteps = 3;  // pressed during replicate 2
-  const CoalSimOutcome out = RunSim(Small(10, 3), dir.path, s);
+  const CoalSimOutcome out = RunSim(Small(10, 3), dir, s);
   EXPECT_TRUE(out.cancelled);
   EXPECT_TRUE(out.report.empty());
-  const std::vector<std::string> stats = Lines(ReadWhole(dir.path / "statout.txt"));
+  const std::vector<std::string> stats = Lines(ReadWhole(dir.File("statout.txt")));
   ASSERT_EQ(stats.size(), 3U);  // header and replicates 0 and 1
   EXPECT_EQ(stats[2].substr(0, 7), "      1");
-  EXPECT_FALSE(fs::exists(dir.path / "statout~0.txt"));
+  EXPECT_FALSE(fs::exists(dir.File("statout~0.txt")));
   EXPECT_EQ(s.messages.notices.back(), "Simulation cancelled!");
 
   // Inside a long first replicate: the replicate is abandoned, the header stays.
@@ -230,18 +206,18 @@ TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
   big.target = CoalTarget::Theta;
   big.theta = "0.001";
   big.statsFile = "big.txt";
-  const CoalSimOutcome stopped = RunSim(big, dir.path, s2);
+  const CoalSimOutcome stopped = RunSim(big, dir, s2);
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_EQ(stopped.completed, 0);
-  EXPECT_EQ(ReadWhole(dir.path / "big.txt"), "  Run N  SegSites     Pi     Tajima D \r\n");
+  EXPECT_EQ(ReadWhole(dir.File("big.txt")), "  Run N  SegSites     Pi     Tajima D \r\n");
 }
 
 TEST(CoalSimRun, StatisticsFileFallbacks) {
-  TempFolder dir;
+  const TestFolder dir("coalsim_fallbacks");
   RecordingServices s;
-  fs::create_directory(dir.path / "statout.txt");
-  CoalSimOutcome out = RunSim(Small(2, 1), dir.path, s);
-  const std::string name = (dir.path / "statout.txt").string();
+  fs::create_directory(dir.File("statout.txt"));
+  CoalSimOutcome out = RunSim(Small(2, 1), dir, s);
+  const std::string name = dir.File("statout.txt");
   EXPECT_EQ(out.statsPath, name + "1");
   EXPECT_EQ(s.messages.notices.front(), "File " + name + " is used by another application.\r\n" +
                                             "Output will be directed to file " + name + "1");
@@ -250,33 +226,31 @@ TEST(CoalSimRun, StatisticsFileFallbacks) {
   fs::create_directory(name + "1");
   fs::create_directory(name + "2");
   s.messages.notices.clear();
-  out = RunSim(Small(2, 1), dir.path, s);
+  out = RunSim(Small(2, 1), dir, s);
   EXPECT_FALSE(out.started);
   EXPECT_EQ(s.messages.notices, std::vector<std::string>{"Can not create file " + name});
 }
 
 TEST(CoalSimRun, SlicesMergeIntoTheWholeRun) {
-  TempFolder dir;
+  const TestFolder dir("coalsim_slices");
   RecordingServices s;
   CoalSimOptions o = Small(6, 99);
   o.stats.fuLi = true;
   o.stats.zns = true;
   o.statsFile = "all.txt";
-  ASSERT_TRUE(RunSim(o, dir.path, s).started);
+  ASSERT_TRUE(RunSim(o, dir, s).started);
   o.runs = 4;
   o.statsFile = "a.txt";
-  ASSERT_TRUE(RunSim(o, dir.path, s).started);
+  ASSERT_TRUE(RunSim(o, dir, s).started);
   o.runs = 2;
   o.firstRun = 4;
   o.statsFile = "b.txt";
-  ASSERT_TRUE(RunSim(o, dir.path, s).started);
+  ASSERT_TRUE(RunSim(o, dir, s).started);
   // Given in either order, the slices give the file of the whole run.
-  const MergedStats m =
-      MergeStatsFiles({(dir.path / "b.txt").string(), (dir.path / "a.txt").string()});
+  const MergedStats m = MergeStatsFiles({dir.File("b.txt"), dir.File("a.txt")});
   ASSERT_TRUE(m.ok) << m.error;
-  EXPECT_EQ(m.statsText, ReadWhole(dir.path / "all.txt"));
-  EXPECT_FALSE(
-      MergeStatsFiles({(dir.path / "a.txt").string(), (dir.path / "all.txt").string()}).ok);
+  EXPECT_EQ(m.statsText, ReadWhole(dir.File("all.txt")));
+  EXPECT_FALSE(MergeStatsFiles({dir.File("a.txt"), dir.File("all.txt")}).ok);
   EXPECT_NE(ReplicateSeed(99, 0), ReplicateSeed(99, 1));
   EXPECT_NE(ReplicateSeed(99, 0), 99U);
 }

@@ -22,12 +22,10 @@ TEST(ReadBrackets, BuildsRootInnerNodesAndLeavesWithLengths) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A:0.1,B:0.2):0.1,C:0.3);"));
   ASSERT_EQ(tree.Count(), 5);
-  EXPECT_EQ(tree.LeafCount(), 3);
-  EXPECT_EQ(tree.At(0)->name, "anc0");
-  EXPECT_EQ(tree.At(1)->name, "anc1");
-  EXPECT_EQ(tree.At(0)->Parent(), nullptr);
-  EXPECT_EQ(Named(tree, "A")->Parent(), tree.At(1));
-  EXPECT_EQ(Named(tree, "C")->Parent(), tree.At(0));
+  EXPECT_EQ(std::tuple(tree.LeafCount(), tree.At(0)->name, tree.At(1)->name, tree.At(0)->Parent()),
+            std::tuple(3, "anc0", "anc1", nullptr));
+  EXPECT_EQ(std::tuple(Named(tree, "A")->Parent(), Named(tree, "C")->Parent()),
+            std::tuple(tree.At(1), tree.At(0)));
   EXPECT_DOUBLE_EQ(Named(tree, "B")->BranchLength(), 0.2);
   EXPECT_DOUBLE_EQ(tree.At(1)->BranchLength(), 0.1);
   EXPECT_EQ(tree.At(0)->Children(), (std::vector<Node*>{tree.At(1), tree.At(4)}));
@@ -64,7 +62,7 @@ TEST(ReadBrackets, InnerLabelsThatAreNoNumberNameTheNodeAndWhatFollowsTheRootIsI
   EXPECT_EQ(RoundTrip("tree one = (A,B);"), "(A:0.000,B:0.000);");
 }
 
-TEST(ReadBrackets, BlanksAndLineBreaksAreDroppedAndHashAnnotationsIgnored) {
+TEST(ReadBrackets, BlanksLineBreaksCommentsAndHashAnnotationsAreDropped) {
   EXPECT_EQ(RoundTrip("( Homo sapiens :0.1 ,\r\n Pan\n troglodytes:0.2, C);"),
             "(Homosapiens:0.100,Pantroglodytes:0.200,C:0.000);");
   EXPECT_EQ(RoundTrip("(A#H1:0.5,B,C);"), "(A:0.500,B:0.000,C:0.000);");
@@ -73,6 +71,9 @@ TEST(ReadBrackets, BlanksAndLineBreaksAreDroppedAndHashAnnotationsIgnored) {
   EXPECT_EQ(RoundTrip("((A)(B)C);"), "((A:0.000):0.000,(B:0.000)C:0.000);");
   // CR LF reads as LF.
   EXPECT_EQ(RoundTrip("((A:1,\r\nB:2)\r\n:3,C);"), RoundTrip("((A:1,\nB:2)\n:3,C);"));
+  // Comments are skipped anywhere.
+  EXPECT_EQ(RoundTrip("[&R] ((A[first; leaf]:0.1[&length],B:0.2)[c(]0.5:0.3,C[[nested]]);"),
+            "((A:0.100,B:0.200)50:0.300,C:0.000);");
 }
 
 TEST(ReadBrackets, QuotedLabelsKeepBlanksDelimitersAndDoubledQuotes) {
@@ -92,12 +93,7 @@ TEST(ReadBrackets, QuotedLabelsKeepBlanksDelimitersAndDoubledQuotes) {
   EXPECT_EQ(q.WriteBrackets(false), "((A:0.000,B:0.000)'95':0.000,C:0.000);");
 }
 
-TEST(ReadBrackets, CommentsAreSkippedAnywhere) {
-  EXPECT_EQ(RoundTrip("[&R] ((A[first; leaf]:0.1[&length],B:0.2)[c(]0.5:0.3,C[[nested]]);"),
-            "((A:0.100,B:0.200)50:0.300,C:0.000);");
-}
-
-TEST(ReadBrackets, DamagedTextsAreTreeErrorsWithAReason) {
+TEST(ReadBrackets, DamagedTextsAreTreeErrorsWithAReasonAndANonNumericLengthIsIgnored) {
   struct Case {
     const char* text;
     const char* reason;
@@ -116,9 +112,6 @@ TEST(ReadBrackets, DamagedTextsAreTreeErrorsWithAReason) {
     EXPECT_EQ(messages.notices, std::vector<std::string>{"Tree Error"});
     EXPECT_EQ(messages.errors, std::vector<std::string>{std::string("Tree Error: ") + c.reason});
   }
-}
-
-TEST(ReadBrackets, NonNumericLengthIsReportedAndIgnored) {
   RecordingMessages messages;
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("(A:x1,B:0.2,C);", &messages));

@@ -17,9 +17,8 @@ TEST(CountSites, SplitsDifferencesIntoTransitionsAndTransversionsOverComparableS
   const std::string a = "ACGTACGTACGTACGTACGT-ANa";
   const std::string b = "GTCTACGTACGTACGTACGTA?-r";
   const SiteCounts c = CountSites(a, b);
-  EXPECT_EQ(c.sites, 20);
-  EXPECT_EQ(c.transitions, 2);    // A->G, C->T
-  EXPECT_EQ(c.transversions, 1);  // G->C
+  // A->G and C->T, G->C.
+  EXPECT_EQ(std::tuple(c.sites, c.transitions, c.transversions), std::tuple(20, 2, 1));
   // Lower case and U count as bases; extra letters of the longer sequence are missing.
   const SiteCounts d = CountSites("acgu", "ACGTTTTT");
   EXPECT_EQ(d.sites, 4);
@@ -33,9 +32,8 @@ TEST(DistanceOfDifferences, JukesCantorAndKimuraWorkedExamples) {
   EXPECT_NEAR(p.distance, 0.2326161962, 1e-9);
   EXPECT_NEAR(p.variance, 0.0297520661, 1e-9);
   const DistanceResult same = DistanceOfDifferences(kJukesCantor, 0, 0, 10);
-  EXPECT_EQ(same.distance, 0);
+  EXPECT_EQ(std::tuple(same.distance, same.variance), std::tuple(0.0, 0.0));
   EXPECT_FALSE(std::signbit(same.distance));
-  EXPECT_EQ(same.variance, 0);
   // P = 2/20 transitions, Q = 1/20 transversions: a = 4/3, b = 10/9, c = 11/9.
   const DistanceResult p2 = DistanceOfDifferences(kKimura2P, 2, 1, 20);
   EXPECT_NEAR(p2.distance, 0.1701811651, 1e-9);
@@ -50,12 +48,10 @@ TEST(DistanceOfDifferences, NumberOfDifferencesLeavesTheVarianceToTheSample) {
   // two the reports printed; the variance of a count is that of Pi in the sample
   // (nucleotideDiversityVar), which the mutation table supplies.
   const DistanceResult p = DistanceOfDifferences(kDifferenceCount, 2, 1, 20);
-  EXPECT_EQ(p.distance, 3);
-  EXPECT_EQ(p.variance, -1);
+  EXPECT_EQ(std::tuple(p.distance, p.variance), std::tuple(3.0, -1.0));
   DistanceMatrix m;
   ASSERT_TRUE(ComputeDistances({"AAAA", "AAGC"}, DistanceModel::Differences, m));
-  EXPECT_EQ(m.At(1, 0), 2);
-  EXPECT_EQ(m.VarAt(1, 0), -1);
+  EXPECT_EQ(std::tuple(m.At(1, 0), m.VarAt(1, 0)), std::tuple(2.0, -1.0));
 }
 
 TEST(DistanceOfDifferences, SaturatedOrEmptyPairsAreUndefined) {
@@ -71,8 +67,7 @@ TEST(DistanceOfDifferences, SaturatedOrEmptyPairsAreUndefined) {
                         Case{kKimura2P, 0, 0, 0}, Case{kDifferenceCount, 0, 0, 0}}) {
     const DistanceResult p =
         DistanceOfDifferences(c.model, c.transitions, c.transversions, c.sites);
-    EXPECT_EQ(p.distance, -1);
-    EXPECT_EQ(p.variance, -1);
+    EXPECT_EQ(std::tuple(p.distance, p.variance), std::tuple(-1.0, -1.0));
   }
 }
 
@@ -88,9 +83,9 @@ TEST(PackedSeq, AgreesWithLetterByLetterCountsOnRandomSequences) {
     for (int i = 0; i < len2; ++i) b += alphabet[rng() % (cleanOnly ? 4 : alphabet.size())];
     const SiteCounts slow = CountSites(a, b);
     const SiteCounts fast = PackedSeq::Compare(PackedSeq(a), PackedSeq(b));
-    EXPECT_EQ(fast.sites, slow.sites) << a << " " << b;
-    EXPECT_EQ(fast.transitions, slow.transitions);
-    EXPECT_EQ(fast.transversions, slow.transversions);
+    EXPECT_EQ(std::tuple(fast.sites, fast.transitions, fast.transversions),
+              std::tuple(slow.sites, slow.transitions, slow.transversions))
+        << a << " " << b;
   }
 }
 

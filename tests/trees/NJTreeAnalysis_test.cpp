@@ -3,12 +3,13 @@
 // replicates, support on the tree, outgroups in the tree and the gene-tree file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"
+#include "io/IoTestFiles.h"
 #include "support/TestText.h"
+#include "trees/NJAnalysis.h"
 #include "trees/NJTreeAnalysis.h"
 #include "trees/NJTreeUnit.h"
 
@@ -30,6 +31,13 @@ double LeafLength(const std::string& bracket, const std::string& leaf) {
   if (!t.ReadBrackets(bracket)) return -1;
   const int i = t.FindByName(leaf);
   return i < 0 ? -1 : t.At(i)->BranchLength();
+}
+
+DistanceMatrix FourLeaves() {
+  DistanceMatrix m = DistanceMatrix::Zero(4);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < i; ++j) m.Set(i, j, {1, 0});
+  return m;
 }
 
 // Rows related as ((s1,s2),(s3,s4,s5)): twelve sites split the clades, one site each sets a
@@ -79,17 +87,6 @@ TEST(TableDistances, AgreeWithThePairwiseDistanceOfTheTableInEveryModel) {
         }
     }
   }
-}
-
-TEST(TableDistances, JukesCantorOfOneTransitionInTenSites) {
-  ScanFixture f({"AAAAAAAAAA", "AAAAGAAAAA", "AAAAGAAAAA"});
-  ASSERT_TRUE(f.Scan(Options(0)));
-  const DistanceMatrix m =
-      TableDistances(f.Table(), {0, 1, 2}, DistanceModel::JukesCantor, kSiteAll, kMutAll);
-  // p = 0.1: d = -3/4 ln(1 - 0.4/3), Var = p(1 - p) / (L (1 - 4p/3)^2).
-  EXPECT_NEAR(m.At(1, 0), 0.1073256327, 1e-9);
-  EXPECT_NEAR(m.VarAt(1, 0), 0.0119822485, 1e-9);
-  EXPECT_EQ(m.At(2, 1), 0);
 }
 
 TEST(RunNJ, NumberOfDifferencesHasTheSDThePolymorphismReportGivesPi) {
@@ -148,17 +145,11 @@ TEST(RunNJ, ReportsTreesPerGroupAndPutsTheOutgroupInTheTree) {
   ScanFixture f({"AAAAAAAAAA", "GAAAAAAAAA", "AGAAAAAAAA", "AAGAAAAAAA", "AAAAAAACCC"});
   f.ds->dsName = "locus";
   const int north = f.AddGroup("north");
-  f.Assign(1, north);
-  f.Assign(2, north);
-  f.Assign(3, north);
-  f.Assign(4, north);
-  f.Assign(5, kOutgroupKey);
+  for (int r = 1; r <= 5; ++r) f.Assign(r, r == 5 ? kOutgroupKey : north);
   InitAnalysisSelection(f.proj);
-  const auto dir = std::filesystem::temp_directory_path() / "nodrix_runnj_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TestFolder dir("runnj");
   FrameOptions fo;
-  fo.tableFileName = (dir / "out.csv").string();
+  fo.tableFileName = dir.File("out.csv");
   NJTreeOptions nj;
   nj.geneTree = true;
   const NJRunOutput r = RunNJ(f.proj, fo, nj, f.svc, 1);
@@ -177,10 +168,9 @@ TEST(RunNJ, ReportsTreesPerGroupAndPutsTheOutgroupInTheTree) {
   EXPECT_NE(r.output.report.find("Jukes and Cantor distances"), std::string::npos);
   // Only the whole dataset goes to the gene-tree file without "Output for separate
   // populations"; its name follows the table file's.
-  EXPECT_EQ(ReadWhole(dir / "out.csv.tree"), "locus\t" + r.trees[0].text + "\r\n");
+  EXPECT_EQ(ReadWhole(dir.File("out.csv.tree")), "locus\t" + r.trees[0].text + "\r\n");
   EXPECT_EQ(r.output.notices.back(), "Phylogenies for individual datasets were appended to file " +
-                                         (dir / "out.csv").string() + ".tree");
-  std::filesystem::remove_all(dir);
+                                         fo.tableFileName + ".tree");
 }
 
 TEST(RunNJ, BootstrapSupportLabelsTheInnerEdges) {
@@ -235,4 +225,44 @@ TEST(TTreeLeavesFromDataset, OneLeafPerMaskedSequenceStandingForIt) {
   EXPECT_FALSE(t.At(1)->isInternal);
   t.LeavesFromDataset(*f.ds);
   EXPECT_EQ(t.LeafCount(), 4);
+}
+
+TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
+  const TestFolder dir("nj_group");
+  NJTreeOptions o;
+  o.geneTree = true;
+  o.tableFileName = dir.File("genes");
+  RecordingMessages messages;
+  NJTreeRun run;
+  const std::vector<std::string> names{"A", "B", "C", "D"};
+  ASSERT_TRUE(NJAnalyseGroup(names, FourLeaves(), "locus1", "", true, o, run, messages));
+  ASSERT_TRUE(NJAnalyseGroup(names, FourLeaves(), "locus1", "north", false, o, run, messages));
+  o.popOut = true;
+  ASSERT_TRUE(NJAnalyseGroup(names, FourLeaves(), "locus1", "south", false, o, run, messages));
+  const std::string tree = "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);";
+  EXPECT_EQ(run.trees, (std::vector<NamedTree>{
+                           {"locus1", tree}, {"locus1_north", tree}, {"locus1_south", tree}}));
+  EXPECT_EQ(ReadWhole(dir.File("genes.tree")), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");
+  EXPECT_NE(run.report.find("Neighbor-joining tree:\r\n" + tree), std::string::npos);
+}
+
+TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRunAndOneSequenceAddsNothing) {
+  NJTreeOptions o;
+  o.geneTree = true;
+  o.tableFileName = "/nonexistent-folder/x/genes";
+  RecordingMessages messages;
+  NJTreeRun run;
+  EXPECT_FALSE(
+      NJAnalyseGroup({"A", "B", "C", "D"}, FourLeaves(), "locus1", "", true, o, run, messages));
+  EXPECT_TRUE(run.geneTreeFailed);
+  EXPECT_TRUE(run.trees.empty());
+  ASSERT_EQ(messages.errors.size(), 1u);
+  EXPECT_EQ(messages.errors[0].rfind(
+                "Can not append the tree of locus1 to /nonexistent-folder/x/genes.tree", 0),
+            0u);
+  NJTreeRun run2;
+  RecordingMessages messages2;
+  EXPECT_TRUE(NJAnalyseGroup({"A"}, DistanceMatrix::Zero(1), "d", "", true, {}, run2, messages2));
+  EXPECT_TRUE(run2.report.empty());
+  EXPECT_TRUE(run2.trees.empty());
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "trees/SplitSupport.h"
 #include "trees/TreeUnit.h"
 
 namespace {
@@ -21,10 +22,8 @@ TEST(TTreeLink, EdgeIsStoredAtBothEndsNegativeLengthsBecomeZeroAndRelinkingMoves
   Node* c = tree.At(tree.NewNode("C", 0, 0));
   tree.Link(p, c, -0.5);
   ASSERT_EQ(p->links.size(), 1u);
-  EXPECT_FALSE(p->links[0].isParent);
-  EXPECT_EQ(p->links[0].other, c);
-  EXPECT_EQ(c->Parent(), p);
-  EXPECT_EQ(c->BranchLength(), 0);
+  EXPECT_EQ(std::tuple(p->links[0].isParent, p->links[0].other, c->Parent(), c->BranchLength()),
+            std::tuple(false, c, p, 0.0));
   tree.Link(p, c, std::nan(""));
   EXPECT_EQ(c->BranchLength(), 0);
   TTree tree2;
@@ -33,9 +32,7 @@ TEST(TTreeLink, EdgeIsStoredAtBothEndsNegativeLengthsBecomeZeroAndRelinkingMoves
   Node* c2 = tree2.At(tree2.NewNode("C", 0, 0));
   tree2.Link(p1, c2, 1);
   tree2.Link(p2, c2, 2);
-  EXPECT_EQ(c2->Parent(), p2);
-  EXPECT_EQ(c2->links.size(), 1u);
-  EXPECT_EQ(p1->ChildCount(), 0);
+  EXPECT_EQ(std::tuple(c2->Parent(), c2->links.size(), p1->ChildCount()), std::tuple(p2, 1ul, 0));
   EXPECT_EQ(p2->Children(), std::vector<Node*>{c2});
   EXPECT_DOUBLE_EQ(c2->BranchLength(), 2);
 }
@@ -55,14 +52,11 @@ TEST(TTreeUnlink, RemovesBothEndsAndIgnoresBadIndexes) {
 
 TEST(TTreeLookups, IndexOfAndFindByNameTakeTheLastMatchIgnoringCase) {
   TTree tree = Read("(a,B,A);");
-  EXPECT_EQ(tree.FindByName("A"), 3);
-  EXPECT_EQ(tree.FindByName("b"), 2);
-  EXPECT_EQ(tree.FindByName("Z"), -1);
-  EXPECT_EQ(tree.IndexOf(tree.At(2)), 2);
+  EXPECT_EQ(std::tuple(tree.FindByName("A"), tree.FindByName("b"), tree.FindByName("Z")),
+            std::tuple(3, 2, -1));
   Node stranger;
-  EXPECT_EQ(tree.IndexOf(&stranger), -1);
-  EXPECT_EQ(tree.At(-1), nullptr);
-  EXPECT_EQ(tree.At(4), nullptr);
+  EXPECT_EQ(std::tuple(tree.IndexOf(tree.At(2)), tree.IndexOf(&stranger)), std::tuple(2, -1));
+  EXPECT_EQ(std::tuple(tree.At(-1), tree.At(4)), std::tuple(nullptr, nullptr));
 }
 
 TEST(TTreeSplits, SubtreeAndLeafSetsPerNode) {
@@ -74,9 +68,9 @@ TEST(TTreeSplits, SubtreeAndLeafSetsPerNode) {
   const Segment& leaves = tree.At(4)->segments[1];
   EXPECT_FALSE(leaves.Test(4));
   EXPECT_EQ(leaves.Count(), 2);
-  EXPECT_EQ(tree.At(0)->segments[0].Count(), 7);
-  EXPECT_EQ(tree.At(0)->segments[1].Count(), 4);
-  EXPECT_EQ(tree.At(2)->segments[1].Count(), 1);
+  EXPECT_EQ(std::tuple(tree.At(0)->segments[0].Count(), tree.At(0)->segments[1].Count(),
+                       tree.At(2)->segments[1].Count()),
+            std::tuple(7, 4, 1));
 }
 
 TEST(TTreeSplits, CompareFindsTheSameLeafSetsInTheOtherTree) {
@@ -142,4 +136,23 @@ TEST(WritePag, ListsLeavesThenInnerNodesWithParentNumbersCountedFromTheEnd) {
   TTree tree = Read("((A:0.1,B:0.2):0.1,C:0.3);");  // anc0=5 anc1=4 A=3 B=2 C=1
   EXPECT_EQ(tree.WritePag(),
             "#PAG\r\n3 0\r\nA, 4, 0.100\r\nB, 4, 0.200\r\nC, 5, 0.300\r\n4, 5, 0.100\r\n");
+}
+
+TEST(AssignSplitSupport, ShareOfReplicatesHoldingTheSameBipartitionAndNoneWithoutReplicates) {
+  TTree tree = Read("((A,B),C,(D,E));");
+  // Splits AB|CDE and DE|ABC. The second replicate is rooted elsewhere but holds AB|CDE
+  // (as the complement CDE); the third holds DE|ABC only; the last lacks leaf E.
+  const TTree r1 = Read("((B,A),C,(E,D));");
+  const TTree r2 = Read("(((C,D),E),A,B);");
+  const TTree r3 = Read("((A,C),B,(D,E));");
+  const TTree r4 = Read("((A,B),C,D);");
+  AssignSplitSupport(tree, {&r1, &r2, &r3, &r4});
+  EXPECT_DOUBLE_EQ(tree.At(1)->support, 2.0 / 4);  // (A,B)
+  EXPECT_DOUBLE_EQ(tree.At(5)->support, 2.0 / 4);  // (D,E)
+  EXPECT_DOUBLE_EQ(tree.At(0)->support, -1);       // the root has no edge above
+  EXPECT_EQ(tree.WriteBrackets(false),
+            "((A:0.000,B:0.000)50:0.000,C:0.000,(D:0.000,E:0.000)50:0.000);");
+  TTree tree2 = Read("((A,B)0.7,C,D);");
+  AssignSplitSupport(tree2, {});
+  EXPECT_DOUBLE_EQ(tree2.At(1)->support, 0.7);
 }

@@ -4,14 +4,6 @@
 #include "support/RecordingServices.h"
 #include "trees/TreeTable.h"
 
-TEST(TTreeTable, StartsWithTheExampleTree) {
-  TTreeTable table;
-  ASSERT_EQ(table.RowCount(), 1);
-  EXPECT_EQ(table.Row(1).name, "Example");
-  EXPECT_EQ(table.Row(1).text, "((A:0.1,B:0.2):0.1,C:0.3);");
-  EXPECT_EQ(table.Status(), "Current tree: #1 Example");
-}
-
 TEST(TTreeTableAddTree, ReusesTheEmptyRowAndSizesTheDrawingByLeaves) {
   TTreeTable table;
   table.ClearTrees();
@@ -26,20 +18,17 @@ TEST(TTreeTableAddTree, ReusesTheEmptyRowAndSizesTheDrawingByLeaves) {
   EXPECT_EQ(table.Current(), 2);
 }
 
-TEST(TTreeTableSelect, WrapsAroundAtBothEnds) {
+TEST(TTreeTableEdit, StartsWithTheExampleSelectsAroundBothEndsDeletesInsertsAndAppends) {
   TTreeTable table;
+  ASSERT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(table.Row(1).name, "Example");
+  EXPECT_EQ(table.Row(1).text, "((A:0.1,B:0.2):0.1,C:0.3);");
+  EXPECT_EQ(table.Status(), "Current tree: #1 Example");
   table.AddTree("two", "(D,E);", false, 10);
   table.AddTree("three", "(F,G);", false, 10);
   EXPECT_EQ(table.SelectTree(4), 1);
   EXPECT_EQ(table.SelectTree(0), 3);
   EXPECT_EQ(table.Status(), "Current tree: #3 three");
-}
-
-TEST(TTreeTableEdit, DeleteInsertAndAppendRows) {
-  TTreeTable table;
-  table.AddTree("two", "(D,E);", false, 10);
-  table.AddTree("three", "(F,G);", false, 10);
-  table.SelectTree(3);
   table.DeleteCurrent();
   EXPECT_EQ(table.RowCount(), 2);
   EXPECT_EQ(table.Current(), 2);
