@@ -5,6 +5,8 @@
 #
 #   tools/fuzz.sh [RUNS] [TARGET...]     RUNS defaults to 1000000; TARGET defaults to every
 #                                        open_*_fuzz target (one per open format code)
+#   MAX_LEN=N tools/fuzz.sh ...          longest input tried (default 65536 bytes); shorter
+#                                        inputs run faster
 #
 # A crash, a leak or a timeout (10 s per input) stops that target with its input saved in
 # build/fuzz/findings/TARGET/, and the script exits non-zero.
@@ -28,7 +30,7 @@ for t in "${targets[@]}"; do
   findings=build/fuzz/findings/$t
   mkdir -p "$corpus" "$findings"
   log=build/fuzz/$t.log
-  if build/fuzz/"$t" -runs="$runs" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+  if build/fuzz/fuzz/"$t" -runs="$runs" -max_len="${MAX_LEN:-65536}" -timeout=10 -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" tests/data >"$log" 2>&1; then
     result=clean
   else

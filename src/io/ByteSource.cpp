@@ -49,13 +49,13 @@ bool FileSource::Open(const std::string& path) {
   file.reset();
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
   if (!f) return false;
-  constexpr std::size_t kBlock = 1 << 20;
+  // Blocks that double from 64 KiB: an empty or small file costs no megabyte of zeros.
   std::size_t used = 0;
-  for (;;) {
-    bytes_.resize(used + kBlock);
-    const std::size_t got = std::fread(bytes_.data() + used, 1, kBlock, f.get());
+  for (std::size_t block = 1 << 16;; block = std::min<std::size_t>(block * 2, 1 << 24)) {
+    bytes_.resize(used + block);
+    const std::size_t got = std::fread(bytes_.data() + used, 1, block, f.get());
     used += got;
-    if (got < kBlock) break;
+    if (got < block) break;
   }
   const bool failed = std::ferror(f.get()) != 0;
   bytes_.resize(failed ? 0 : used);
