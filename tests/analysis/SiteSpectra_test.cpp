@@ -11,7 +11,6 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"
 #include "io/IoTestFiles.h"
-#include "support/TestText.h"
 
 namespace {
 
@@ -101,7 +100,6 @@ TEST(PairSpectrum2D, FoldedGroupsOfSixAndFour) {
   const AnalysisOutput out = RunSpectra(f, dir);
   EXPECT_TRUE(Has(out.report, "Folded 2D-SFS for groups: A and B\r\n" + m.Text("A", "B")))
       << out.report;
-
   int2Dmatrix sum = m;
   int2Dmatrix bigger(5, 2);
   bigger.At(4, 1) = 7;
@@ -116,13 +114,10 @@ TEST(NeutralitySpectra, OneDatasetAgainstItsOwnSumAndTheFiles) {
   const TestFolder dir("sfs_one");
   const AnalysisOutput out = RunSpectra(f, dir, "At: test");
   ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_TRUE(Has(out.report,
-                  "Folded site frequency spectrum (SFS) for all sites: \r\n"
-                  "Freq: 2 1 1 1 1\r\n Num: 1 2 3 4 5\r\n"))
-      << out.report;
-  EXPECT_TRUE(Has(out.report, "Mann-Witney U = 12.50000; P = ")) << out.report;
-  EXPECT_TRUE(Has(out.report, "(N1=5 N2=5)\r\nG-test = 0.00000; P = 1.00000(df=4)\r\n"))
-      << out.report;
+  ExpectHasAll(out.report, {"Folded site frequency spectrum (SFS) for all sites: \r\n"
+                            "Freq: 2 1 1 1 1\r\n Num: 1 2 3 4 5\r\n",
+                            "Mann-Witney U = 12.50000; P = ",
+                            "(N1=5 N2=5)\r\nG-test = 0.00000; P = 1.00000(df=4)\r\n"});
   // The summary heads the report.
   EXPECT_EQ(out.report.rfind(std::string(56, '-') +
                                  "\r\nSite frequency spectrum accross all datasets in the project",
@@ -134,12 +129,9 @@ TEST(NeutralitySpectra, OneDatasetAgainstItsOwnSumAndTheFiles) {
             "Folded site frequency spectra in At: test\r\nAll mutations at all sites were used "
             "in the analysis.\r\nThe MWU and G-tests compare the SFS at each dataset to average "
             "SFS accross all datasets in the project.\r\n");
-  EXPECT_TRUE(Has(folded, " G-test= 0.00000 P(G-test)= 1.00000 SFS_folded: 2 1 1 1 1 \r\n"))
-      << folded;
-  EXPECT_TRUE(Has(folded,
-                  "SFS_accross_all_datasets MWU= NA P(MWU)= NA G-test= NA P(G-test)= "
-                  "NA SFS_folded:  2 1 1 1 1\r\n"))
-      << folded;
+  ExpectHasAll(folded, {" G-test= 0.00000 P(G-test)= 1.00000 SFS_folded: 2 1 1 1 1 \r\n",
+                        "SFS_accross_all_datasets MWU= NA P(MWU)= NA G-test= NA P(G-test)= "
+                        "NA SFS_folded:  2 1 1 1 1\r\n"});
 }
 
 TEST(NeutralitySpectra, SmallSampleSaysTheTestIsNotValid) {

@@ -71,7 +71,7 @@ TEST(FragmentFasta, CutsPairsSkipsUnknownLettersAndWritesFiles) {
   EXPECT_FALSE(std::filesystem::exists(outcome.file1 + ".part"));
   const auto missing = FragmentFastaFile(dir.File("none.fas"), {}, fp);
   EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.problem.find("none.fas"), std::string::npos);
+  EXPECT_TRUE(Has(missing.problem, "none.fas"));
 }
 
 TEST(FragmentOptionsProblem, DefaultsOnALongLineUnusableValuesAndEscape) {
@@ -93,7 +93,7 @@ TEST(FragmentOptionsProblem, DefaultsOnALongLineUnusableValuesAndEscape) {
   EXPECT_EQ(rr.outcome.pairs, 1);
   EXPECT_EQ(rr.fq1.substr(0, 10), "@rd1/1\r\nCA");
   EXPECT_EQ(rr.fq2.substr(0, 10), "@rd1/2\r\nCT");
-  EXPECT_NE(rr.fq1.find(std::string(100, 'h')), std::string::npos);
+  EXPECT_TRUE(Has(rr.fq1, std::string(100, 'h')));
   RecordingProgress p3;
   p3.cancelAfterSteps = 1;
   // L 1, D 0, S 1 on 5000 letters: 4998 positions; events run at position 1000.

@@ -5,6 +5,7 @@
 
 #include "EditorCommandFixture.h"
 #include "editor/ProjectReports.h"
+#include "support/CoreTestText.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ TEST(SequencesReport, AllReportsMatchTheHandWrittenTexts) {
   g.project.IndividAt(1)->indComment = "tall";
   g.project.IndividAt(1)->attributes = {{"Habitat", "lake", 0, 0.0}};
   const std::string gtext = IndividualsReport(g.project, "proj");
-  EXPECT_NE(gtext.find("Individual: Bob\r\nGroup: north\r\nComment: tall\r\nHabitat: lake\r\n"
-                       "Sequences: gene1: 1; locus22: 0\r\n"),
-            std::string::npos);
-  EXPECT_NE(gtext.find("Individual: A\r\nGroup: none\r\n"), std::string::npos);
+  ExpectHasAll(gtext, {"Individual: Bob\r\nGroup: north\r\nComment: tall\r\nHabitat: lake\r\n"
+                       "Sequences: gene1: 1; locus22: 0\r\n",
+                       "Individual: A\r\nGroup: none\r\n"});
 }

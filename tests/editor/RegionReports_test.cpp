@@ -7,6 +7,7 @@
 #include "EditorCommandFixture.h"
 #include "editor/RegionReports.h"
 #include "io/IoTestFiles.h"
+#include "support/CoreTestText.h"
 
 namespace {
 
@@ -76,15 +77,15 @@ TEST(FunctionalRegionsText, RegionCodingAndSnpReportsAndTheirFiles) {
   EXPECT_EQ(cf.svc.progress.steps, 2);
   cf.project.RenameDataset(0, std::string(40, 'L'));
   const std::string wide = CodingRegionsReport(cf.project, "proj", cf.svc.progress).table;
-  EXPECT_NE(wide.find("\r\n" + std::string(30, 'L') + " s1 "), std::string::npos);
-  EXPECT_NE(wide.find("Dataset name" + std::string(19, ' ') + "Sequence name"), std::string::npos);
+  ExpectHasAll(wide, {"\r\n" + std::string(30, 'L') + " s1 ",
+                      "Dataset name" + std::string(19, ' ') + "Sequence name"});
   CommandFixture cg;
   cg.AddDataset("d", {{"a", "AC"}, {"b", "AG"}});
   const TestFolder dir("region_reports");
   ASSERT_TRUE(SnpReportCommand(cg.project, dir.Path(), cg.svc));
   const std::string path = dir.File("SNPreport.csv");
   EXPECT_EQ(cg.Notices().back(), "Saved 1 SNPs into file " + path);
-  EXPECT_NE(TestFolder::Read(path).find("d,2,2,1,N,CG,CG,A[C/G]"), std::string::npos);
+  EXPECT_TRUE(Has(TestFolder::Read(path), "d,2,2,1,N,CG,CG,A[C/G]"));
   // The file exists now (the polymorphic sites dialog appends to one of this name): No keeps it.
   cg.AddDataset("more", {{"a", "AC"}, {"b", "TC"}});
   cg.Answer({false});
@@ -93,7 +94,7 @@ TEST(FunctionalRegionsText, RegionCodingAndSnpReportsAndTheirFiles) {
   EXPECT_EQ(TestFolder::Read(path).find("more"), std::string::npos);
   cg.Answer({true});
   EXPECT_TRUE(SnpReportCommand(cg.project, dir.Path(), cg.svc));
-  EXPECT_NE(TestFolder::Read(path).find("more,1,1,1,N,AT,AT,[A/T]C"), std::string::npos);
+  EXPECT_TRUE(Has(TestFolder::Read(path), "more,1,1,1,N,AT,AT,[A/T]C"));
   std::string table;
   ASSERT_TRUE(CodingRegionsCommand(cg.project, "p", dir.Path(), cg.svc, table));
   EXPECT_EQ(TestFolder::Read(dir.File("CDS_Report.txt")), table);

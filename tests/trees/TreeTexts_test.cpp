@@ -13,9 +13,7 @@ TEST(ExtractTree, TakesTheTextFromTheFirstBracketCountingCurlyAndTreeSquareBrack
   EXPECT_EQ(ExtractTree("x [[A,B],(C,D)];"), "((A,B),(C,D));");
   EXPECT_EQ(ExtractTree("{A,(B,C)};"), "(A,(B,C));");
   EXPECT_EQ(ExtractTree("x {A,[B,C],(D,E)};"), "(A,(B,C),(D,E));");
-}
-
-TEST(ExtractTree, KeepsCommentsAndRefusesTextsWithoutATree) {
+  // Keeps comments and refuses texts without a tree.
   EXPECT_EQ(ExtractTree("tree t = [&R] ((A[&x=1]:0.1,B),C);"), "((A[&x=1]:0.1,B),C);");
   for (const char* text :
        {"", "no tree here;", "((A,B),C)", "((A,B),C;", "(A,B));", "{A,B};", "('A,B);", "(A[,B);"}) {
