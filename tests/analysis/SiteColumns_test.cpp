@@ -41,7 +41,6 @@ TEST(ColumnSlots, ABuilderReusedOverColumnsOfOtherLettersHoldsOnlyTheNewColumn) 
     if (((col.used >> s) & 1u) && col.letter[static_cast<std::size_t>(s)] == 'X') odd = s;
   ASSERT_GE(odd, 0);
   EXPECT_EQ(Members(col, odd, n), std::string(5, '0') + "1" + std::string(124, '0'));
-
   col.Build(3, first.data(), n);  // back to the first column: T, N and X are gone
   EXPECT_EQ(col.used,
             (std::uint64_t{1} << SlotOfLetter('A')) | (std::uint64_t{1} << SlotOfLetter('G')));
@@ -49,7 +48,6 @@ TEST(ColumnSlots, ABuilderReusedOverColumnsOfOtherLettersHoldsOnlyTheNewColumn) 
   for (int r = 0; r < n; r += 3) expectG[static_cast<std::size_t>(r)] = '1';
   EXPECT_EQ(Members(col, SlotOfLetter('G'), n), expectG);
   EXPECT_EQ(col.CountIn(SlotOfLetter('A'), samptype(n)), 0);
-
   // Both cases of one letter share its slot, whichever case the first row of a word holds.
   std::string mixed(n, 'a');
   for (int r = 1; r < n; r += 2) mixed[static_cast<std::size_t>(r)] = 'A';

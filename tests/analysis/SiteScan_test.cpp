@@ -109,7 +109,6 @@ TEST(UpdateMutsOutgroup, OutgroupLetterLeadsAndFixesDifferences) {
   // Excluded mutations are never polymorphisms; the fixed one is left out unless asked for.
   EXPECT_EQ(d.countMutations(0, 0, all, kSiteAll, kMutAll), 2);
   EXPECT_EQ(d.countMutations(0, 0, all, kSiteAll, kMutAll, true), 3);
-
   // The polymorphism table reads the outgroup's letters as absent.
   EXPECT_EQ(Briefs(f.Table()), (Mutations{"1 A>G 3", "3 A>G 3", "4 A>G 3"}));
   EXPECT_EQ(f.Table().mutations[0].outgroupIndex, -1);

@@ -58,7 +58,6 @@ TEST(TTreeTableFiles, SavedTreesOpenAgainInEveryForm) {
   ASSERT_EQ(back.RowCount(), 2);
   EXPECT_EQ(back.Row(2).name, "second tree");
   EXPECT_EQ(back.Row(2).text, "((D:1,E:2):0.5,F:3);");
-
   table.SelectTree(2);
   const auto nexus = table.SaveText(TreeFileFormat::Nexus);
   ASSERT_TRUE(nexus);
