@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "analysis/MutHold.h"
-#include "coalescent/Moments.h"
 #include "coalescent/SimTestSupport.h"
 #include "coalescent/Unirator.h"
 
