@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "MutTables.h"
 #include "common/PlatformRandom.h"
@@ -230,11 +231,8 @@ TEST(Subdivision, MatrixEvaluationEqualsTheTableOperations) {
       const SubdivisionStats s = matrix.Evaluate(labels);
       const SubdivisionValues v = subdivisionFst(t, 0, 0, kSiteAll, kMutAll, m);
       const DivergenceSums d = divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, m);
-      EXPECT_EQ(s.values.fst, v.fst);
-      EXPECT_EQ(s.values.hst, v.hst);
-      EXPECT_EQ(s.values.kst, v.kst);
-      EXPECT_EQ(s.sums.dxy, d.dxy);
-      EXPECT_EQ(s.sums.da, d.da);
+      EXPECT_EQ(std::tuple(s.values.fst, s.values.hst, s.values.kst, s.sums.dxy, s.sums.da),
+                std::tuple(v.fst, v.hst, v.kst, d.dxy, d.da));
       EXPECT_NEAR(v.kst, KstOverPairs(t, m), 1e-7);
       PermuteLabels(labels, 3, rng);
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "common/FileMask.h"
 #include "io/IoTestFiles.h"
@@ -24,10 +25,8 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
   EXPECT_EQ(list[0].name, "EcoRI");
   EXPECT_EQ(list[0].site, "GAATTC");
   EXPECT_EQ(list[0].cutOffset, 2);  // "'" is the 2nd character of G'AATTC
-  EXPECT_EQ(list[1].site, "GATC");
-  EXPECT_EQ(list[1].cutOffset, 1);
-  EXPECT_EQ(list[2].site, "CATG");
-  EXPECT_EQ(list[2].cutOffset, 5);
+  EXPECT_EQ(std::tuple(list[1].site, list[1].cutOffset, list[2].site, list[2].cutOffset),
+            std::tuple("GATC", 1, "CATG", 5));
   EXPECT_EQ(list[3].site, "gaatTC");  // kept as written; the search upper-cases
   EXPECT_EQ(list[3].cutOffset, 0);
   EXPECT_FALSE(list[0].selected);

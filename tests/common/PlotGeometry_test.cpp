@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "common/ColorScheme.h"
 #include "common/PlotGeometry.h"
@@ -25,25 +26,16 @@ tser Series(std::initializer_list<std::pair<double, double>> xy) {
 
 TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
   const PlotRanges none = ComputeRanges({}, false);
-  EXPECT_EQ(none.xMin, 0);
-  EXPECT_EQ(none.xMax, 1);
-  EXPECT_EQ(none.yMin, 0);
-  EXPECT_EQ(none.yMax, 1);
+  EXPECT_EQ(std::tuple(none.xMin, none.xMax, none.yMin, none.yMax), std::tuple(0, 1, 0, 1));
   const PlotRanges one = ComputeRanges({Series({{0, 3}})}, false);
-  EXPECT_EQ(one.xMin, 0);
-  EXPECT_EQ(one.xMax, 1);
-  EXPECT_EQ(one.yMin, 0);
-  EXPECT_EQ(one.yMax, 3);
+  EXPECT_EQ(std::tuple(one.xMin, one.xMax, one.yMin, one.yMax), std::tuple(0, 1, 0, 3));
   tser hidden = Series({{100, 100}});
   hidden.visible = false;
   tser whiskers = Series({{1, 2}, {3, 4}});
   whiskers.points[1].yMax = 7;
   whiskers.points[0].yMin = -1;
   const PlotRanges w = ComputeRanges({whiskers, hidden}, true);
-  EXPECT_EQ(w.xMin, 1);
-  EXPECT_EQ(w.xMax, 3);
-  EXPECT_EQ(w.yMin, -1);
-  EXPECT_EQ(w.yMax, 7);
+  EXPECT_EQ(std::tuple(w.xMin, w.xMax, w.yMin, w.yMax), std::tuple(1, 3, -1, 7));
   EXPECT_EQ(ComputeRanges({whiskers}, false).yMin, 2);
   EXPECT_EQ(DecimalOrder(0), 1);
   EXPECT_EQ(DecimalOrder(1), 0);
@@ -76,11 +68,8 @@ TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
   g.r = ComputeRanges({Series({{1, 0}, {2, 0.05}})}, false);
   const auto ticks = ComputeYTicks(g, 12);
   ASSERT_EQ(ticks.size(), 6u);
-  EXPECT_EQ(ticks[0].text, "0.00");
-  EXPECT_EQ(ticks[1].text, "0.01");
-  EXPECT_EQ(ticks[5].text, "0.05");
-  EXPECT_EQ(ticks[0].row, 530);
-  EXPECT_EQ(ticks[5].row, 30);
+  EXPECT_EQ(std::tuple(ticks[0].text, ticks[1].text, ticks[5].text, ticks[0].row, ticks[5].row),
+            std::tuple("0.00", "0.01", "0.05", 530, 30));
   PlotFrame hf;
   hf.width = 300;
   hf.height = 460;

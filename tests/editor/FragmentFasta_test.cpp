@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "editor/FastqPairs.h"
 #include "editor/ReadLetters.h"
@@ -37,10 +38,9 @@ TEST(FragmentFasta, CutsPairsSkipsUnknownLettersAndWritesFiles) {
   // o = 2: read 1 = letters 4..6 TTG, read 2 = letters 9..11 AGC -> GCT.
   RecordingProgress progress;
   const FragmentRun run = Fragment(">seq1\r\nACGTTGCAAGCT\r\n", {3, 2, 2}, progress);
-  EXPECT_EQ(run.outcome.pairs, 2);
-  EXPECT_EQ(run.fq1, "@rd1/1\r\nCGT\r\n+rd1/1\r\nhhh\r\n@rd2/1\r\nTTG\r\n+rd2/1\r\nhhh\r\n");
-  EXPECT_EQ(run.fq2, "@rd1/2\r\nTTG\r\n+rd1/2\r\nhhh\r\n@rd2/2\r\nGCT\r\n+rd2/2\r\nhhh\r\n");
-  EXPECT_EQ(progress.steps, 2);
+  EXPECT_EQ(std::tuple(run.outcome.pairs, run.fq1, run.fq2, progress.steps),
+            std::tuple(2, "@rd1/1\r\nCGT\r\n+rd1/1\r\nhhh\r\n@rd2/1\r\nTTG\r\n+rd2/1\r\nhhh\r\n",
+                       "@rd1/2\r\nTTG\r\n+rd1/2\r\nhhh\r\n@rd2/2\r\nGCT\r\n+rd2/2\r\nhhh\r\n", 2));
   EXPECT_EQ(progress.statuses, std::vector<std::string>{"processing line 2"});
   // Line 1 has exactly 2L + D = 8 letters: too short. Line 2: o = 1 gives read 1 = "CnT"
   // (skipped), o = 2 gives read 1 TTG and read 2 from letters 9..11 AGc -> gCT.
@@ -101,9 +101,7 @@ TEST(FragmentOptionsProblem, DefaultsOnALongLineUnusableValuesAndEscape) {
   // L 1, D 0, S 1 on 5000 letters: 4998 positions; events run at position 1000.
   const FragmentRun r3 = Fragment(std::string(5000, 'A') + "\n", {1, 0, 1}, p3);
   EXPECT_TRUE(r3.outcome.cancelled);
-  EXPECT_EQ(p3.steps, 1000);
-  EXPECT_EQ(r3.outcome.pairs, 999);
-  EXPECT_EQ(p3.ends, 1);
+  EXPECT_EQ(std::tuple(p3.steps, r3.outcome.pairs, p3.ends), std::tuple(1000, 999, 1));
 }
 
 namespace {
