@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Assembly with the real base caller (Debian's ttuner) and the stand-in phrap.
+// Assembly with the real base caller (Debian's ttuner) and the stand-in phrap; nodrix3-cli
+// overlaps, consensus and assemble.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "alignment/AsmContUnit.h"
 #include "editor/EditorCommandFixture.h"
+#include "io/CliRun.h"
 #include "io/IoTestFiles.h"
 #include "io/TraceFormats.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -132,4 +136,24 @@ TEST(AssembleContigs, AReadTheBaseCallerFailedOnIsLeftOutWithAMessage) {
                 "The base caller gave no 1.scf.phd.1 for 310; the read is left out",
                 "The base caller gave no 2.scf.phd.1 for 3730; the read is left out"}));
   EXPECT_TRUE(f.Notices().empty());  // phrap never ran on an empty set of reads
+}
+
+TEST(Nodrix3CliContig, OverlapsAndConsensusWriteTheirProjects) {
+  TestFolder dir("cli_contig");
+  const std::string& T = X;
+  const std::string in =
+      dir.Write("reads.fasta", ">a\n" + T.substr(0, 40) + "\n>b\n" + T.substr(20) + "\n");
+  CliRun r = Cli("overlaps " + in + " " + dir.File("laid.fasta"), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      TestFolder::Read(dir.File("laid.fasta")),
+      ">a\r\n" + T.substr(0, 40) + "\r\n>b\r\n" + std::string(20, '-') + T.substr(20) + "\r\n");
+  r = Cli("consensus " + dir.File("laid.fasta") + " " + dir.File("cons.fasta"), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(TestFolder::Read(dir.File("cons.fasta")), ">Consensus\r\n" + T + "\r\n"));
+  r = Cli("consensus --new-project " + in + " " + dir.File("x.fasta"), dir);
+  EXPECT_EQ(r.status, 2);
+  r = Cli("assemble " + in + " " + dir.File("asm.fasta") + " --phrap " + dir.File("none"), dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "Failed to run phrap")) << r.err;
 }

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "alignment/AlignCommands.h"
+#include "alignment/ExtProgUnit.h"
 #include "alignment/MuscleAlign.h"
 #include "editor/EditorCommandFixture.h"
 #include "io/IoTestFiles.h"
+#include "support/RecordingServices.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ TEST(ClustalAlign, TheRealClustalwKeepsNamesWithBlanksAndLetters) {
     EXPECT_EQ(WithoutGaps(s.letters), plain[static_cast<std::size_t>(r - 1)]);
     EXPECT_EQ(s.columnShift + s.Length(), ds.SeqAt(1)->columnShift + ds.SeqAt(1)->Length());
   }
-  EXPECT_NE(ds.SeqAt(2)->letters.find("---"), std::string::npos);  // the CAA deletion
+  EXPECT_TRUE(Has(ds.SeqAt(2)->letters, "---"));  // the CAA deletion
 }
 
 TEST(ClustalAlign, AProgramThatWritesNothingLeavesTheRowsAndNoStaleFileIsRead) {
@@ -40,13 +45,35 @@ TEST(ClustalAlign, AProgramThatWritesNothingLeavesTheRowsAndNoStaleFileIsRead) {
   f.svc.settings.programFolder = folder.Path();
   TDataSeq& ds = f.AddDataset("d", {{"a", "ACGT"}, {"b", "AACT"}});
   EXPECT_EQ(ClustalAlign(ds, f.svc, "/bin/true"), kAlignFailed);
-  EXPECT_NE(f.svc.messages.errors.back().find("wrote no infile.aln"), std::string::npos);
+  EXPECT_TRUE(Has(f.svc.messages.errors.back(), "wrote no infile.aln"));
   EXPECT_EQ(ClustalAlign(ds, f.svc, "/bin/false"), kAlignFailed);
-  EXPECT_NE(f.svc.messages.errors.back().find("exit code 1"), std::string::npos);
+  EXPECT_TRUE(Has(f.svc.messages.errors.back(), "exit code 1"));
   EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"ACGT", "AACT"}));
-
   // "Global alignment" says when there is no Clustal and changes nothing.
   EXPECT_FALSE(GlobalAlignment(f.ctx, AlignSetup{{}, {}, folder.File("none")}));
-  EXPECT_NE(f.svc.messages.errors.back().find("No Clustal aligner found"), std::string::npos);
+  EXPECT_TRUE(Has(f.svc.messages.errors.back(), "No Clustal aligner found"));
   EXPECT_FALSE(f.ctx.modified);
+}
+
+TEST(SpinnerAt, TheLastMultipleRuleThatHoldsWins) {
+  std::string turns;
+  char c = '|';
+  for (int n = 1; n <= 14; ++n) turns.push_back(c = SpinnerAt(n, c));
+  // 6 = 2*3 gives '-', 10 = 2*5 '\', 14 = 2*7 '/'; 1, 11 and 13 keep the character before.
+  EXPECT_EQ(turns, "|-|-\\-/-|\\\\--/");
+}
+
+TEST(TExtProg, RunAndWaitGivesTheExitCodeOrSaysTheProgramCannotRun) {
+  RecordingServices svc;
+  TExtProg runner(svc);
+  TestFolder dir("extprog");
+  const std::string script = dir.Write("prog.sh", "#!/bin/sh\necho oops >&2\nexit 4\n");
+  QFile::setPermissions(QString::fromStdString(script),
+                        QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(runner.RunAndWait(script, {}, dir.Path(), "Running"), 4);
+  EXPECT_EQ(std::tuple(runner.Succeeded(), runner.ErrorOutput()), std::tuple(false, "oops\n"));
+  EXPECT_EQ(runner.RunAndWait(dir.File("missing"), {}, dir.Path(), "Running"), 1);
+  EXPECT_EQ(svc.messages.notices, std::vector<std::string>{"Could not execute the application"});
+  EXPECT_EQ(FindProgram(dir.Path(), {"missing", "prog.sh"}, {}), script);
+  EXPECT_EQ(FindProgram(dir.Path(), {"missing"}, {}), "");
 }

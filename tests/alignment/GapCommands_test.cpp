@@ -5,6 +5,7 @@
 #include "editor/EditorCommandFixture.h"
 #include "editor/ReadLetters.h"
 #include "io/IoTestFiles.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -42,10 +43,9 @@ TEST(CopyGapsFromCurrent, CopiesGapsOrShiftAcrossDatasetsThroughTheIndividual) {
   d1.Select(2);
   f.Answer({true});
   EXPECT_TRUE(CopyGapsFromCurrent(f.ctx, false));
-  EXPECT_NE(f.Questions().back().find("copy from seq@individ one;"), std::string::npos);
+  EXPECT_TRUE(Has(f.Questions().back(), "copy from seq@individ one;"));
   EXPECT_EQ(RowLetters(d1), (std::vector<std::string>{"AC-GT", "AC-GT", "ACGT"}));
   EXPECT_EQ(RowLetters(d2), (std::vector<std::string>{"TT--GGCC", "TT--GGCC"}));
-
   // The shift, in the current dataset only, to every other row after the question.
   d1.Unselect(-1);
   d1.SeqAt(1)->columnShift = 2;
@@ -67,7 +67,6 @@ TEST(CopyGapsFromFile, MatchesRowsBySeqIdThenByRowNumber) {
   const std::string byId = dir.Write("byid.fasta", ">x\nA-CGT\n>y\nGG--TT\n");
   EXPECT_EQ(CopyGapsFromFile(f.ctx, byId, 0), 2);
   EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"A-CGT", "GG--TT"}));
-
   // No row with the file's ids: the file's names number the rows.
   TDataSeq& other = f.AddDataset("e", {});
   for (const auto& [name, letters, id] : std::vector<std::tuple<std::string, std::string, int>>{
@@ -79,7 +78,6 @@ TEST(CopyGapsFromFile, MatchesRowsBySeqIdThenByRowNumber) {
   const std::string byNumber = dir.Write("bynumber.fasta", ">2\nGGT-T\n>1\nAC-GT\n>9\nACGT\n");
   EXPECT_EQ(CopyGapsFromFile(f.ctx, byNumber, 0), 2);
   EXPECT_EQ(RowLetters(other), (std::vector<std::string>{"AC-GT", "GGT-T"}));
-
   EXPECT_EQ(CopyGapsFromFile(f.ctx, dir.File("missing.fasta"), 0), -1);
   EXPECT_EQ(f.Notices().back(), "Error: cannot open file " + dir.File("missing.fasta"));
   f.ctx.locked = true;

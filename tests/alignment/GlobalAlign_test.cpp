@@ -159,9 +159,7 @@ TEST(GlobalAlign, AmbiguityLettersFollowTheAsymmetricTable) {
     return s;
   };
   for (int k = 0; k < 200 && !HasFailure(); ++k) ExpectOptimal(mixed(), mixed());
-}
-
-TEST(GlobalAlign, EdgeCasesOfEmptyGapOnlyAndIdenticalStrings) {
+  // Edge cases of empty gap only and identical strings.
   const PairAlignment empty = GlobalAlign("", "ACGT");
   EXPECT_TRUE(empty.displacement.empty());
   EXPECT_EQ(empty.distance, 0);

@@ -112,7 +112,6 @@ TEST(ReconstructHaplotypes, IterateFollowsOtherSnpsAndAReadIsGroupedOnce) {
   ASSERT_EQ(iterated.Count(), 2);  // r3 is not grouped again at column 110
   EXPECT_EQ(iterated.SeqAt(1)->letters, r1 + "GGGGG");
   EXPECT_EQ(iterated.SeqAt(2)->letters, with('C', 'C'));
-
   HaplotypeGroup g(f.svc);
   g.Add(f.Row(4));
   EXPECT_FALSE(IsCompatible(f.Row(2), g));

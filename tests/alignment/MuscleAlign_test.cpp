@@ -7,6 +7,7 @@
 #include "alignment/MuscleAlign.h"
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -76,10 +77,9 @@ TEST(MuscleAlign, EveryFaultOfTheAlignerLeavesTheDatasetAsItWas) {
     EXPECT_EQ(RowLetters(ds), letters);
     EXPECT_EQ(RowShifts(ds), shifts);
     ASSERT_EQ(svc.messages.errors.size(), 1u);
-    EXPECT_NE(svc.messages.errors[0].find("muscle_standin could not align dataset Dataset"),
-              std::string::npos);
+    EXPECT_TRUE(Has(svc.messages.errors[0], "muscle_standin could not align dataset Dataset"));
     if (std::string(mode) == "fail") {
-      EXPECT_NE(svc.messages.errors[0].find("stand-in failure: out of memory"), std::string::npos);
+      EXPECT_TRUE(Has(svc.messages.errors[0], "stand-in failure: out of memory"));
     }
     EXPECT_EQ(standIn.Runs().size(), 1u);
   }

@@ -34,7 +34,6 @@ TEST(GroupGaps, LaysTheListIntoBothSetsAndGrowsTheBlocks) {
   TDataSeq& ds = f.AddDataset("d", {{"a1", "ACGTAC"}, {"a2", "ACG-AC"}, {"b", "AGTACCC"}});
   GroupGaps(ds, {0, -1, 0, 0, 0, 2, 0}, {1, 2}, {3}, false);
   EXPECT_EQ(RowLetters(ds), (std::vector<std::string>{"ACGTA--C", "ACG-A--C", "A-GTACCC"}));
-
   // Two runs at one place go in as one; in block mode the columns count from the block.
   TDataSeq& blocks = f.AddDataset("b", {{"x", "TTC"}, {"y", "GGAACCG"}});
   blocks.SeqAt(1)->selStart = 3;
@@ -57,13 +56,11 @@ TEST(TreeGuidedAlign, KnownIndelsComeBackInTheirColumnsForTwoAndThreeSequences) 
   EXPECT_EQ(TreeGuidedAlign(two, f.svc, false), 0);
   EXPECT_EQ(RowLetters(two), (std::vector<std::string>{kAncestor, r2}));
   EXPECT_EQ(RowShifts(two), (std::vector<int>{0, 0}));
-
   // Three sequences meet at the guide tree's root; the third child is aligned against both.
   TDataSeq& three =
       f.AddDataset("three", {{"a", kAncestor}, {"b", WithoutGaps(r2)}, {"c", WithoutGaps(r3)}});
   EXPECT_EQ(TreeGuidedAlign(three, f.svc, true), 0);
   EXPECT_EQ(RowLetters(three), (std::vector<std::string>{kAncestor, r2, r3}));
-
   // An insertion in the middle child: both others take its gaps.
   const std::string inserted = kAncestor.substr(0, 12) + "GGG" + kAncestor.substr(12);
   TDataSeq& wide = f.AddDataset("wide", {{"a", kAncestor}, {"b", inserted}, {"c", kAncestor}});
@@ -93,7 +90,6 @@ TEST(TreeGuidedAlign, FiftyRelativesAndSelectedBlocksEndInOneAlignment) {
   }
   EXPECT_EQ(TreeGuidedAlign(ds, f.svc, true), 0);
   ExpectAligned(ds, plain, false);
-
   // Blocks: only their letters move; they end in one set of columns.
   TDataSeq& blocks = f.AddDataset("blocks", {{"a", "TTTT" + kAncestor + "GG"},
                                              {"b", "C" + WithoutGaps("ACGTTG---GCTTACGGATCC")},

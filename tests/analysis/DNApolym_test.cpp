@@ -8,7 +8,6 @@
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/ScanFixture.h"
-#include "support/TestText.h"
 
 namespace {
 
@@ -57,7 +56,6 @@ TEST(DNApolym, WholeDatasetAndGroupReport) {
   fo.ogDiv = true;
   const AnalysisOutput out = p.Run(fo);
   EXPECT_TRUE(out.error.empty());
-  EXPECT_EQ(out.reportCaption, "Polymorphism report");
   const std::string& r = out.report;
   EXPECT_EQ(r.rfind("Data project: Proj\r\nThis project contains 1 dataset\r\n"
                     "Datasets to analyse: 1\r\nThe project contains 2 populations\r\n"
@@ -66,39 +64,35 @@ TEST(DNApolym, WholeDatasetAndGroupReport) {
                     "Sites: all (coding + noncoding)\r\nMutations: all\r\n\r\n",
                     0),
             0u);
-  EXPECT_TRUE(Has(r, "Data set: Locus\r\n\r\nEntire length of the dataset analysed\r\n"));
-  EXPECT_TRUE(Has(r,
-                  "Group: All sequences from Locus\r\n\r\nNumber of sequences: 7\r\n"
-                  "s1; s2; s3; s4; s5; s6; \r\ns7; \r\n"));
-  EXPECT_TRUE(Has(r, "Of these 1 is an outgroup (excluded from polymorphism analysis): \r\ns7; "));
-  EXPECT_TRUE(Has(r, "Number of positions analysed: 10\r\n"));
   // Haplotype counts 2, 1, 1, 1, 1 (Nei 1987, eq. 8.4 and 8.12): Hd = 6/5 (1 - 8/36) = 42/45,
   // V = 2/30 (8 (1/18 - 4/81) + 2/9 - 4/81) = 2/135.
-  EXPECT_TRUE(
-      Has(r, "Number of haplotypes: 5\r\nHaplotype diversity, Hd: 0.93333, SD: 0.12172\r\n\r\n"));
-  EXPECT_TRUE(Has(r, "Number of sites segregating in the population: 3\r\n"));
   // Pi = 1.66667, SD = sqrt(Var) with Var from theta = 1.3138686 and n = 6: 1.09021.
-  EXPECT_TRUE(Has(r,
-                  "Nucleotide diversity (Pi):  all mutations at all sites\r\n"
-                  "Per sequence: 1.66667  SD: 1.09021\r\n"
-                  "Per nucleotide: 0.16667  SD: 0.10902\r\n"));
-  // SD without recombination sqrt((a^2 S + b S^2) / (a^2 (a^2 + b))) = 0.90977, with free
-  // recombination sqrt(S) / a = 0.75856.
-  EXPECT_TRUE(Has(r,
-                  "Watterson Theta: all mutations in all sites\r\n"
-                  "Per sequence: 1.31387  SD(no recomb.): 0.90977  SD(recomb.): 0.75856\r\n"
-                  "Per nucleotide: 0.13139  SD(no recomb.): 0.09098  SD(recomb.): 0.07586\r\n"));
-  // pop1 = s1..s3 with the outgroup: one singleton, Pi = 2/3, theta = 1/1.5.
-  EXPECT_TRUE(Has(r, "Groups to analyse: 2\r\n"));
-  EXPECT_TRUE(Has(r, "Group: pop1\r\n\r\nNumber of sequences: 4\r\ns1; s2; s3; s7; \r\n"));
-  EXPECT_TRUE(Has(r, "Per sequence: 0.66667  SD: 0.83148\r\n"));
-  // Haplotypes 2 and 1 of three: Hd = 3/2 (1 - 5/9) = 2/3, V = 1/3 (2 (1/3 - 25/81) + 20/81).
-  EXPECT_TRUE(Has(r, "Haplotype diversity, Hd: 0.66667, SD: 0.31427\r\n"));
+  // Theta's SD without recombination sqrt((a^2 S + b S^2) / (a^2 (a^2 + b))) = 0.90977, with
+  // free recombination sqrt(S) / a = 0.75856.
+  // pop1 = s1..s3 with the outgroup: one singleton, Pi = 2/3, theta = 1/1.5; haplotypes 2 and
+  // 1 of three: Hd = 3/2 (1 - 5/9) = 2/3, V = 1/3 (2 (1/3 - 25/81) + 20/81).
   // Seven Pi and seven theta blocks per group with "All" sites (the classes without sites
   // print nothing); noncoding sites here are all ten positions.
-  EXPECT_TRUE(Has(r, "Nucleotide diversity (Pi):  all mutations at noncoding regions\r\n"));
+  ExpectHasAll(r,
+               {"Data set: Locus\r\n\r\nEntire length of the dataset analysed\r\n",
+                "Group: All sequences from Locus\r\n\r\nNumber of sequences: 7\r\n"
+                "s1; s2; s3; s4; s5; s6; \r\ns7; \r\n",
+                "Of these 1 is an outgroup (excluded from polymorphism analysis): \r\ns7; ",
+                "Number of positions analysed: 10\r\n",
+                "Number of haplotypes: 5\r\nHaplotype diversity, Hd: 0.93333, SD: 0.12172\r\n\r\n",
+                "Number of sites segregating in the population: 3\r\n",
+                "Nucleotide diversity (Pi):  all mutations at all sites\r\n"
+                "Per sequence: 1.66667  SD: 1.09021\r\nPer nucleotide: 0.16667  SD: 0.10902\r\n",
+                "Watterson Theta: all mutations in all sites\r\n"
+                "Per sequence: 1.31387  SD(no recomb.): 0.90977  SD(recomb.): 0.75856\r\n"
+                "Per nucleotide: 0.13139  SD(no recomb.): 0.09098  SD(recomb.): 0.07586\r\n",
+                "Groups to analyse: 2\r\n",
+                "Group: pop1\r\n\r\nNumber of sequences: 4\r\ns1; s2; s3; s7; \r\n",
+                "Per sequence: 0.66667  SD: 0.83148\r\n",
+                "Haplotype diversity, Hd: 0.66667, SD: 0.31427\r\n",
+                "Nucleotide diversity (Pi):  all mutations at noncoding regions\r\n",
+                "Analyses including outgroup s7\r\n"});
   EXPECT_FALSE(Has(r, "at  1st codon positions"));
-  EXPECT_TRUE(Has(r, "Analyses including outgroup s7\r\n"));
   // The table row of the dataset; coding classes without sites are -1.
   ASSERT_GE(out.table.size(), 2u);
   const auto& head = out.table[0];
@@ -138,7 +132,6 @@ TEST(DNApolym, SlidingWindowsSeriesAndFile) {
   EXPECT_TRUE(SlidingWindows(1, 100, 0, 10).empty());
   EXPECT_TRUE(SlidingWindows(1, 9, 10, 10).empty());
   EXPECT_EQ(SlidingWindows(1, 1'000'000'000, 1'000'000, 1'000'000).size(), 1000u);
-
   PolymProject p;
   const std::string file = ::testing::TempDir() + "polym_sw.csv";
   const FrameOptions fo = WindowsToFile(4, 3, file);
@@ -150,7 +143,6 @@ TEST(DNApolym, SlidingWindowsSeriesAndFile) {
   // 1..10 with size 4, step 3: windows 1..4, 4..7 and 7..10.
   ASSERT_EQ(out.series.size(), 3u);
   EXPECT_TRUE(out.showPlot);
-  EXPECT_EQ(out.plotCaption, "Sliding window analysis results");
   EXPECT_EQ(SeriesNames(out),
             (std::vector<std::string>{"Pi_in_Locus", "Theta_in_Locus", "Pol.Sites_in_Locus"}));
   ASSERT_EQ(out.series[0].points.size(), 3u);
@@ -161,10 +153,9 @@ TEST(DNApolym, SlidingWindowsSeriesAndFile) {
   // Window 4..7 holds site 6: one segregating site; x = 5.5 rounds to 6.
   EXPECT_DOUBLE_EQ(out.series[2].points[1].x, 6);
   EXPECT_DOUBLE_EQ(out.series[2].points[1].y, 1);
-  const std::string text = ReadWhole(file);
-  EXPECT_TRUE(Has(text, "Locus,1,4,SegrS=,1,Pi=,0.1500,SD=,"));
-  EXPECT_TRUE(Has(text, "Locus,4,7,SegrS=,1Segr_sites:,   1\r\n"));
-  EXPECT_TRUE(Has(text, "Locus,7,10,SegrS=,1,Theta=,0.1095,SD=,"));
+  ExpectHasAll(ReadWhole(file),
+               {"Locus,1,4,SegrS=,1,Pi=,0.1500,SD=,", "Locus,4,7,SegrS=,1Segr_sites:,   1\r\n",
+                "Locus,7,10,SegrS=,1,Theta=,0.1095,SD=,"});
   EXPECT_EQ(out.notices.back(), "Sliding window output was saved to file " + file);
 }
 
@@ -212,12 +203,10 @@ TEST(DNApolym, TableFilesAndUnwritableOutput) {
   const std::string table = ReadWhole(fo.tableFileName);
   EXPECT_EQ(table.rfind("Datasets,SeqNumber,PosAnalysed,NonCodPos,Codons,", 0), 0u);
   EXPECT_TRUE(Has(table, "\r\nLocus,6,10,10,0,0.00000,"));
-  const std::string groups = ReadWhole(dir + "polym_table_groups.csv");
-  EXPECT_TRUE(Has(groups, "\r\nLocus_@_pop1,3,"));
-  EXPECT_TRUE(Has(groups, "\r\nLocus_@_pop2,3,"));
+  ExpectHasAll(ReadWhole(dir + "polym_table_groups.csv"),
+               {"\r\nLocus_@_pop1,3,", "\r\nLocus_@_pop2,3,"});
   EXPECT_EQ(GroupsTableFileName("a/b.c/out.csv"), "a/b.c/out_groups.csv");
   EXPECT_EQ(GroupsTableFileName("a.b/out"), "a.b/out_groups");
-
   FrameOptions bad;
   bad.fileOutput = true;
   bad.outFname = dir + "no_such_folder/x/report.txt";

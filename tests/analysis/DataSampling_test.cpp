@@ -7,6 +7,7 @@
 #include <set>
 
 #include "analysis/SamplingFormUnit.h"
+#include "analysis/ScanFixture.h"
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
 
@@ -76,19 +77,14 @@ TEST(DataSampling, SeedZeroRepeatsTheRunAndNoRepeatsGivesEveryCandidateOnce) {
     EXPECT_EQ(samples.DatasetAt(k)->SelectedCount(), 0);
   }
   EXPECT_TRUE(reordered);
-  EXPECT_NE(first.report.find("Data project: pops\r\nThis project contains 1 dataset\r\n"
-                              "Datasets to sample: 1\r\n\r\n"),
-            std::string::npos)
-      << first.report;
-  EXPECT_NE(first.report.find("Of these 1 is an outgroup (excluded from re-sampling): \r\no1; "),
-            std::string::npos);
-  EXPECT_NE(first.report.find("20 sub-samples of size 7 are shown in the \"Sampling from "
-                              "dataset locus\" window"),
-            std::string::npos);
-
+  ExpectHasAll(first.report, {"Data project: pops\r\nThis project contains 1 dataset\r\n"
+                              "Datasets to sample: 1\r\n\r\n",
+                              "Of these 1 is an outgroup (excluded from re-sampling): \r\no1; ",
+                              "20 sub-samples of size 7 are shown in the \"Sampling from "
+                              "dataset locus\" window"});
   o.sampleSize = 9;
-  EXPECT_NE(RunSampling(f.proj, o, f.svc).report.find("Dataset locus contains too few sequences."),
-            std::string::npos);
+  EXPECT_TRUE(
+      Has(RunSampling(f.proj, o, f.svc).report, "Dataset locus contains too few sequences."));
 }
 
 TEST(DataSampling, WithRepeatsASequenceCanRecur) {
@@ -120,12 +116,9 @@ TEST(DataSampling, PerPopulationDrawsTheTickedPopulationsWithTheOutgroupEachTime
   o.sampleSize = 2;
   o.samples = 10;
   const SamplingResult r = RunSampling(f.proj, o, f.svc);
-  EXPECT_NE(r.report.find("The project contains 3 populations\r\nPopulations to sample: 2\r\n"
-                          "A;B;\r\n\r\n"),
-            std::string::npos)
-      << r.report;
-  EXPECT_NE(r.report.find("(included in each sub-sample):"), std::string::npos);
-  EXPECT_NE(r.report.find("from each of the 2 populations"), std::string::npos);
+  ExpectHasAll(r.report, {"The project contains 3 populations\r\nPopulations to sample: 2\r\n"
+                          "A;B;\r\n\r\n",
+                          "(included in each sub-sample):", "from each of the 2 populations"});
   for (int k = 0; k < 10; ++k) {
     const std::vector<std::string> names = BaseNames(*r.windows[0].project->DatasetAt(k));
     ASSERT_EQ(names.size(), 6u);
@@ -135,10 +128,8 @@ TEST(DataSampling, PerPopulationDrawsTheTickedPopulationsWithTheOutgroupEachTime
     EXPECT_EQ(names[2], "o1");
     EXPECT_EQ(names[5], "o1");
   }
-
   o.sampleSize = 4;  // more than any population holds
-  EXPECT_NE(RunSampling(f.proj, o, f.svc)
-                .report.find("Population A contains too few individuals - excluded from "
-                             "re-sampling"),
-            std::string::npos);
+  EXPECT_TRUE(Has(RunSampling(f.proj, o, f.svc).report,
+                  "Population A contains too few individuals - excluded from "
+                  "re-sampling"));
 }

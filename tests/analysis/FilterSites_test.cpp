@@ -47,9 +47,7 @@ TEST(FilterSites, CaptionsFollowTheCheckedBoxes) {
   deg.deg1 = deg.deg2 = deg.deg4 = true;
   EXPECT_EQ(FilterSiteFlags(deg), kSiteDegen01 | kSiteDegen2 | kSiteDegen4);
   EXPECT_EQ(FilterSitesLabel(deg), "1-fold 2-fold and 4-fold degenerate codon positions");
-}
-
-TEST(FilterSites, CopiesKeepTheColumnsOfTheChosenClassesAndStayAligned) {
+  // Copies keep the columns of the chosen classes and stay aligned.
   CodingLocus f;
   // Noncoding columns 10..12 only: row c has not begun at columns 1..3, which are gapped
   // there, and gapped columns are removed.
@@ -58,12 +56,10 @@ TEST(FilterSites, CopiesKeepTheColumnsOfTheChosenClassesAndStayAligned) {
   EXPECT_EQ(RowLetters(*noncoding), (std::vector<std::string>{"TTT", "TTC", "TTT"}));
   EXPECT_EQ(RowShifts(*noncoding), (std::vector<int>{0, 0, 0}));
   EXPECT_TRUE(f.ds->mutHolders.empty());  // the simple scan's tables are not left behind
-
   // Third codon positions: columns 6 and 9.
   auto third = FilteredCopy(*f.ds, 1, 0, &f.proj, {0}, true, kSiteThird, 1, 0);
   EXPECT_EQ(RowLetters(*third), (std::vector<std::string>{"GA", "GG", "GG"}));
   EXPECT_EQ(RowShifts(*third), (std::vector<int>{0, 0, 0}));
-
   // Indels included, within the region 2..10: columns 2, 3 and 10 stay, and one removed
   // column (1) lies before row c's first letter, so its shift drops from 3 to 2.
   auto region = FilteredCopy(*f.ds, 2, 10, &f.proj, {0}, true, kSiteNoncoding, 1, 1);
@@ -79,7 +75,6 @@ TEST(FilterSites, RunCopiesTheSelectedDatasetsIntoANewProject) {
   other.dsSelected = false;
   f.ds->Select(-1);
   f.proj.AddGroup(Group("North"));
-
   const FilterSitesResult r = RunFilterSites(f.proj, Only(true, false, false, false), f.svc);
   EXPECT_EQ(r.caption, "Noncoding sites");
   ASSERT_NE(r.project, nullptr);

@@ -48,7 +48,6 @@ TEST(LDSequentialOutput, WindowPairsDistanceBinsAndWholeLengthChosenValues) {
   ASSERT_TRUE(cache.Find(2, 1, x));
   EXPECT_DOUBLE_EQ(x, -1.0);
   EXPECT_EQ(cache.Size(), 3u);
-
   DprimeCache fresh;
   LDPairChoices c;
   c.D = c.chiSquare = false;
@@ -119,13 +118,12 @@ TEST(AssemblyLDScan, WindowsOfTwoBlocksTheCacheIsUsedFewSnpsAndDefaults) {
   EXPECT_NEAR(out.windows[0].sum, expected, 1e-12);
   EXPECT_EQ(out.detail.substr(0, out.detail.find("\r\n") + 2),
             "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,Dprim\r\n");
-  EXPECT_NE(out.detail.find("ds, 10, 60, 2, 3, 0.5000\r\n"), std::string::npos);
+  EXPECT_TRUE(Has(out.detail, "ds, 10, 60, 2, 3, 0.5000\r\n"));
   EXPECT_EQ(std::count(out.detail.begin(), out.detail.end(), '\n'), 1 + 3 * 25);
   EXPECT_EQ(out.scanFile.substr(0, out.scanFile.find("\r\n")),
             "Dataset,SNP1 position,SNP2 position,D'");
   EXPECT_EQ(std::count(out.scanFile.begin(), out.scanFile.end(), '\n'), 4);
-  EXPECT_NE(out.scanFile.find("ds, 50, 60, "), std::string::npos);
-
+  EXPECT_TRUE(Has(out.scanFile, "ds, 50, 60, "));
   DprimeCache fresh;
   // Blocks of 10 (b = 0 becomes 10): one window, the right block cut at SNP 12.
   AssemblyScanText ten = AssemblyLDScan(t, Everyone(6), "ds", 0, 0, 2, false, fresh);

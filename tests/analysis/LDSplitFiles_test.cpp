@@ -8,7 +8,6 @@
 
 #include "analysis/NeutralityAnalysis.h"
 #include "analysis/ScanFixture.h"
-#include "support/TestText.h"
 
 namespace {
 
@@ -63,10 +62,9 @@ TEST(WriteSegmentFasta, WritesThePieceOrSaysWhyNot) {
   EXPECT_EQ(WriteSegmentFasta(*f.ds, {3, 6}, (dir / "pairs.csv").string(), f.svc, path), "");
   EXPECT_EQ(path, (dir / "chr1_part_3-6.fasta").string());
   EXPECT_EQ(ReadWhole(path), ">s1\r\nGTAC\r\n>s2\r\nGGCC\r\n");
-
   const std::string missing = (dir / "no such folder" / "pairs.csv").string();
   const std::string problem = WriteSegmentFasta(*f.ds, {3, 6}, missing, f.svc, path);
-  EXPECT_NE(problem.find("chr1_part_3-6.fasta"), std::string::npos) << problem;
+  EXPECT_TRUE(Has(problem, "chr1_part_3-6.fasta")) << problem;
   EXPECT_TRUE(f.svc.messages.errors.empty());  // the caller reports it, once
 }
 
@@ -113,7 +111,7 @@ TEST(RunLD, SplitAssemblyWritesEveryPieceAsFasta) {
   EXPECT_TRUE(first.starts_with(">s1\r\nATATATAN\r\n>s2\r\n")) << first;
   const std::string second = ReadWhole(dir / "chr1_asm_13-20.fasta");
   EXPECT_TRUE(second.starts_with(">s1\r\nAGAGAGAA\r\n")) << second;
-  EXPECT_NE(second.find(">s8\r\nAAAAAAAA\r\n"), std::string::npos) << second;
+  EXPECT_TRUE(Has(second, ">s8\r\nAAAAAAAA\r\n")) << second;
   EXPECT_EQ(out.filesWritten.size(), 2u);
 }
 
@@ -129,7 +127,7 @@ TEST(RunLD, UnwritablePieceStopsTheRunWithTheReason) {
   lo.asmWinSize = 2;
   lo.splitCoef = 1;
   const AnalysisOutput out = RunLD(p.proj, LDFrameDefaults(), lo, p.svc);
-  EXPECT_NE(out.error.find("Locus_1-8.fasta"), std::string::npos) << out.error;
+  EXPECT_TRUE(Has(out.error, "Locus_1-8.fasta")) << out.error;
   EXPECT_FALSE(fs::exists(dir / "Locus_13-20.fasta"));
 }
 

@@ -95,9 +95,7 @@ TEST(LongSteps, NeighbourJoiningWithBootstrapStopsWithoutATree) {
         return std::move(r.output);
       },
       [&](const AnalysisOutput&, TDataProj&) { EXPECT_TRUE(trees.empty()); });
-}
-
-TEST(LongSteps, ScanOfSeveralDatasetsStopsWithEmptyTables) {
+  // Scan of several datasets stops with empty tables.
   CancelAtEveryStage(
       3, {"Searching for polymorphisms in Dataset1", "Searching for polymorphisms in Dataset3"},
       [](TDataProj& proj, RecordingServices& svc) {
@@ -135,7 +133,6 @@ TEST(LongSteps, PermutationPairCountingAndLDPairsStop) {
       [](const AnalysisOutput& out, TDataProj&) {
         EXPECT_EQ(out.report.find("P-value"), std::string::npos);
       });
-
   const QTemporaryDir dir;
   LDRunOptions lo;
   lo.mode = LDPairMode::Window;

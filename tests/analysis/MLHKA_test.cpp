@@ -11,7 +11,6 @@
 #include "analysis/ScanFixture.h"
 #include "io/IoTestFiles.h"
 #include "support/TestPaths.h"
-#include "support/TestText.h"
 
 namespace {
 
@@ -62,15 +61,12 @@ TEST(MLHKAFiles, LocusLineInfileOfBothModelsLikelihoodsAndVerdicts) {
   EXPECT_EQ(*line, "L1\t10\t2\t3\t4\t0.13333\t1");
   p.ds->chromosome = -1;  // X
   EXPECT_EQ(HKALocusLine(p.proj, *p.ds)->substr(line->size() - 1), "0.75");
-
   EXPECT_EQ(HKAInfile(0, "L1", "l1", {"r1", "r2"}), "3\t\t0\t5.00000\r\nl1\r\nr1\r\nr2\r\n");
   EXPECT_EQ(HKAInfile(1, "L1", "l1", {"r1"}), "2\t\t1\tL1\t5.00000\r\nl1\r\nr1\r\n");
-
   // Without an outgroup there is no divergence to count.
   ScanFixture none({"AAAA", "TAAA"});
   ASSERT_TRUE(none.Scan(Options(0)));
   EXPECT_FALSE(HKALocusLine(none.proj, *none.ds).has_value());
-
   const auto neutral = ReadHKALikelihoods("Ln\tx\r\n-12.5\t3\r\n", 0);
   ASSERT_TRUE(neutral.has_value());
   EXPECT_EQ(neutral->header, "Ln\tx");
@@ -80,7 +76,6 @@ TEST(MLHKAFiles, LocusLineInfileOfBothModelsLikelihoodsAndVerdicts) {
   EXPECT_EQ(selection->result, "-10 2");
   EXPECT_FALSE(ReadHKALikelihoods("", 0).has_value());
   EXPECT_FALSE(ReadHKALikelihoods("Ln\nnot-a-number\n", 0).has_value());
-
   // LR = 2 (ln1 - ln0) at and just past the chi-square (1 df) quantiles.
   const struct {
     double lr;

@@ -32,7 +32,6 @@ TEST(TmutholderCounts, HaplotypesSegregatingSitesAndPairwiseDifferences) {
   // The span 3..4 holds only the second site.
   EXPECT_EQ(t.countHaplotypes(all, 3, 4, kSiteAll, kMutAll), 2);
   EXPECT_EQ(t.countSegregatingSites(3, 4, all, kSiteAll, kMutAll), 1);
-
   samptype same(5);  // s1, s2, s5: identical
   for (int k : {0, 1, 4}) same.Set(k);
   std::vector<int> sub;
@@ -126,7 +125,7 @@ TEST(TmutholderDistance, APairAtAThreeLetterSiteDiffersOnceAndSaturatedDistances
   EXPECT_FALSE(std::isnan(k22.variance));
 }
 
-TEST(MutationFilters, SiteAndMutationClassesAndDegeneracy) {
+TEST(MutationFilters, SiteAndMutationClassesAndDegeneracyAndReportLabels) {
   tmutation m;
   m.siteClass = 6;
   m.mutationClass = kMutClassSynonymous;
@@ -151,9 +150,6 @@ TEST(MutationFilters, SiteAndMutationClassesAndDegeneracy) {
   EXPECT_TRUE(IsTransitionPair('c', 'T'));
   EXPECT_TRUE(IsTransitionPair('G', 'a'));
   EXPECT_FALSE(IsTransitionPair('A', 'T'));
-}
-
-TEST(MutationFilters, ReportLabels) {
   EXPECT_EQ(SiteFlagsLabel(kSiteAll | kSiteNoncoding), "all sites");
   EXPECT_EQ(SiteFlagsLabel(kSiteNoncoding | kSiteFirst | kSiteThird),
             "noncoding regions 1st 3rd codon positions");

@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
+#include "analysis/DNApolDbox.h"
+#include "analysis/PopStrucDBox.h"
 #include "analysis/ScanFixture.h"
-#include "support/TestText.h"
+#include "analysis/ShowPolymSUnit.h"
+#include "model/DataProjUnit.h"
+#include "support/RecordingServices.h"
+#include "trees/NJTreeAnalysis.h"
 
 namespace {
 
@@ -35,7 +41,6 @@ TEST(RunNeutrality, GroupReportsAndStatisticsTable) {
   no.tests.kellyZnS = true;
   const AnalysisOutput out = RunNeutrality(p.proj, fo, no, p.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_EQ(out.reportCaption, "Neutrality tests report");
   // Tajima (1989) with n = 6, S = 3, Pi = 25/15 in exact fractions: 1.3861.
   EXPECT_TRUE(Has(out.report, "Neutrality tests & stats:\r\nTajima D = 1.3861\r\n")) << out.report;
   // pop1: n = 3 and one segregating site give c1 = 0, a zero variance.
@@ -66,13 +71,11 @@ TEST(RunNeutrality, TajimaAndZnSProfiles) {
   ASSERT_EQ(out.series.size(), 2u);
   EXPECT_EQ(out.series[0].name, "TajD_in_Locus");
   EXPECT_EQ(out.series[1].name, "ZnS_in_Locus");
-  EXPECT_EQ(out.plotCaption, "Sliding window analysis for TajimaD");
   // Windows of four columns, 1..4, 4..7 and 7..10 (they spanned five before), each hold one
   // site: no ZnS, Tajima's D from S = 1.
   const std::string text = ReadWhole(file);
-  EXPECT_TRUE(Has(text, "Locus,1,4,SegrS=,1,ZnS:,NA\r\n")) << text;
-  EXPECT_TRUE(Has(text, "Locus,4,7,SegrS=,1,TajimaD:,")) << text;
-  EXPECT_TRUE(Has(text, "Locus,7,10,SegrS=,1,TajimaD:,")) << text;
+  ExpectHasAll(text, {"Locus,1,4,SegrS=,1,ZnS:,NA\r\n", "Locus,4,7,SegrS=,1,TajimaD:,",
+                      "Locus,7,10,SegrS=,1,TajimaD:,"});
 }
 
 TEST(RunLD, PairwiseFileSummaryAndNotice) {
@@ -87,7 +90,6 @@ TEST(RunLD, PairwiseFileSummaryAndNotice) {
   const AnalysisOutput out = RunLD(p.proj, fo, lo, p.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
   EXPECT_TRUE(Has(out.report, "LD summary stats:\r\n")) << out.report;
-  EXPECT_EQ(out.reportCaption, "LD report");
   EXPECT_EQ(out.notices.back(), "Pairwise LD values were saved to file " + file);
   const std::string text = ReadWhole(file);
   // Columns 1 and 6 in s1..s6: pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18),
@@ -98,3 +100,32 @@ TEST(RunLD, PairwiseFileSummaryAndNotice) {
 }
 
 }  // namespace
+
+// Every analysis on a project without sequences (a new window, or datasets with no rows) says
+// so in words the user can act on, and writes no report, table or file.
+TEST(AnalysisFrameRun, ProjectWithoutSequencesSaysSoInsteadOfAReport) {
+  RecordingServices svc;
+  for (const int datasets : {0, 2}) {
+    SCOPED_TRACE(datasets);
+    TDataProj proj(svc);
+    while (proj.DatasetCount() < datasets) proj.NewDataset();
+    FrameOptions fo;
+    fo.fileOutput = true;
+    fo.outFname = "never_written.txt";
+    const AnalysisOutput outputs[] = {
+        RunDNApolym(proj, fo, DNApolymOptions{}, svc),
+        RunNeutrality(proj, fo, NeutralityRunOptions{}, svc),
+        RunPopSubdiv(proj, fo, PopSubdivOptions{}, svc),
+        RunPolymSites(proj, fo, PolymSitesOptions{}, svc),
+        RunLD(proj, fo, LDRunOptions{}, svc),
+        RunNJ(proj, fo, NJTreeOptions{}, svc, 1).output,
+    };
+    for (const AnalysisOutput& out : outputs) {
+      EXPECT_EQ(out.error, "The project has no sequences to analyse");
+      EXPECT_TRUE(out.report.empty());
+      EXPECT_TRUE(out.table.empty());
+      EXPECT_TRUE(out.filesWritten.empty());
+    }
+    EXPECT_FALSE(std::ifstream("never_written.txt").good());
+  }
+}

@@ -77,7 +77,6 @@ TEST(NeutralityGroupReport, LinesInOrderWithErrorTextAndTheOutgroupLineCountsMut
   EXPECT_EQ(r.stats[0].second, kNeutralityError);
   // One sequence in the group: nothing.
   EXPECT_TRUE(NeutralityGroupReport(t, nullptr, quiet, 1, 0, 0, kSiteAll, kMutAll, c).text.empty());
-
   const tmutholder div = TenSequences(true);
   c = NeutralityChoices{};
   c.tajimaD = false;

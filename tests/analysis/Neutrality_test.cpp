@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "MutTables.h"
 #include "ScanFixture.h"
@@ -61,9 +62,7 @@ TEST(FuLiOutgroup, TenSequencesWithTwoExternalMutationsAndAmbiguousOutgroupState
   const samptype all = Everyone(10);
   const FuLiOutgroupResult d = fuLiDoutgroup(t, 0, 0, all, kAll, kAllMut);
   EXPECT_NEAR(d.value, 0.0819690485424791, 1e-10);
-  EXPECT_EQ(d.mutations, 6);
-  EXPECT_EQ(d.external, 2);
-  EXPECT_EQ(d.ambiguousOutgroup, 0);
+  EXPECT_EQ(std::tuple(d.mutations, d.external, d.ambiguousOutgroup), std::tuple(6, 2, 0));
   EXPECT_NEAR(fuLiFoutgroup(t, 0, 0, all, kAll, kAllMut).value, -0.013322404643462637, 1e-10);
   tmutholder t2 =
       TableOf({{1, "1000", true, true}, {2, "0100", true, true, true}, {3, "1100", true}}, 4);
@@ -214,9 +213,7 @@ TEST(NeutralityOnScan, FuLiDWithOutgroupLeavesOutWhatTheOutgroupCannotOrient) {
   // eta = 2 and eta_e = 2 (counting column 2 in eta alone gave eta = 3, D = -0.5631). With
   // n = 5 (Fu and Li 1993, exact fractions): D = (2 - 25/12 * 2) / sqrt(15025/5976).
   const FuLiOutgroupResult r = fuLiDoutgroup(d, 0, 0, sample, kAll, kAllMut);
-  EXPECT_EQ(r.mutations, 2);
-  EXPECT_EQ(r.external, 2);
-  EXPECT_EQ(r.ambiguousOutgroup, 1);
+  EXPECT_EQ(std::tuple(r.mutations, r.external, r.ambiguousOutgroup), std::tuple(2, 2, 1));
   EXPECT_NEAR(r.value, (-13.0 / 6) / std::sqrt(15025.0 / 5976), 1e-12);
   NeutralityChoices c;
   c.tajimaD = false;

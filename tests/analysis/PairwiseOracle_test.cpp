@@ -87,7 +87,6 @@ TEST(PairwiseOracle, DifferencesDiversityDxyAndDistancesEqualTheDoubleLoop) {
     ScanFixture f(seqs);
     ASSERT_TRUE(f.Scan(Options(indelMode, ambiguityMode, false)));
     const tmutholder& t = f.Table();
-
     const std::vector<std::string> cols = ComparedColumns(seqs, indelMode, ambiguityMode);
     const double L = static_cast<double>(cols.size());
     ASSERT_EQ(t.positionsAnalysed(), static_cast<int>(cols.size()));
@@ -112,7 +111,6 @@ TEST(PairwiseOracle, DifferencesDiversityDxyAndDistancesEqualTheDoubleLoop) {
       EXPECT_NEAR(nucleotideDiversity(t, 0, 0, all, kSiteAll, kMutAll) / t.sitesOfClass(kSiteAll),
                   pi / L, 1e-12);
     }
-
     std::vector<int> everyRow(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) everyRow[static_cast<std::size_t>(i)] = i;
     const DistanceMatrix jc =
@@ -142,7 +140,6 @@ TEST(PairwiseOracle, DifferencesDiversityDxyAndDistancesEqualTheDoubleLoop) {
         EXPECT_NEAR(k2.At(i, j), expectK2, 1e-12);
         EXPECT_EQ(nd.At(i, j), c.differences);
       }
-
     // Dxy of the first rows against the others: the mean difference per site between groups.
     const int split = rows / 2;
     samptype x(rows), y(rows);

@@ -27,7 +27,6 @@ TEST(PolymSiteSets, OneColumnPerDistinctPositionWithTheLettersOfEverySampleRow) 
   ASSERT_TRUE(f.Scan(Options(1)));
   // Three letters at column 2 make two mutations there; row 6 ends before column 6.
   ASSERT_EQ(Positions(f.Table()), (std::vector<int>{2, 2, 6}));
-
   const auto snp = PolymorphicSitesDataset(*f.ds, f.Table(), "L_SNPs", true);
   EXPECT_EQ(snp->dsName, "L_SNPs");
   EXPECT_EQ(RowNames(*snp), (std::vector<std::string>{"s1", "s2", "s3", "s4", "s6", "s7"}));
@@ -43,7 +42,6 @@ TEST(PolymSiteSets, OneColumnPerDistinctPositionWithTheLettersOfEverySampleRow) 
   EXPECT_GE(og.individId, 0);
   // The source is left as it was.
   EXPECT_EQ(std::tuple(f.ds->Count(), f.Row(1).seqType), std::tuple(7, kSeqDna));
-
   // A table without mutations still gives one empty row per sample sequence.
   ScanFixture flat({"ACGT", "ACGT"});
   ASSERT_TRUE(flat.Scan(Options(0)));
@@ -109,7 +107,6 @@ TEST(PolymSiteSets, GroupRunBuildsADatasetPerGroupAndTheSnpReport) {
   g.fo.ogDiv = true;
   const AnalysisOutput out = RunPolymSites(g.f.proj, g.fo, g.so, g.f.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
-
   ASSERT_EQ(out.newDatasets.size(), 4u);
   const TDataSeq &whole = *out.newDatasets[0], &north = *out.newDatasets[1],
                  &northA = *out.newDatasets[2], &south = *out.newDatasets[3];
@@ -125,7 +122,6 @@ TEST(PolymSiteSets, GroupRunBuildsADatasetPerGroupAndTheSnpReport) {
   EXPECT_EQ(RowNames(northA), (std::vector<std::string>{"s3", "s6"}));
   EXPECT_EQ(RowLetters(northA), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(RowLetters(south), (std::vector<std::string>{"T", "A", "T"}));
-
   // The divergence datasets add the columns fixed against the outgroup, without class codes.
   ASSERT_EQ(out.newDivergenceDatasets.size(), 4u);
   const TDataSeq& northDiv = *out.newDivergenceDatasets[1];
@@ -134,7 +130,6 @@ TEST(PolymSiteSets, GroupRunBuildsADatasetPerGroupAndTheSnpReport) {
   EXPECT_EQ(RowLetters(northDiv), (std::vector<std::string>{"AGGT", "AGTT", "ACGT", "TGGA"}));
   EXPECT_TRUE(northDiv.SeqAt(1)->peakPos.empty());
   EXPECT_EQ(out.newDivergenceDatasets[0]->dsName, "L_SNPs_OGdiv");
-
   // One header per group; north's column 7 is missing from the whole-dataset table.
   const std::string h = std::string(kSnpReportHeader) + "\r\n";
   EXPECT_EQ(ReadWhole(g.so.snpReportFile), h +
@@ -156,9 +151,7 @@ TEST(PolymSiteSets, WithoutOutgroupDivergenceNoDivergenceDatasetsAndTheReportApp
   EXPECT_TRUE(out.newDivergenceDatasets.empty());
   EXPECT_EQ(ReadWhole(g.so.snpReportFile).rfind("earlier\r\n" + std::string(kSnpReportHeader), 0),
             0u);
-}
-
-TEST(PolymSiteSets, SnpReportFlanksAreTheFirstSequencesLettersWithoutGaps) {
+  // Snp report flanks are the first sequences letters without gaps.
   // The first sequence starts at column 4 and has gaps before and after the site; the others
   // carry C at the site.
   std::string first = "AC-" + std::string(220, 'A') + "G" + "-" + std::string(210, 'T');

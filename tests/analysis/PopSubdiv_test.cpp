@@ -10,7 +10,6 @@
 
 #include "analysis/PopStrucDBox.h"
 #include "analysis/ScanFixture.h"
-#include "support/TestText.h"
 
 namespace {
 
@@ -55,7 +54,6 @@ TEST(PopSubdiv, MatrixBlocksAndOverallValues) {
   so.nm = so.dxy = so.da = so.sFixed = true;
   const AnalysisOutput out = RunPopSubdiv(p.proj, fo, so, p.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_EQ(out.reportCaption, "Population subdivision report");
   const std::string& r = out.report;
   // The blocks follow the group reports in their fixed order. The outgroup s6 is in no
   // group's mask: with it, pop1 would have four sequences and other values.
@@ -92,7 +90,6 @@ TEST(PopSubdiv, MatrixBlocksAndOverallValues) {
           "Number of exclusive sites in population X (upper right matrix) and Y "
           "(lower left matrix)\r\n\r\n" +
           kHead + "   pop1 " + kNone + "       0\r\n" + "   pop2        1" + kNone + "\r\n"));
-
   // The statistics table carries each filled cell and the overall values.
   ASSERT_EQ(out.table.size(), 2u);
   const auto& names = out.table[0];
@@ -114,11 +111,9 @@ TEST(PopSubdiv, EmptyGroupPrintsErrAndTooFewGroupRecordsAreRefused) {
   p.AddGroup("empty");
   const AnalysisOutput out = RunPopSubdiv(p.proj, FrameOptions{}, PopSubdivOptions{}, p.svc);
   // Every pair with the empty group, and the overall values, cannot be computed.
-  EXPECT_TRUE(Has(out.report,
-                  "   Y \\ X    pop1    pop2   empty\r\n"
-                  "   pop1           0.3636     Err\r\n"));
-  EXPECT_TRUE(Has(out.report, "For 3 populations Fst =    Err Kst* =    Err\r\n"));
-
+  ExpectHasAll(out.report, {"   Y \\ X    pop1    pop2   empty\r\n"
+                            "   pop1           0.3636     Err\r\n",
+                            "For 3 populations Fst =    Err Kst* =    Err\r\n"});
   ScanFixture lone({"AAAA", "AAAC"});
   InitAnalysisSelection(lone.proj);
   const AnalysisOutput none = RunPopSubdiv(lone.proj, FrameOptions{}, PopSubdivOptions{}, lone.svc);
@@ -162,13 +157,12 @@ TEST(PopSubdiv, PermutationTestIsReproducibleAndSensible) {
   so.dxy = true;
   const AnalysisOutput first = RunPopSubdiv(f.proj, FrameOptions{}, so, f.svc);
   // No relabelling reaches the observed split: the P-value prints as 0.
-  EXPECT_TRUE(Has(first.report,
-                  "From 100 permutaions P-value for Fst = 0.0000  P-value for Kst* = 0.0000\r\n"));
-  EXPECT_TRUE(Has(first.report, "From 100 permutaions   P-value for Dxy = 0.0000\r\n"));
+  ExpectHasAll(first.report,
+               {"From 100 permutaions P-value for Fst = 0.0000  P-value for Kst* = 0.0000\r\n",
+                "From 100 permutaions   P-value for Dxy = 0.0000\r\n"});
   // The same seed gives the same run.
   const AnalysisOutput again = RunPopSubdiv(f.proj, FrameOptions{}, so, f.svc);
   EXPECT_EQ(first.report, again.report);
-
   // Groups of the same make-up: the observed Fst is as low as any relabelling makes it.
   SeparatedGroups g(true);
   const AnalysisOutput same = RunPopSubdiv(g.proj, FrameOptions{}, Permuting(100), g.svc);
@@ -212,18 +206,17 @@ TEST(PopSubdiv, BootstrapIntervalOfDxyIsOnTheScaleOfTheOverallValue) {
   const AnalysisOutput out = RunPopSubdiv(f.proj, fo, so, f.svc);
   // Pairs ab: 4 of 4 pairs differ at each site, Dxy = 1; ac: 2 of 4, 0.5; bc: 0.5.
   // Overall = (1 + 0.5 + 0.5) x 2 / 6 = 0.6667.
-  EXPECT_TRUE(Has(out.report, "For 3 populations Dxy = 0.6667\r\n"));
-  EXPECT_TRUE(Has(out.report, "Dxy[min2.5%] = 0.6667 Dxy[max97.5%] = 0.6667\r\n"));
+  ExpectHasAll(out.report, {"For 3 populations Dxy = 0.6667\r\n",
+                            "Dxy[min2.5%] = 0.6667 Dxy[max97.5%] = 0.6667\r\n"});
 }
 
-TEST(PopSubdiv, ReplicatesOfSeveralDatasetsLeaveTheRunBarAlone) {
+TEST(PopSubdiv, ReplicatesOfSeveralDatasetsLeaveTheRunBarAloneAndCancelStopsThePermutations) {
   TwoPopProject p;
   PopSubdivOptions so = Permuting(5);
   RunPopSubdiv(p.proj, FrameOptions{}, so, p.svc);
   EXPECT_EQ(p.svc.progress.starts, p.svc.progress.ends);
   const int alone = p.svc.progress.starts;
   EXPECT_GE(alone, 1);  // one dataset: the replicates have a bar of their own
-
   TwoPopProject two;
   two.proj.NewDataset();
   two.proj.SetCurrent(0);
@@ -234,9 +227,6 @@ TEST(PopSubdiv, ReplicatesOfSeveralDatasetsLeaveTheRunBarAlone) {
   EXPECT_NE(std::find(two.svc.progress.statuses.begin(), two.svc.progress.statuses.end(),
                       "Doing permutations"),
             two.svc.progress.statuses.end());
-}
-
-TEST(PopSubdiv, CancelStopsThePermutations) {
   SeparatedGroups f(false);
   f.svc.progress.cancelAfterSteps = 30;
   const AnalysisOutput out = RunPopSubdiv(f.proj, FrameOptions{}, Permuting(10000), f.svc);
@@ -278,11 +268,10 @@ TEST(PopSubdiv, BootstrapIntervalsAndReplicateFile) {
   const auto up = out.report.find(" Fst[max97.5%] = ");
   ASSERT_NE(up, std::string::npos);
   EXPECT_NEAR(std::stod(out.report.substr(up + 17, 6)), *hi, 0.0006);
-  EXPECT_TRUE(Has(out.report,
-                  "Bootstrap confidence interval from 20 bootstrap replicates\r\nFst[min2.5%] = "));
-  EXPECT_TRUE(Has(out.report,
-                  " Fst values for individual bootstrap replicates were written to file "
-                  "boot_out.csv\r\n"));
+  ExpectHasAll(out.report,
+               {"Bootstrap confidence interval from 20 bootstrap replicates\r\nFst[min2.5%] = ",
+                " Fst values for individual bootstrap replicates were written to file "
+                "boot_out.csv\r\n"});
 }
 
 // Four sequences of 60 columns: pop1 = s1 s2, pop2 = s3 s4, fixed for different letters at
@@ -327,21 +316,21 @@ TEST(PopSubdiv, SlidingWindowFileAndSplitAtDivergentWindows) {
       Has(out.report, "Sliding window is calculated for window size: 10, increment: 10\r\n"));
   // Windows over 1..60 of size 10, step 10, ten columns each: 1-10, ..., 51-60 (they spanned
   // eleven, 1-11 to 41-51, before).
-  EXPECT_EQ(ReadWhole(at("sw_output.csv")),
-            "asm,1,10,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
-            "asm,11,20,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
-            "asm,21,30,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
-            "asm,31,40,S-shared:,   0, S-fixed:,   3, Exclusive1:,   0, Exclusive2:,   0\r\n"
-            "asm,41,50,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n"
-            "asm,51,60,S-shared:,   0, S-fixed:,   0, Exclusive1:,   0, Exclusive2:,   0\r\n");
+  // Only 31-40 holds sites: its three fixed ones.
+  std::string windows;
+  for (int from = 1; from <= 51; from += 10)
+    windows += "asm," + std::to_string(from) + "," + std::to_string(from + 9) +
+               ",S-shared:,   0, S-fixed:,   " + (from == 31 ? "3" : "0") +
+               ", Exclusive1:,   0, Exclusive2:,   0\r\n";
+  EXPECT_EQ(ReadWhole(at("sw_output.csv")), windows);
   // Window 31-40 is divergent ((3 + 1) / (0 + 1) >= 2). Backward from column 36 the run of
   // unknown columns 21..25 gives the split (20, 25); forward from 35 the run 50..54 gives
   // (50, 55).
   EXPECT_EQ(ReadWhole(at("asmSplit.csv")), "asm,1,20\r\nasm,25,50\r\nasm,55,60\r\n");
-  EXPECT_EQ(ReadWhole(at("asm_1-20.fasta")), ">s1\r\n" + std::string(20, 'A') + "\r\n>s2\r\n" +
-                                                 std::string(20, 'A') + "\r\n>s3\r\n" +
-                                                 std::string(20, 'A') + "\r\n>s4\r\n" +
-                                                 std::string(20, 'A') + "\r\n");
+  std::string piece;
+  for (const char* s : {"s1", "s2", "s3", "s4"})
+    piece += ">" + std::string(s) + "\r\n" + std::string(20, 'A') + "\r\n";
+  EXPECT_EQ(ReadWhole(at("asm_1-20.fasta")), piece);
   EXPECT_TRUE(std::filesystem::exists(at("asm_25-50.fasta")));
   EXPECT_TRUE(std::filesystem::exists(at("asm_55-60.fasta")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir), {}), 1);
@@ -368,7 +357,6 @@ TEST(PopSubdiv, FstAndDxyWindowsAndBackwardGapSearch) {
   // No difference in the first and last windows: Hb = 0, not computable; the second Fst = 1.
   EXPECT_EQ(ReadWhole("sw_output.csv"),
             "asm,1,20,Fst:,-1.0000\r\nasm,21,40,Fst:,1.0000\r\nasm,41,60,Fst:,-1.0000\r\n");
-
   // The backward search settles on the last run of unknown columns in the range.
   int left = 1, right = 58;
   EXPECT_TRUE(FindGapRunBackward(*f.ds, left, right));

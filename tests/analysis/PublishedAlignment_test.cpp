@@ -12,12 +12,12 @@
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/NeutralityAnalysis.h"
+#include "analysis/ScanFixture.h"
 #include "io/ByteSource.h"
 #include "io/IOUnit.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
-#include "support/TestText.h"
 
 namespace {
 
@@ -39,17 +39,13 @@ TEST(PublishedAlignment, OpuntiaPolymorphismAndTajimasDMatchAnIndependentComputa
   ASSERT_EQ(p.proj.DatasetAt(0)->Count(), 7);
   const AnalysisOutput out = RunDNApolym(p.proj, FrameOptions{}, DNApolymOptions{}, p.svc);
   ASSERT_TRUE(out.error.empty()) << out.error;
-  const std::string& r = out.report;
-  EXPECT_TRUE(Has(r, "Number of positions analysed: 146\r\n")) << r;
-  EXPECT_TRUE(Has(r, "Number of haplotypes: 6\r\n"));
-  EXPECT_TRUE(Has(r, "Number of sites segregating in the population: 8\r\n"));
-  EXPECT_TRUE(Has(r,
-                  "Nucleotide diversity (Pi):  all mutations at all sites\r\n"
-                  "Per sequence: 3.04762  SD: "));
-  EXPECT_TRUE(Has(r, "Per nucleotide: 0.02087  SD: "));
-  EXPECT_TRUE(Has(r,
-                  "Watterson Theta: all mutations in all sites\r\n"
-                  "Per sequence: 3.26531  SD(no recomb.): "));
+  ExpectHasAll(out.report, {"Number of positions analysed: 146\r\n", "Number of haplotypes: 6\r\n",
+                            "Number of sites segregating in the population: 8\r\n",
+                            "Nucleotide diversity (Pi):  all mutations at all sites\r\n"
+                            "Per sequence: 3.04762  SD: ",
+                            "Per nucleotide: 0.02087  SD: ",
+                            "Watterson Theta: all mutations in all sites\r\n"
+                            "Per sequence: 3.26531  SD(no recomb.): "});
   NeutralityRunOptions options;
   options.tests.tajimaD = true;
   const AnalysisOutput n = RunNeutrality(p.proj, FrameOptions{}, options, p.svc);

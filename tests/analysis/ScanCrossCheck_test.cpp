@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <random>
+#include <tuple>
 
 #include "ScanFixture.h"
 
@@ -42,9 +43,8 @@ void ExpectScanMatchesColumns(ScanFixture& f, int mode) {
     for (std::size_t u = 1; u < v.letters.size(); ++u, ++next) {
       ASSERT_LT(next, t.mutations.size());
       const tmutation& m = t.mutations[next];
-      EXPECT_EQ(m.position, c);
-      EXPECT_EQ(m.ancestralLetter, v.letters[0]);
-      EXPECT_EQ(m.derivedLetter, v.letters[u]);
+      EXPECT_EQ(std::tuple(m.position, m.ancestralLetter, m.derivedLetter),
+                std::tuple(c, v.letters[0], v.letters[u]));
       for (int r = 0; r < rows; ++r)
         ASSERT_EQ(m.Test(r), col[static_cast<std::size_t>(r)] == v.letters[u]) << "row " << r + 1;
     }

@@ -9,6 +9,7 @@
 #include "analysis/MutUnit.h"
 #include "common/PlatformRandom.h"
 #include "model/DataProjUnit.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 
 struct ScanFixture {

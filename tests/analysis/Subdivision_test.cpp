@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "MutTables.h"
 #include "common/PlatformRandom.h"
@@ -39,11 +40,16 @@ struct TwoGroups : ::testing::Test {
   samptype x = MaskOf("11100"), y = MaskOf("00011");
 };
 
-TEST_F(TwoGroups, DxyAndDaFollowNei) {
+TEST_F(TwoGroups, DxyAndDaFollowNeiOverTheWholeTableAndASpan) {
   const DivergenceSums d = divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, {x, y});
   // Dxy = 11 / (3 x 2 x 10) = 0.18333; Da = Dxy - (4/3 + 1) / (2 x 10) = 11/60 - 7/60 = 1/15.
   EXPECT_NEAR(d.dxy, 11.0 / 60.0, 1e-12);
   EXPECT_NEAR(d.da, 1.0 / 15.0, 1e-12);
+  // Columns 2..3 (L = 2): site 2 separates all 6 X-Y pairs, site 3 three of them.
+  // Dxy = 9 / (6 x 2) = 0.75; PiX = 2/3 (site 3), PiY = 1: Da = 0.75 - (5/3) / 4 = 1/3.
+  const DivergenceSums span = divergenceDxyDa(t, 2, 3, kSiteAll, kMutAll, {x, y});
+  EXPECT_NEAR(span.dxy, 0.75, 1e-12);
+  EXPECT_NEAR(span.da, 1.0 / 3.0, 1e-12);
 }
 
 TEST_F(TwoGroups, FstHstKstAndNm) {
@@ -76,14 +82,6 @@ TEST_F(TwoGroups, SharedFixedAndExclusiveSites) {
             std::tuple(0, 1, 0, 0));
 }
 
-TEST_F(TwoGroups, SpanCountsOnlyItsColumnsAndSites) {
-  // Columns 2..3 (L = 2): site 2 separates all 6 X-Y pairs, site 3 three of them.
-  // Dxy = 9 / (6 x 2) = 0.75; PiX = 2/3 (site 3), PiY = 1: Da = 0.75 - (5/3) / 4 = 1/3.
-  const DivergenceSums d = divergenceDxyDa(t, 2, 3, kSiteAll, kMutAll, {x, y});
-  EXPECT_NEAR(d.dxy, 0.75, 1e-12);
-  EXPECT_NEAR(d.da, 1.0 / 3.0, 1e-12);
-}
-
 // Three groups of two: X = s1 s2, Y = s3 s4, Z = s5 s6, L = 5. Carriers:
 //   site 1: s1 s2     site 2: s3     site 3: s1 s5 s6
 // s1 = 101, s2 = 100, s3 = 010, s4 = 000, s5 = 001, s6 = 001.
@@ -97,7 +95,6 @@ TEST(Subdivision, ThreeGroupsWorkedByHand) {
   EXPECT_NEAR(d.da, 0.6, 1e-12);
   // Each pair's Da: 0.4 - 2/10, 0.3 - 1/10, 0.3 - 1/10: all 0.2.
   EXPECT_NEAR(divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, {masks[0], masks[2]}).da, 0.2, 1e-12);
-
   const SubdivisionValues v = subdivisionFst(t, 0, 0, kSiteAll, kMutAll, masks);
   // Hb = 1 x 2 / 6 = 1/3; Hw = (1/5 + 1/5 + 0) / 3 = 2/15: Fst = 1 - 2/5 = 0.6,
   // Hst = (1/3 - 2/15) / (13/15) = 3/13.
@@ -123,7 +120,6 @@ TEST(Subdivision, NotComputableCases) {
   EXPECT_EQ(divergenceDxyDa(none, 0, 0, kSiteAll, kMutAll, {a, b}).da, -1);
   // A mask of another length does not fit the table.
   EXPECT_EQ(divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, {a, MaskOf("00111")}).dxy, -1);
-
   // Two identical groups without polymorphism: Hb = 0 and Kt* = 0, so Fst, Hst and Kst* stay
   // -1 and Nm is -1.
   const tmutholder mono = WithColumns(TableOf({{1, "0000"}}, 4), 3);
@@ -143,7 +139,6 @@ TEST(Subdivision, FixedDifferenceAndSingleSequenceGroups) {
   const SharedFixedCounts c =
       sharedFixedSites(t, 0, 0, kSiteAll, kMutAll, MaskOf("1100"), MaskOf("0011"));
   EXPECT_EQ(std::tuple(c.shared, c.fixed, c.exclusiveX, c.exclusiveY), std::tuple(0, 1, 0, 0));
-
   // One sequence per group: Pi of each is 0 (no pair, no division), K*_g = 0 with its weight.
   // d = 1 between them: Fst = 1, Kst* = 1 - 0 / log2 = 1, Dxy = 1/3, Da = Dxy.
   const std::vector<samptype> singles{MaskOf("1000"), MaskOf("0010")};
@@ -236,11 +231,8 @@ TEST(Subdivision, MatrixEvaluationEqualsTheTableOperations) {
       const SubdivisionStats s = matrix.Evaluate(labels);
       const SubdivisionValues v = subdivisionFst(t, 0, 0, kSiteAll, kMutAll, m);
       const DivergenceSums d = divergenceDxyDa(t, 0, 0, kSiteAll, kMutAll, m);
-      EXPECT_EQ(s.values.fst, v.fst);
-      EXPECT_EQ(s.values.hst, v.hst);
-      EXPECT_EQ(s.values.kst, v.kst);
-      EXPECT_EQ(s.sums.dxy, d.dxy);
-      EXPECT_EQ(s.sums.da, d.da);
+      EXPECT_EQ(std::tuple(s.values.fst, s.values.hst, s.values.kst, s.sums.dxy, s.sums.da),
+                std::tuple(v.fst, v.hst, v.kst, d.dxy, d.da));
       EXPECT_NEAR(v.kst, KstOverPairs(t, m), 1e-7);
       PermuteLabels(labels, 3, rng);
     }
@@ -274,9 +266,7 @@ TEST(Subdivision, ExchangeKeepsGroupSizesAndMatchesLabels) {
   EXPECT_TRUE(bad[0].Test(1));
   std::vector<samptype> one{MaskOf("11")};
   EXPECT_FALSE(PermuteGroups(one, a));
-}
-
-TEST(Subdivision, BootstrapTableDrawsColumnsOfTheSource) {
+  // Bootstrap table draws columns of the source.
   tmutholder t = WithColumns(TableOf({{2, "1100"}, {2, "0010"}, {5, "0111"}}, 4), 6);
   t.siteAnalysed[3] = false;
   PlatformRandom rng(2024);

@@ -5,8 +5,8 @@
 
 #include "coalescent/CoalSim.h"
 #include "io/IoTestFiles.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
-#include "support/TestText.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +100,6 @@ TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
             (std::vector<std::string>{"10", "0", "0"}));
   EXPECT_EQ(FillSamplingGrid(3, 10, CoalSampling::Equal),
             (std::vector<std::string>{"3", "3", "4"}));
-
   RecordingMessages m;
   EXPECT_EQ(GridSampleSizes({"4", "4", "9"}, 3, 10, m), (std::vector<int>{4, 4, 2}));
   EXPECT_TRUE(m.notices.empty());
@@ -111,7 +110,6 @@ TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
   m.notices.clear();
   EXPECT_EQ(GridSampleSizes({"x", "4", ""}, 3, 10, m), (std::vector<int>{0, 4, 6}));
   EXPECT_EQ(m.notices, std::vector<std::string>{"Sample size from 1 deme is uncorrect"});
-
   // A negative cell is refused, and what is left can no longer match: the whole sample then
   // goes to the first deme instead of a deme indexing past the sample.
   m.notices.clear();
@@ -128,7 +126,6 @@ TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
   ASSERT_TRUE(tree.InitSimulation(1));
   EXPECT_EQ(tree.inputs.demeSampleSizes, (std::vector<int>{10, 0, 0}));
   EXPECT_EQ(m.errors.size(), 1U);
-
   // The statistics shared between demes need exactly two of them.
   SimStatChoice c;
   c.shared = true;
@@ -164,12 +161,11 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
                              0),
             0U)
       << out.report;
-  EXPECT_NE(out.report.find("See detailed output in the file "), std::string::npos);
+  EXPECT_TRUE(Has(out.report, "See detailed output in the file "));
   const std::string seq = ReadWhole(dir.File("seqout.txt"));
   EXPECT_EQ(seq.substr(0, 23), "\r\n   6  200\r\nSeq1      ");
   EXPECT_EQ(s.messages.notices.back(),
             "Simulated datasets saved to file " + dir.File("seqout.txt"));
-
   // The same seed gives the same files; D with no segregating site prints "     Error", and
   // ZnS's "cannot be computed" (-1) stays out of the summary as well.
   RecordingServices s2;
@@ -178,9 +174,8 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
   z.targetCount = 0;
   z.stats.zns = true;
   const CoalSimOutcome zero = RunSim(z, dir2, s2);
-  EXPECT_NE(ReadWhole(dir2.File("statout.txt")).find("     Error"), std::string::npos);
-  EXPECT_NE(zero.report.find("Tajima D:     (3 undefined)"), std::string::npos) << zero.report;
-  EXPECT_NE(zero.report.find("Kelly ZnS:    (3 undefined)"), std::string::npos) << zero.report;
+  EXPECT_TRUE(Has(ReadWhole(dir2.File("statout.txt")), "     Error"));
+  ExpectHasAll(zero.report, {"Tajima D:     (3 undefined)", "Kelly ZnS:    (3 undefined)"});
 }
 
 TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
@@ -195,7 +190,6 @@ TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
   EXPECT_EQ(stats[2].substr(0, 7), "      1");
   EXPECT_FALSE(fs::exists(dir.File("statout~0.txt")));
   EXPECT_EQ(s.messages.notices.back(), "Simulation cancelled!");
-
   // Inside a long first replicate: the replicate is abandoned, the header stays.
   RecordingServices s2;
   s2.progress.cancelAtStepReport = 2;

@@ -11,6 +11,7 @@
 
 #include "analysis/MutHold.h"
 #include "coalescent/SimTestSupport.h"
+#include "coalescent/Unirator.h"
 
 // Watterson (1975): E[S] = theta a_n, Var(S) = theta a_n + theta^2 b_n. Tajima (1983): E[pi] =
 // theta, Var(pi) = theta (n + 1) / (3 (n - 1)) + theta^2 2 (n^2 + n + 3) / (9 n (n - 1)). Fu
@@ -173,7 +174,6 @@ TEST(CoalescentIslandModel, DiversityWithinAndBetweenDemesAndFstAgreeWithScrm) {
     demeMasks = tree.DemeMasks();
   });
   ASSERT_EQ(ours.within.Count(), runs);
-
   QStringList args = {
       QString::number(D * perDeme), QString::number(runs), "-t", QString::number(thetaL / D), "-r",
       QString::number(R),           QString::number(L),    "-I", QString::number(D)};
@@ -186,9 +186,41 @@ TEST(CoalescentIslandModel, DiversityWithinAndBetweenDemesAndFstAgreeWithScrm) {
   for (const tmutholder& t : ReadMs(run.readAllStandardOutput().toStdString(), D * perDeme, L))
     theirs.Add(ComputeReplicateStats(t, whole, demeMasks, L, stats), L);
   ASSERT_EQ(theirs.within.Count(), runs);
-
   ExpectSameMean(ours.within, theirs.within);
   ExpectSameMean(ours.between, theirs.between);
   ExpectSameMean(ours.fst, theirs.fst);
   EXPECT_NEAR(ours.within.Mean(), thetaL, kSigmas * ours.within.MeanSE());
+}
+
+TEST(UniratorUniform, StaysInsideTheOpenIntervalAndAZeroDifferenceGivesAHalf) {
+  Unirator uni;
+  uni.InitLags(1802, 9373);
+  Moments m;
+  for (int i = 0; i < 200000; ++i) {
+    const double u = uni.Uniform();
+    ASSERT_GT(u, 0.0);
+    ASSERT_LT(u, 1.0);
+    m.Add(u);
+  }
+  EXPECT_NEAR(m.Mean(), 0.5, kSigmas * std::sqrt(1.0 / 12 / m.Count()));
+  uni.warmingUp = true;
+  uni.lagTable[uni.lagI] = uni.lagTable[uni.lagJ] = 0.375;
+  EXPECT_EQ(uni.Uniform(), 0.5);
+}
+
+// The product of uniforms stops at 255 and underflows past a mean of about 745; the draw must
+// follow the Poisson law at any mean (mean and variance both equal to it).
+TEST(PoissonCount, MeanAndVarianceEqualTheMeanAtSmallAndLargeMeans) {
+  Unirator uni;
+  uni.InitLags(77, 12345);
+  for (double mean : {0.3, 6.0, 300.0, 1000.0}) {
+    SCOPED_TRACE(mean);
+    Moments m;
+    for (int i = 0; i < 20000; ++i) m.Add(static_cast<double>(PoissonCount(uni, mean)));
+    EXPECT_NEAR(m.Mean(), mean, kSigmas * std::sqrt(mean / m.Count()));
+    // Var of the sample variance of a Poisson sample: (mean + 2 mean^2) / N.
+    EXPECT_NEAR(m.Variance(), mean, kSigmas * std::sqrt((mean + 2 * mean * mean) / m.Count()));
+  }
+  EXPECT_EQ(PoissonCount(uni, 0.0), 0);
+  EXPECT_EQ(PoissonCount(uni, -2.0), 0);
 }

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
+#include "common/FileMask.h"
 #include "io/IoTestFiles.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
@@ -23,10 +25,8 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
   EXPECT_EQ(list[0].name, "EcoRI");
   EXPECT_EQ(list[0].site, "GAATTC");
   EXPECT_EQ(list[0].cutOffset, 2);  // "'" is the 2nd character of G'AATTC
-  EXPECT_EQ(list[1].site, "GATC");
-  EXPECT_EQ(list[1].cutOffset, 1);
-  EXPECT_EQ(list[2].site, "CATG");
-  EXPECT_EQ(list[2].cutOffset, 5);
+  EXPECT_EQ(std::tuple(list[1].site, list[1].cutOffset, list[2].site, list[2].cutOffset),
+            std::tuple("GATC", 1, "CATG", 5));
   EXPECT_EQ(list[3].site, "gaatTC");  // kept as written; the search upper-cases
   EXPECT_EQ(list[3].cutOffset, 0);
   EXPECT_FALSE(list[0].selected);
@@ -70,4 +70,27 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
   }
   for (const auto& e : shipped)
     EXPECT_EQ(e.site.find_first_not_of("ACGTRYKMSWBDHVN"), std::string::npos) << e.name;
+}
+
+TEST(MatchesFileMask, StarsAndQuestionMarksIgnoringCaseOverTheFilesOfAFolder) {
+  EXPECT_TRUE(MatchesFileMask("adh.fasta", "*.fasta") && MatchesFileMask("ADH.FASTA", "*.fasta"));
+  EXPECT_FALSE(MatchesFileMask("adh.fasta.bak", "*.fasta"));
+  EXPECT_FALSE(MatchesFileMask("adh.fas", "*.fasta"));
+  EXPECT_TRUE(MatchesFileMask("read07.ab1", "read??.ab1"));
+  EXPECT_FALSE(MatchesFileMask("read7.ab1", "read??.ab1"));
+  EXPECT_TRUE(MatchesFileMask("a.b.c", "*.*") && MatchesFileMask("x", "*"));
+  EXPECT_TRUE(MatchesFileMask("seq.fas", "*.fasta; *.fas"));
+  EXPECT_FALSE(MatchesFileMask("seq.txt", "*.fasta;*.fas") || MatchesFileMask("seq.fas", ""));
+  // Many stars against a long name that fails at the end: must finish quickly.
+  EXPECT_FALSE(MatchesFileMask(std::string(5000, 'a'), "*a*a*a*a*a*a*a*a*a*b"));
+  const TestFolder dir("mask");
+  std::filesystem::create_directories(dir.File("sub.fasta"));
+  for (const char* name : {"b.fasta", "a.fasta", "c.fas", "d.FASTA"}) dir.Write(name, ">x\n");
+  const auto files = FilesMatching(dir.Path(), "*.fasta");
+  ASSERT_EQ(files.size(), 3u);  // the folder named sub.fasta is not a file
+  EXPECT_EQ(files, (std::vector<std::string>{dir.File("a.fasta"), dir.File("b.fasta"),
+                                             dir.File("d.FASTA")}));
+  EXPECT_TRUE(FilesMatching(dir.File("none"), "*").empty());
+  EXPECT_EQ(WithTrailingSeparator("/data/reads"), "/data/reads/");
+  EXPECT_EQ(WithTrailingSeparator("/data/reads/"), "/data/reads/");
 }

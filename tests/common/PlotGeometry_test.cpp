@@ -2,6 +2,10 @@
 // Plot viewer geometry: number orders, ranges, axes, Y ticks of tiny and huge ranges, CSV.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
+#include "common/ColorScheme.h"
 #include "common/PlotGeometry.h"
 
 namespace {
@@ -22,25 +26,16 @@ tser Series(std::initializer_list<std::pair<double, double>> xy) {
 
 TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
   const PlotRanges none = ComputeRanges({}, false);
-  EXPECT_EQ(none.xMin, 0);
-  EXPECT_EQ(none.xMax, 1);
-  EXPECT_EQ(none.yMin, 0);
-  EXPECT_EQ(none.yMax, 1);
+  EXPECT_EQ(std::tuple(none.xMin, none.xMax, none.yMin, none.yMax), std::tuple(0, 1, 0, 1));
   const PlotRanges one = ComputeRanges({Series({{0, 3}})}, false);
-  EXPECT_EQ(one.xMin, 0);
-  EXPECT_EQ(one.xMax, 1);
-  EXPECT_EQ(one.yMin, 0);
-  EXPECT_EQ(one.yMax, 3);
+  EXPECT_EQ(std::tuple(one.xMin, one.xMax, one.yMin, one.yMax), std::tuple(0, 1, 0, 3));
   tser hidden = Series({{100, 100}});
   hidden.visible = false;
   tser whiskers = Series({{1, 2}, {3, 4}});
   whiskers.points[1].yMax = 7;
   whiskers.points[0].yMin = -1;
   const PlotRanges w = ComputeRanges({whiskers, hidden}, true);
-  EXPECT_EQ(w.xMin, 1);
-  EXPECT_EQ(w.xMax, 3);
-  EXPECT_EQ(w.yMin, -1);
-  EXPECT_EQ(w.yMax, 7);
+  EXPECT_EQ(std::tuple(w.xMin, w.xMax, w.yMin, w.yMax), std::tuple(1, 3, -1, 7));
   EXPECT_EQ(ComputeRanges({whiskers}, false).yMin, 2);
   EXPECT_EQ(DecimalOrder(0), 1);
   EXPECT_EQ(DecimalOrder(1), 0);
@@ -73,11 +68,8 @@ TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
   g.r = ComputeRanges({Series({{1, 0}, {2, 0.05}})}, false);
   const auto ticks = ComputeYTicks(g, 12);
   ASSERT_EQ(ticks.size(), 6u);
-  EXPECT_EQ(ticks[0].text, "0.00");
-  EXPECT_EQ(ticks[1].text, "0.01");
-  EXPECT_EQ(ticks[5].text, "0.05");
-  EXPECT_EQ(ticks[0].row, 530);
-  EXPECT_EQ(ticks[5].row, 30);
+  EXPECT_EQ(std::tuple(ticks[0].text, ticks[1].text, ticks[5].text, ticks[0].row, ticks[5].row),
+            std::tuple("0.00", "0.01", "0.05", 530, 30));
   PlotFrame hf;
   hf.width = 300;
   hf.height = 460;
@@ -106,3 +98,24 @@ TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
 }
 
 }  // namespace
+
+TEST(DefaultColorScheme, DefaultsAndTheMainMenuOffersSixteenColourSlots) {
+  const ColorScheme s = DefaultColorScheme();
+  // A green, T red, G black, C blue, other letters maroon, exons purple, SNPs yellow.
+  EXPECT_EQ(std::vector<int>({s[kLetterAColor], s[kLetterTColor], s[kLetterGColor],
+                              s[kLetterCColor], s[kOtherLetterColor], s[kBackgroundColor],
+                              s[kExonColor], s[kSnpColor], s[kIndelColor]}),
+            (std::vector<int>{0x008000, 0xFF0000, 0x000000, 0x0000FF, 0x800000, 0xFFFFFF, 0x800080,
+                              0xFFFF00, 0x808080}));
+  EXPECT_EQ(std::vector<int>(&s[kFirstMetricSlot], &s[kFirstMetricSlot] + 8),
+            (std::vector<int>{5, 5, 7, 7, 5, 5, 5, 3}));
+  const int c = RgbColor(12, 34, 56);
+  EXPECT_EQ(std::vector<int>({RedOf(c), GreenOf(c), BlueOf(c)}), (std::vector<int>{12, 34, 56}));
+  std::set<int> slots;
+  for (const auto& item : MainColorMenuItems()) {
+    EXPECT_LT(item.slot, kFirstMetricSlot) << item.caption;
+    slots.insert(item.slot);
+  }
+  EXPECT_EQ(slots.size(), 16u);
+  EXPECT_EQ(slots.count(kSelectedSeqColor), 0u);  // only the editor window offers it
+}

@@ -8,6 +8,7 @@
 #include "common/PlatformRandom.h"
 #include "editor/AmbiguityResolution.h"
 #include "model/ModelChecks.h"
+#include "support/CoreTestText.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ TEST(ResolveAmbiguities, OneCopyPerPloidyDrawnFromOneGeneratorSeededOnce) {
   // The sites of one run are not all resolved alike (reseeding per site within one clock tick
   // would repeat the same draw at every site).
   const std::string row = Resolve(gds, 11)->SeqAt(2)->letters;
-  EXPECT_NE(row.find('T'), std::string::npos);
-  EXPECT_NE(row.find('C'), std::string::npos);
+  ExpectHasAll(row, {"T", "C"});
   EXPECT_EQ(row, Resolve(gds, 11)->SeqAt(2)->letters);  // a fixed seed repeats
   gds.SeqAt(1)->selected = true;                        // only the selected rows are processed
   EXPECT_EQ(RowNames(*Resolve(gds, 1)), (Names{"s"}));
@@ -64,7 +64,7 @@ TEST(ResolveAmbiguities, OneCopyPerPloidyDrawnFromOneGeneratorSeededOnce) {
   PlatformRandom rng(1);
   std::string error;
   EXPECT_EQ(ResolveAmbiguities(hds, true, rng, error), nullptr);
-  EXPECT_NE(error.find("ploidy 5"), std::string::npos);
+  EXPECT_TRUE(Has(error, "ploidy 5"));
   // The command asks, then names the refusal; no project comes back.
   h.Answer({true});
   EXPECT_EQ(ResolveAmbiguousSites(h.ctx, rng), nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "EditorCommandFixture.h"
 #include "model/ModelChecks.h"
 
@@ -24,9 +26,8 @@ TEST(CopyCommand, BlocksGiveCutCopiesAndTextWholeRowsOnlyCopiesWithTheirSource) 
   ASSERT_TRUE(CopySequences(f.ctx));
   EXPECT_EQ(f.ctx.systemClipboardText, "GGT\r\nAA");
   ASSERT_EQ(f.clipboard.size(), 3u);
-  EXPECT_EQ(f.clipboard[0]->letters, "GGT");
-  EXPECT_EQ(f.clipboard[1]->letters, "CCCC");
-  EXPECT_EQ(f.clipboard[2]->letters, "AA");
+  EXPECT_EQ(std::tuple(f.clipboard[0]->letters, f.clipboard[1]->letters, f.clipboard[2]->letters),
+            std::tuple("GGT", "CCCC", "AA"));
   EXPECT_EQ(f.Row(2).letters, "GGGTTT");  // copying leaves the rows alone
   EXPECT_FALSE(f.ctx.modified);
   CommandFixture w;

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
+#include "editor/FastqPairs.h"
+#include "editor/ReadLetters.h"
 #include "io/IoTestFiles.h"
 #include "support/RecordingServices.h"
 #include "support/TestText.h"
@@ -35,10 +38,9 @@ TEST(FragmentFasta, CutsPairsSkipsUnknownLettersAndWritesFiles) {
   // o = 2: read 1 = letters 4..6 TTG, read 2 = letters 9..11 AGC -> GCT.
   RecordingProgress progress;
   const FragmentRun run = Fragment(">seq1\r\nACGTTGCAAGCT\r\n", {3, 2, 2}, progress);
-  EXPECT_EQ(run.outcome.pairs, 2);
-  EXPECT_EQ(run.fq1, "@rd1/1\r\nCGT\r\n+rd1/1\r\nhhh\r\n@rd2/1\r\nTTG\r\n+rd2/1\r\nhhh\r\n");
-  EXPECT_EQ(run.fq2, "@rd1/2\r\nTTG\r\n+rd1/2\r\nhhh\r\n@rd2/2\r\nGCT\r\n+rd2/2\r\nhhh\r\n");
-  EXPECT_EQ(progress.steps, 2);
+  EXPECT_EQ(std::tuple(run.outcome.pairs, run.fq1, run.fq2, progress.steps),
+            std::tuple(2, "@rd1/1\r\nCGT\r\n+rd1/1\r\nhhh\r\n@rd2/1\r\nTTG\r\n+rd2/1\r\nhhh\r\n",
+                       "@rd1/2\r\nTTG\r\n+rd1/2\r\nhhh\r\n@rd2/2\r\nGCT\r\n+rd2/2\r\nhhh\r\n", 2));
   EXPECT_EQ(progress.statuses, std::vector<std::string>{"processing line 2"});
   // Line 1 has exactly 2L + D = 8 letters: too short. Line 2: o = 1 gives read 1 = "CnT"
   // (skipped), o = 2 gives read 1 TTG and read 2 from letters 9..11 AGc -> gCT.
@@ -71,7 +73,7 @@ TEST(FragmentFasta, CutsPairsSkipsUnknownLettersAndWritesFiles) {
   EXPECT_FALSE(std::filesystem::exists(outcome.file1 + ".part"));
   const auto missing = FragmentFastaFile(dir.File("none.fas"), {}, fp);
   EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.problem.find("none.fas"), std::string::npos);
+  EXPECT_TRUE(Has(missing.problem, "none.fas"));
 }
 
 TEST(FragmentOptionsProblem, DefaultsOnALongLineUnusableValuesAndEscape) {
@@ -93,13 +95,64 @@ TEST(FragmentOptionsProblem, DefaultsOnALongLineUnusableValuesAndEscape) {
   EXPECT_EQ(rr.outcome.pairs, 1);
   EXPECT_EQ(rr.fq1.substr(0, 10), "@rd1/1\r\nCA");
   EXPECT_EQ(rr.fq2.substr(0, 10), "@rd1/2\r\nCT");
-  EXPECT_NE(rr.fq1.find(std::string(100, 'h')), std::string::npos);
+  EXPECT_TRUE(Has(rr.fq1, std::string(100, 'h')));
   RecordingProgress p3;
   p3.cancelAfterSteps = 1;
   // L 1, D 0, S 1 on 5000 letters: 4998 positions; events run at position 1000.
   const FragmentRun r3 = Fragment(std::string(5000, 'A') + "\n", {1, 0, 1}, p3);
   EXPECT_TRUE(r3.outcome.cancelled);
-  EXPECT_EQ(p3.steps, 1000);
-  EXPECT_EQ(r3.outcome.pairs, 999);
-  EXPECT_EQ(p3.ends, 1);
+  EXPECT_EQ(std::tuple(p3.steps, r3.outcome.pairs, p3.ends), std::tuple(1000, 999, 1));
+}
+
+namespace {
+std::string Proc(const std::string& input, FastqPairsOutcome& outcome,
+                 RecordingProgress& progress) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  outcome = ProcFastqPE(in, out, progress);
+  return out.str();
+}
+}  // namespace
+
+TEST(ProcFastqPE, TurnsSecondMatesStopsAtBadRecordsAndReportsProgress) {
+  RecordingProgress progress;
+  FastqPairsOutcome outcome;
+  const std::string out = Proc(
+      "@r1/1\nACGTN\n+\nABCDE\n"
+      "@r1/2\r\nAACGt\r\n+r1/2\r\nFGHIJ\r\n",
+      outcome, progress);
+  EXPECT_EQ(outcome.records, 2);
+  EXPECT_FALSE(outcome.stoppedEarly);
+  // AACGt reversed is tGCAA, complemented aCGTT; the quality is reversed.
+  EXPECT_EQ(out, "@r1/1\r\nACGTN\r\n+r1/1\r\nABCDE\r\n@r1/2\r\naCGTT\r\n+r1/2\r\nJIHGF\r\n");
+  RecordingProgress progress2;
+  FastqPairsOutcome outcome2;
+  EXPECT_EQ(Proc("@a/2\nAC\n+\nII\nb/1\nAC\n+\nII\n", outcome2, progress2),
+            "@a/2\r\nGT\r\n+a/2\r\nII\r\n");
+  EXPECT_TRUE(outcome2.stoppedEarly);
+  EXPECT_EQ(outcome2.stopLine, 5);
+  EXPECT_EQ(Proc("@a\nAC\n-\nII\n", outcome2, progress2), "");
+  EXPECT_EQ(outcome2.stopLine, 3);
+  EXPECT_EQ(Proc("@a\nAC\n+\nII\n@b\nGG\n+\n", outcome2, progress2), "@a\r\nAC\r\n+a\r\nII\r\n");
+  EXPECT_EQ(outcome2.records, 1);
+  EXPECT_TRUE(outcome2.stoppedEarly);
+  EXPECT_EQ(ReverseComplement("ACGTU"), "AACGT");
+  EXPECT_EQ(ReverseComplement("rykmbvdhswn-"), "-nwsdhbvkmry");
+  EXPECT_EQ(ReverseComplement(""), "");
+  std::string input;
+  for (int i = 0; i < 2500; ++i) input += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
+  RecordingProgress p3;
+  FastqPairsOutcome o3;
+  Proc(input, o3, p3);
+  EXPECT_EQ(o3.records, 2500);
+  EXPECT_EQ(p3.statuses,
+            (std::vector<std::string>{"Processing read 1000", "Processing read 2000"}));
+  std::string input2;
+  for (int i = 0; i < 2500; ++i) input2 += "@r" + std::to_string(i) + "/1\nA\n+\nI\n";
+  RecordingProgress p4;
+  p4.cancelAfterSteps = 1;
+  FastqPairsOutcome o4;
+  Proc(input2, o4, p4);
+  EXPECT_TRUE(o4.cancelled);
+  EXPECT_EQ(o4.records, 1000);
 }

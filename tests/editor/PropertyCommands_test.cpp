@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "EditorCommandFixture.h"
 #include "editor/DatasetList.h"
 #include "editor/EnzymeSites.h"
@@ -45,8 +47,7 @@ TEST(ApplySeqProperties, WritesEveryFieldKeepingNamesUniqueAndLookupsCurrent) {
   EXPECT_TRUE(seq.reversed);
   EXPECT_FALSE(seq.plusStrand || seq.showTrace);
   EXPECT_EQ(seq.organism, "Drosophila");
-  EXPECT_EQ(seq.poorQualityLeft, 3);
-  EXPECT_EQ(seq.ploidy, 1);
+  EXPECT_EQ(std::tuple(seq.poorQualityLeft, seq.ploidy), std::tuple(3, 1));
   EXPECT_EQ(seq.regions, regions);
   EXPECT_EQ(f.project.IndividCount(), 3);
   EXPECT_EQ(f.project.IndividName(2), "Individual_2");
@@ -162,8 +163,7 @@ TEST(ApplyDatasetProperties, DatasetFieldsShownKindsTicksAndSiteMarks) {
   for (int i = 0; i < 600; ++i) AddRow(tds, "r" + std::to_string(i), "GAATTC");
   enzymes[0].selected = true;
   MarkRestrictionSites(tds, enzymes, tg.svc.progress);
-  EXPECT_EQ(tg.svc.progress.starts, 1);
-  EXPECT_EQ(tg.svc.progress.steps, 6);
-  EXPECT_EQ(tg.svc.progress.ends, 1);
+  EXPECT_EQ(std::tuple(tg.svc.progress.starts, tg.svc.progress.steps, tg.svc.progress.ends),
+            std::tuple(1, 6, 1));
   EXPECT_EQ(tds.SeqAt(602)->siteMarks.size(), 1u);
 }

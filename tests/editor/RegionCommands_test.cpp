@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "EditorCommandFixture.h"
 #include "model/ModelChecks.h"
 
@@ -26,9 +28,7 @@ TEST(AssignRegionCommand, RegionsSnpsAndIndelsOverBlocksColumnsOrCursors) {
     SCOPED_TRACE(r);
     ASSERT_EQ(f.Row(r).regions.size(), 1u);
     const TRegion& reg = f.Row(r).regions[0];
-    EXPECT_EQ(reg.regType, kRegCds);
-    EXPECT_EQ(reg.codonPos, 2);
-    EXPECT_EQ(reg.regName, "CDS");
+    EXPECT_EQ(std::tuple(reg.regType, reg.codonPos, reg.regName), std::tuple(kRegCds, 2, "CDS"));
     EXPECT_FALSE(reg.regReverse);
     EXPECT_EQ(reg.regComment, "");
     EXPECT_EQ(reg.regStart, f.Row(r).selStart);

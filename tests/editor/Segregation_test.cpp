@@ -7,6 +7,7 @@
 #include "editor/SegregationCommand.h"
 #include "model/DatasetBuilders.h"
 #include "model/ModelChecks.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -104,16 +105,13 @@ TEST(Segregation, FamilyIsAnalysedFiftyMutationsAtMostAndReadsAreReanchored) {
   PlatformRandom qrng(1);
   const auto qout = RunSegregation(q, kNoContigs, qrng, q.svc);
   ASSERT_TRUE(qout.has_value());
-  EXPECT_NE(qout->report.find("fifty\r\n       F M S D\r\n    1  1 0 0 0    \r\n"),
-            std::string::npos);
-  EXPECT_NE(qout->report.find("0/50\r\n"), std::string::npos);
-  EXPECT_NE(qout->report.find("fiftyone\r\n       F M S D\r\n" + std::string(kTooManyMutations) +
-                              "\r\n\r\n"),
-            std::string::npos)
+  ExpectHasAll(qout->report, {"fifty\r\n       F M S D\r\n    1  1 0 0 0    \r\n", "0/50\r\n"});
+  EXPECT_TRUE(Has(qout->report,
+                  "fiftyone\r\n       F M S D\r\n" + std::string(kTooManyMutations) + "\r\n\r\n"))
       << qout->report;
   // Re-anchored on the father: no mutation is left, so nothing follows the header.
   EXPECT_EQ(shifted->SeqAt(4)->columnShift, 5);
-  EXPECT_NE(qout->report.find("shifted\r\n       F M S D\r\n"), std::string::npos);
+  EXPECT_TRUE(Has(qout->report, "shifted\r\n       F M S D\r\n"));
   EXPECT_EQ(qout->report.find("shifted\r\n       F M S D\r\n "), std::string::npos);
   EXPECT_EQ(eleven.Count(), 11);
   EXPECT_EQ(qout->report.find("eleven"), std::string::npos);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/DataProjUnit.h"
 #include "model/ModelChecks.h"
 #include "support/RecordingServices.h"
@@ -124,13 +126,11 @@ TEST(TDataProjConcatDataSeq, OneRowPerIndividualWithEachLocusInItsOwnColumns) {
   EXPECT_EQ(rowA.individId, a);
   EXPECT_EQ(rowA.groupNum, 3);
   EXPECT_EQ(SpansOf(rowA), (Spans{{2, 3}, {1, 4}, {6, 7}}));
-  EXPECT_EQ(rowA.regions[0].regType, kRegCds);
-  EXPECT_EQ(rowA.regions[1].regType, kRegMisc);
-  EXPECT_EQ(rowA.regions[1].regName, "Dataset1");
-  EXPECT_EQ(rowA.regions[2].regName, "Dataset2");
+  EXPECT_EQ(std::tuple(rowA.regions[0].regType, rowA.regions[1].regType, rowA.regions[1].regName,
+                       rowA.regions[2].regName),
+            std::tuple(kRegCds, kRegMisc, "Dataset1", "Dataset2"));
   const TSeq& rowB = *cat->SeqAt(2);
   ASSERT_EQ(rowB.regions.size(), 2u);
-  EXPECT_EQ(rowB.regions[1].regName, "Dataset3");
-  EXPECT_EQ(rowB.regions[1].regStart, 8);
-  EXPECT_EQ(rowB.lettersLength, 8);
+  EXPECT_EQ(std::tuple(rowB.regions[1].regName, rowB.regions[1].regStart, rowB.lettersLength),
+            std::tuple("Dataset3", 8, 8));
 }

@@ -31,9 +31,7 @@ TEST(TDataProjCreate, DatasetsAreNamedByPositionOrUniquelyAndTheLastIsReplaced) 
   // Asking for a dataset of an empty project creates one.
   TDataSeq* ds = proj.DatasetAt(0);
   ASSERT_NE(ds, nullptr);
-  EXPECT_EQ(ds->dsName, "Dataset");
-  EXPECT_EQ(ds->dsNumber, 0);
-  EXPECT_EQ(ds->project, &proj);
+  EXPECT_EQ(std::tuple(ds->dsName, ds->dsNumber, ds->project), std::tuple("Dataset", 0, &proj));
   EXPECT_EQ(proj.DatasetAt(1), nullptr);
   TestProject p2;
   for (int i : {0, 1, 2}) EXPECT_EQ(p2.NewDataset(), i);

@@ -3,6 +3,8 @@
 // joining parts split by N runs. Codons translated by hand with the standard table.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/GenCodUnit.h"
 #include "model/ModelChecks.h"
 #include "model/tsequnit.h"
@@ -91,9 +93,8 @@ TEST(TSeqAddWholeCds, WholeOrUpperCaseCdsSplitAtFourLetterGapRuns) {
   TSeq s("s", "--ACGT-");
   s.AddWholeCds(false);
   EXPECT_EQ(SpansOf(s), (Spans{{3, 6}}));
-  EXPECT_EQ(s.regions[0].regName, "CDS");
-  EXPECT_EQ(s.regions[0].regComment, "Added by splitCDSbyIndel function");
-  EXPECT_EQ(s.regions[0].codonPos, 1);
+  EXPECT_EQ(std::tuple(s.regions[0].regName, s.regions[0].regComment, s.regions[0].codonPos),
+            std::tuple("CDS", "Added by splitCDSbyIndel function", 1));
   TSeq g("s", "AC----GTA");
   g.AddWholeCds(true);
   EXPECT_EQ(SpansOf(g), (Spans{{1, 2}, {7, 9}}));
@@ -103,9 +104,8 @@ TEST(TSeqAddWholeCds, WholeOrUpperCaseCdsSplitAtFourLetterGapRuns) {
   EXPECT_TRUE(gaps.regions.empty());
   const TSeq up = UpperCaseCds("ccATGAAAttGCa");
   EXPECT_EQ(SpansOf(up), (Spans{{3, 8}, {11, 12}}));
-  EXPECT_EQ(up.regions[0].codonPos, 1);
-  EXPECT_EQ(up.regions[0].regName, "CDS");
-  EXPECT_EQ(up.regions[0].regComment, "Added by CDSupperCase function");
+  EXPECT_EQ(std::tuple(up.regions[0].codonPos, up.regions[0].regName, up.regions[0].regComment),
+            std::tuple(1, "CDS", "Added by CDSupperCase function"));
   EXPECT_EQ(SpansOf(UpperCaseCds("ccATGAAA")), (Spans{{3, 8}}));
   // A run starts only at A, C, G or T and stops at R.
   EXPECT_EQ(SpansOf(UpperCaseCds("cAcN-ATRG")), (Spans{{6, 7}}));

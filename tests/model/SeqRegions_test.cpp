@@ -2,6 +2,8 @@
 // Region operations of TSeq: ids, clipping, merging, copying, splicing and kind deletions.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/ModelChecks.h"
 #include "model/tsequnit.h"
 
@@ -104,9 +106,8 @@ TEST(TSeqMergeRegions, MergeSpliceDeleteCopyAndTurnKeepFrames) {
   const auto before = CodonPositions(s);
   s.MergeRegions();
   EXPECT_EQ(SpansOf(s), (Spans{{1, 12}}));
-  EXPECT_EQ(s.regions[0].codonPos, 1);
-  EXPECT_EQ(s.regions[0].regName, "first");
-  EXPECT_EQ(s.regions[0].regId, 4);
+  EXPECT_EQ(std::tuple(s.regions[0].codonPos, s.regions[0].regName, s.regions[0].regId),
+            std::tuple(1, "first", 4));
   EXPECT_EQ(CodonPositions(s), before);
   // Reverse CDS 1..9 reads 1 at letter 9; reverse CDS 5..14 with 2 at letter 14 reads
   // 2,3,1,2,3,1 down to letter 9: the same frame.
@@ -132,9 +133,7 @@ TEST(TSeqMergeRegions, MergeSpliceDeleteCopyAndTurnKeepFrames) {
   sk.AddRegion(MakeRegion(3, 5, kRegCds, 1));
   sk.AddRegion(MakeRegion(1, 12, kRegMisc));
   sk.SpliceKind(kRegCds);
-  EXPECT_EQ(sk.letters, "ATGCCC");
-  EXPECT_EQ(sk.lettersLength, 6);
-  EXPECT_EQ(sk.columnShift, 0);
+  EXPECT_EQ(std::tuple(sk.letters, sk.lettersLength, sk.columnShift), std::tuple("ATGCCC", 6, 0));
   EXPECT_EQ(sk.quality, (Quals{3, 4, 5, 8, 9, 10}));
   EXPECT_EQ(SpansOf(sk), (Spans{{1, 6}}));
   TSeq none("s", "ACGT");
@@ -175,9 +174,8 @@ TEST(TSeqMergeRegions, MergeSpliceDeleteCopyAndTurnKeepFrames) {
   // Source letters 2..6 sit in columns 2..6; in the target that is letters -1..3, cut to 1..3:
   // source letter 4 (codon position 3) is the target's letter 1. 5..8 is whole: frame unchanged.
   EXPECT_EQ(SpansOf(dst), (Spans{{1, 1}, {1, 3}, {2, 5}}));
-  EXPECT_EQ(dst.regions[1].codonPos, 3);
-  EXPECT_EQ(dst.regions[2].codonPos, 2);
-  EXPECT_EQ(dst.regions[1].regMark, 0);
+  EXPECT_EQ(std::tuple(dst.regions[1].codonPos, dst.regions[2].codonPos, dst.regions[1].regMark),
+            std::tuple(3, 2, 0));
   src.CopyRegionsTo(dst, true);
   EXPECT_EQ(dst.regions.size(), 2u);
   TSeq x("s", "A--CG---T");
@@ -185,9 +183,8 @@ TEST(TSeqMergeRegions, MergeSpliceDeleteCopyAndTurnKeepFrames) {
   x.AddRegion(MakeRegion(4, 5, kRegCds, 1));
   x.MarkGapRegions();
   EXPECT_EQ(SpansOf(x), (Spans{{4, 5}, {2, 3}, {6, 8}}));
-  EXPECT_EQ(x.regions[0].regType, kRegCds);
-  EXPECT_EQ(x.regions[1].regName, "gap");
-  EXPECT_EQ(x.regions[1].regType, kRegIndel);
+  EXPECT_EQ(std::tuple(x.regions[0].regType, x.regions[1].regName, x.regions[1].regType),
+            std::tuple(kRegCds, "gap", kRegIndel));
   TSeq y("s", "GGTTCATAA");
   y.AddRegion(MakeRegion(3, 7, kRegCds, 1, true));
   y.AddRegion(MakeRegion(1, 1, kRegMisc));

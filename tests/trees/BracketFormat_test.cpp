@@ -60,9 +60,7 @@ TEST(ReadBrackets, InnerLabelsThatAreNoNumberNameTheNodeAndWhatFollowsTheRootIsI
   EXPECT_EQ(RoundTrip("((A,B),C)root:5.0;"), "((A:0.000,B:0.000):0.000,C:0.000);");
   EXPECT_EQ(RoundTrip("((A,B),C)0.7:5.0 (D,E);"), "((A:0.000,B:0.000):0.000,C:0.000);");
   EXPECT_EQ(RoundTrip("tree one = (A,B);"), "(A:0.000,B:0.000);");
-}
-
-TEST(ReadBrackets, BlanksLineBreaksCommentsAndHashAnnotationsAreDropped) {
+  // Blanks line breaks comments and hash annotations are dropped.
   EXPECT_EQ(RoundTrip("( Homo sapiens :0.1 ,\r\n Pan\n troglodytes:0.2, C);"),
             "(Homosapiens:0.100,Pantroglodytes:0.200,C:0.000);");
   EXPECT_EQ(RoundTrip("(A#H1:0.5,B,C);"), "(A:0.500,B:0.000,C:0.000);");

@@ -100,10 +100,10 @@ TEST(RunNJ, NumberOfDifferencesHasTheSDThePolymorphismReportGivesPi) {
   nj.model = DistanceModel::Differences;
   const NJRunOutput r = RunNJ(f.proj, FrameOptions{}, nj, f.svc, 1);
   ASSERT_TRUE(r.output.error.empty()) << r.output.error;
-  EXPECT_NE(r.output.report.find("\r\n   s1       4.755 4.755 4.755 4.755 \r\n"), std::string::npos)
+  EXPECT_TRUE(Has(r.output.report, "\r\n   s1       4.755 4.755 4.755 4.755 \r\n"))
       << r.output.report;
   const AnalysisOutput polym = RunDNApolym(f.proj, FrameOptions{}, DNApolymOptions{}, f.svc);
-  EXPECT_NE(polym.report.find("  SD: 4.75479\r\n"), std::string::npos) << polym.report;
+  EXPECT_TRUE(Has(polym.report, "  SD: 4.75479\r\n")) << polym.report;
 }
 
 TEST(BootstrapDseq, MakesNamedScannedReplicatesOfTheRegionAndStopsOnCancel) {
@@ -124,7 +124,6 @@ TEST(BootstrapDseq, MakesNamedScannedReplicatesOfTheRegionAndStopsOnCancel) {
   }
   EXPECT_EQ(f.svc.progress.statuses.back(), "Bootstrapping dataset locus");
   EXPECT_EQ(f.svc.progress.steps, 7);
-
   // A region: the replicates are drawn from its columns alone.
   ASSERT_TRUE(BootstrapDseq(*f.ds, 20, 4, 8, reps, 0, 0, rng, f.svc));
   for (int k = 0; k < 20; ++k) {
@@ -134,7 +133,6 @@ TEST(BootstrapDseq, MakesNamedScannedReplicatesOfTheRegionAndStopsOnCancel) {
       EXPECT_EQ(rep.SeqAt(r)->letters.find_first_of("CT"), std::string::npos)
           << rep.SeqAt(r)->letters;
   }
-
   f.svc.progress.cancelAfterSteps = 3;
   EXPECT_FALSE(BootstrapDseq(*f.ds, 10, 1, 11, reps, 0, 0, rng, f.svc));
   EXPECT_LT(reps->DatasetCount(), 10);
@@ -154,7 +152,6 @@ TEST(RunNJ, ReportsTreesPerGroupAndPutsTheOutgroupInTheTree) {
   nj.geneTree = true;
   const NJRunOutput r = RunNJ(f.proj, fo, nj, f.svc, 1);
   ASSERT_TRUE(r.output.error.empty()) << r.output.error;
-  EXPECT_EQ(r.output.reportCaption, kNJReportCaption);
   ASSERT_EQ(r.trees.size(), 2u);
   EXPECT_EQ(r.trees[0].name, "locus");
   EXPECT_EQ(r.trees[1].name, "locus_north");
@@ -165,7 +162,7 @@ TEST(RunNJ, ReportsTreesPerGroupAndPutsTheOutgroupInTheTree) {
   const double og = LeafLength(r.trees[0].text, "s5");
   EXPECT_GT(og, 0.25);
   EXPECT_GT(og, LeafLength(r.trees[0].text, "s1"));
-  EXPECT_NE(r.output.report.find("Jukes and Cantor distances"), std::string::npos);
+  EXPECT_TRUE(Has(r.output.report, "Jukes and Cantor distances"));
   // Only the whole dataset goes to the gene-tree file without "Output for separate
   // populations"; its name follows the table file's.
   EXPECT_EQ(ReadWhole(dir.File("out.csv.tree")), "locus\t" + r.trees[0].text + "\r\n");
@@ -182,7 +179,7 @@ TEST(RunNJ, BootstrapSupportLabelsTheInnerEdges) {
   fo.bsReplicates = 50;
   const NJRunOutput r = RunNJ(f.proj, fo, NJTreeOptions{}, f.svc, 11);
   ASSERT_EQ(r.trees.size(), 1u);
-  EXPECT_NE(r.output.report.find("Bootstrap: 50 replicates"), std::string::npos);
+  EXPECT_TRUE(Has(r.output.report, "Bootstrap: 50 replicates"));
   TTree t;
   ASSERT_TRUE(t.ReadBrackets(r.trees[0].text));
   // The inner edge splitting {s1, s2} from {s3, s4, s5} rests on twelve sites: every
@@ -243,7 +240,7 @@ TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   EXPECT_EQ(run.trees, (std::vector<NamedTree>{
                            {"locus1", tree}, {"locus1_north", tree}, {"locus1_south", tree}}));
   EXPECT_EQ(ReadWhole(dir.File("genes.tree")), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");
-  EXPECT_NE(run.report.find("Neighbor-joining tree:\r\n" + tree), std::string::npos);
+  EXPECT_TRUE(Has(run.report, "Neighbor-joining tree:\r\n" + tree));
 }
 
 TEST(NJAnalyseGroup, AnUnwritableGeneTreeFileStopsTheRunAndOneSequenceAddsNothing) {

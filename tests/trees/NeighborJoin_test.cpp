@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 #include "trees/NJTreeUnit.h"
 
@@ -164,9 +165,7 @@ TEST(NeighborJoin, ThreeLeavesJoinAtTheRootAndTiesJoinThePairMetFirst) {
   ASSERT_TRUE(NeighborJoin(tree2, MatrixOf({{0}, {1, 0}, {1, 1, 0}, {1, 1, 1, 0}})));
   EXPECT_EQ(tree2.At(4)->name, "node_5");
   EXPECT_EQ(tree2.WriteBrackets(false), "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);");
-}
-
-TEST(NeighborJoin, IdenticalSequencesGiveZeroLengthsAndNegativeLengthsAreStoredAsZero) {
+  // Identical sequences give zero lengths and negative lengths are stored as zero.
   TTree same;
   same.LeavesFromNames({"A", "B", "C", "D"});
   ASSERT_TRUE(NeighborJoin(same, DistanceMatrix::Zero(4)));
@@ -242,12 +241,9 @@ TEST(NeighborJoinReport, UndefinedDistancesPrintAsErrAndAreNamed) {
       NeighborJoinReport({"A", "B", "C"}, m, DistanceModel::Kimura2P, true, tree);
   // An undefined distance and its SD print "Err" (they printed 0, a value the pair does not
   // have, before).
-  EXPECT_NE(report.find("    A         Err 0.100 \r\n    B   Err       0.100 \r\n"),
-            std::string::npos)
-      << report;
-  EXPECT_NE(report.find("\r\nUndefined distances (saturated, or no site to compare) between 1 "
-                        "pair(s), the first B and A: no tree is built.\r\n"),
-            std::string::npos);
+  ExpectHasAll(report, {"    A         Err 0.100 \r\n    B   Err       0.100 \r\n",
+                        "\r\nUndefined distances (saturated, or no site to compare) between 1 "
+                        "pair(s), the first B and A: no tree is built.\r\n"});
   EXPECT_EQ(report.find("Neighbor-joining tree:"), std::string::npos);
   EXPECT_EQ(tree.Count(), 0);
 }

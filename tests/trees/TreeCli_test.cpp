@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/CliRun.h"
+#include "support/CoreTestText.h"
 #include "trees/TreeUnit.h"
 
 namespace {
@@ -19,18 +20,15 @@ TEST(Nodrix3CliTrees, DistancesPrintTheMatrixOfEveryGroupAndNoTree) {
   const std::string groups = dir.Write("g.csv", "s1,east\ns2,east\ns3,east\nog,Outgroups\n");
   const CliRun r = Cli("distances " + fasta + " --groups " + groups + " --model differences", dir);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("Number of nucleotide differences\r\nK in lower left matrix and SD(K) in "
-                       "upper right one\r\n"),
-            std::string::npos);
-  // Row s4: 3, 2 and 1 differences from s1, s2, s3 (names of 2 letters widen to 4 + 1).
-  EXPECT_NE(r.out.find("\r\n   s4     3     2     1       "), std::string::npos) << r.out;
-  // The outgroup sits in the east group's matrix with its own differences (4 from s1).
-  EXPECT_NE(r.out.find("Group: east"), std::string::npos);
-  EXPECT_NE(r.out.find("\r\n   og     4     5     6 "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Neighbor-joining tree:"), std::string::npos);
-  // The outgroup takes no part in the polymorphism counts.
-  EXPECT_NE(r.out.find("Number of sites segregating in the population: 3\r\n"), std::string::npos);
-
+  // Row s4: 3, 2 and 1 differences from s1, s2, s3 (names of 2 letters widen to 4 + 1). The
+  // outgroup sits in the east group's matrix with its own differences (4 from s1) and takes
+  // no part in the polymorphism counts.
+  ExpectHasAll(r.out,
+               {"Number of nucleotide differences\r\nK in lower left matrix and SD(K) in "
+                "upper right one\r\n",
+                "\r\n   s4     3     2     1       ", "Group: east", "\r\n   og     4     5     6 ",
+                "Number of sites segregating in the population: 3\r\n"});
+  EXPECT_FALSE(Has(r.out, "Neighbor-joining tree:"));
   EXPECT_EQ(Cli("distances", dir).status, 2);
   EXPECT_EQ(Cli("distances " + fasta + " --model nonsense", dir).status, 2);
   EXPECT_EQ(Cli("distances " + dir.File("missing.fas"), dir).status, 1);
@@ -46,15 +44,13 @@ TEST(Nodrix3CliTrees, NjPrintsOneNewickLinePerTreeAndRepeatsWithASeed) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets(plain.out));
   EXPECT_EQ(tree.LeafCount(), 5);
-
   const std::string boot =
       "nj " + fasta + " --bootstrap 20 --seed 4 --titled --report " + dir.File("rep.txt");
   const CliRun a = Cli(boot, dir), b = Cli(boot, dir);
   ASSERT_EQ(a.status, 0) << a.out;
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(a.out.rfind("t.fas (", 0), 0u);
-  EXPECT_NE(TestFolder::Read(dir.File("rep.txt")).find("Bootstrap: 20 replicates"),
-            std::string::npos);
+  EXPECT_TRUE(Has(TestFolder::Read(dir.File("rep.txt")), "Bootstrap: 20 replicates"));
   EXPECT_EQ(Cli("nj " + fasta + " --bootstrap 0", dir).status, 2);
 }
 
@@ -68,9 +64,8 @@ TEST(Nodrix3CliTrees, UndefinedDistancesPrintErrAndNjExitsThreeKeepingTheTreesIt
   const CliRun d = Cli("distances " + fasta, dir);
   ASSERT_EQ(d.status, 0) << d.out;
   // The undefined distances and their SDs print "Err", not 0 (cells of 4 + 1 characters).
-  EXPECT_NE(d.out.find("\r\n   s4   Err   Err   Err       \r\n"), std::string::npos) << d.out;
-  EXPECT_NE(d.out.find("\r\n   s1       0.109 0.109   Err \r\n"), std::string::npos) << d.out;
-
+  ExpectHasAll(
+      d.out, {"\r\n   s4   Err   Err   Err       \r\n", "\r\n   s1       0.109 0.109   Err \r\n"});
   const CliRun nj = Cli("nj " + fasta + " --groups " + groups + " --titled", dir);
   EXPECT_EQ(nj.status, 3) << nj.out << nj.err;
   const std::size_t at = nj.out.find("u.fas_east (");
@@ -81,5 +76,5 @@ TEST(Nodrix3CliTrees, UndefinedDistancesPrintErrAndNjExitsThreeKeepingTheTreesIt
   EXPECT_EQ(nj.out.find("u.fas ("), std::string::npos);
   const CliRun help = Cli("nj --help", dir);
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE((help.out + help.err).find("Exit status 3: some results undefined"), std::string::npos);
+  EXPECT_TRUE(Has((help.out + help.err), "Exit status 3: some results undefined"));
 }

@@ -59,7 +59,7 @@ TEST(TTreeLookups, IndexOfAndFindByNameTakeTheLastMatchIgnoringCase) {
   EXPECT_EQ(std::tuple(tree.At(-1), tree.At(4)), std::tuple(nullptr, nullptr));
 }
 
-TEST(TTreeSplits, SubtreeAndLeafSetsPerNode) {
+TEST(TTreeSplits, SubtreeAndLeafSetsPerNodeAndCompareFindsTheSameLeafSetsInTheOtherTree) {
   TTree tree = Read("((A,B),(C,D));");  // anc0, anc1, A, B, anc2, C, D
   tree.ComputeSplits();
   const Segment& inner = tree.At(4)->segments[0];
@@ -71,9 +71,6 @@ TEST(TTreeSplits, SubtreeAndLeafSetsPerNode) {
   EXPECT_EQ(std::tuple(tree.At(0)->segments[0].Count(), tree.At(0)->segments[1].Count(),
                        tree.At(2)->segments[1].Count()),
             std::tuple(7, 4, 1));
-}
-
-TEST(TTreeSplits, CompareFindsTheSameLeafSetsInTheOtherTree) {
   // Same leaves at the same indexes, different groupings.
   TTree one, two;
   for (TTree* t : {&one, &two}) t->LeavesFromNames({"A", "B", "C", "D"});
@@ -98,15 +95,13 @@ TEST(TTreeSplits, CompareFindsTheSameLeafSetsInTheOtherTree) {
   EXPECT_EQ(self, std::vector<bool>(6, true));
 }
 
-TEST(TTreeLeavesBelow, CountsLeavesAndMarksTheirNames) {
+TEST(TTreeLeavesBelow, CountsLeavesMarksTheirNamesAndFindsTheSmallestPositiveLength) {
   TTree tree = Read("((A,B),(C,D));");
   std::vector<bool> marks(3, false);
   EXPECT_EQ(tree.LeavesBelow(tree.At(4), {"D", "A", "C"}, marks), 2);
   EXPECT_EQ(marks, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(tree.LeavesBelow(tree.At(0), {}, marks), 4);
-}
-
-TEST(TTreeMinPositiveLength, SmallestLengthAboveZeroOrMinusOne) {
+  // The smallest length above zero, or -1.
   EXPECT_DOUBLE_EQ(Read("(A:0,B:0.5,(C:0.2,D:0.7):0.3);").MinPositiveLength(), 0.2);
   EXPECT_DOUBLE_EQ(Read("(A,B,C);").MinPositiveLength(), -1);
 }
@@ -124,17 +119,15 @@ TEST(TTreeResolveMultifurcations, PairsChildrenUnderNewNodesKeepingPathLengths) 
   EXPECT_EQ(shortOnes.WriteBrackets(false), "(C:0.000,(A:0.000,B:0.000):0.100);");
 }
 
-TEST(WriteNexus, NumbersLeavesFromOneAndWritesTheTreeWithTheNumbers) {
+TEST(WriteNexusAndPag, NexusNumbersLeavesFromOnePagCountsParentsFromTheEnd) {
   TTree tree = Read("((A:0.1,'B b':0.2):0.1,C:0.3);");
   EXPECT_EQ(tree.WriteNexus(),
             "#NEXUS\r\nbegin trees;\r\ntranslate\r\n1 A,\r\n2 'B b',\r\n3 C;\r\n"
             "tree No_001 = ((1:0.100,2:0.200):0.100,3:0.300);\r\nend;");
   EXPECT_EQ(tree.At(4)->translateId, 3);
-}
-
-TEST(WritePag, ListsLeavesThenInnerNodesWithParentNumbersCountedFromTheEnd) {
-  TTree tree = Read("((A:0.1,B:0.2):0.1,C:0.3);");  // anc0=5 anc1=4 A=3 B=2 C=1
-  EXPECT_EQ(tree.WritePag(),
+  // PAG lists leaves then inner nodes with parent numbers counted from the end:
+  // anc0=5 anc1=4 A=3 B=2 C=1.
+  EXPECT_EQ(Read("((A:0.1,B:0.2):0.1,C:0.3);").WritePag(),
             "#PAG\r\n3 0\r\nA, 4, 0.100\r\nB, 4, 0.200\r\nC, 5, 0.300\r\n4, 5, 0.100\r\n");
 }
 
