@@ -19,6 +19,19 @@ TEST(ByteCursor, ReadsBothByteOrders) {
   std::uint16_t h = 0;
   EXPECT_TRUE(be.PeekU16BEAt(2, h));
   EXPECT_EQ(h, 0x0304);
+  std::string out;
+  ByteWriter w(out);
+  w.U16BE(0xABCD);
+  w.U32LE(0x11223344);
+  w.I32LE(-2);
+  w.PatchU16LE(0, 0x0102);
+  ByteCursor c(out);
+  std::uint16_t a16 = 0;
+  std::int32_t d = 0;
+  ASSERT_TRUE(c.ReadU16LE(a16) && c.ReadU32LE(b) && c.ReadI32LE(d));
+  EXPECT_EQ(a16, 0x0102);
+  EXPECT_EQ(b, 0x11223344u);
+  EXPECT_EQ(d, -2);
 }
 
 TEST(ByteCursor, FailedReadsLeaveThePositionAndNeverWrap) {
@@ -43,21 +56,4 @@ TEST(ByteCursor, FailedReadsLeaveThePositionAndNeverWrap) {
   EXPECT_FALSE(c.ReadBytes(3, view));
   EXPECT_TRUE(c.ReadBytes(2, view));
   EXPECT_EQ(c.Remaining(), 0u);
-}
-
-TEST(ByteWriter, WritesWhatTheCursorReads) {
-  std::string out;
-  ByteWriter w(out);
-  w.U16BE(0xABCD);
-  w.U32LE(0x11223344);
-  w.I32LE(-2);
-  w.PatchU16LE(0, 0x0102);
-  ByteCursor c(out);
-  std::uint16_t a = 0;
-  std::uint32_t b = 0;
-  std::int32_t d = 0;
-  ASSERT_TRUE(c.ReadU16LE(a) && c.ReadU32LE(b) && c.ReadI32LE(d));
-  EXPECT_EQ(a, 0x0102);
-  EXPECT_EQ(b, 0x11223344u);
-  EXPECT_EQ(d, -2);
 }

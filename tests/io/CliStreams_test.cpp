@@ -25,9 +25,7 @@ TEST(Nodrix3CliStreams, DashReadsStandardInputAndWritesStandardOutput) {
   CliRun r = Cli("convert - - --format fasta < " + dir.File("ref.nex"), dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, TestFolder::Read(dir.File("nex.fasta")));
-  r = Cli("info - < " + in, dir);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("2 sequences, alignment length 8"), std::string::npos) << r.out;
+  ExpectCli({{"info - < " + in, 0, "2 sequences, alignment length 8"}}, dir);
 
   // A name without extension is kept when the format is named.
   r = Cli("convert " + in + " " + dir.File("plain") + " --format fasta", dir);

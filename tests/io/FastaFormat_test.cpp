@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "IoCases.h"
+#include "io/IoTestFiles.h"
 
 // Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept; records
 // without letters, duplicates and text before the first record are kept.
@@ -16,6 +17,18 @@ TEST(OpenFasta, HeadersLettersAndFilesWithoutRecords) {
                 {{"seq 1 desc", "acGT12\tTT"}}},
                {"empty and duplicate", "2 4\r\n>a\n>a\nACGT\n", {{"a", ""}, {"a", "ACGT"}}},
                {"no record mark", "ACGT\n", {}, false, {}, {"This is not a Fasta file"}}});
+  RecordingServices svc;
+  TDataSeq ds(svc);
+  ReadContext ctx(svc, "x.fas");
+  ctx.showProgress = true;
+  std::string text;
+  for (int i = 1; i <= 25; ++i) text += ">s" + std::to_string(i) + "\nA\n";
+  ASSERT_TRUE(OpenFasta(MemorySource(text), ctx, ds));
+  EXPECT_EQ(svc.progress.starts, 1);
+  EXPECT_EQ(svc.progress.ends, 1);
+  EXPECT_EQ(svc.progress.statuses,
+            (std::vector<std::string>{"Reading fasta file...", "Reading fasta file; sequence 10",
+                                      "Reading fasta file; sequence 20"}));
 }
 
 TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
@@ -37,21 +50,6 @@ TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
   ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx, other, {&one, nullptr, {}}));
   EXPECT_TRUE(other.SeqAt(1)->quality.empty());
   EXPECT_EQ(MessageCount(svc), before);
-}
-
-TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.fas");
-  ctx.showProgress = true;
-  std::string text;
-  for (int i = 1; i <= 25; ++i) text += ">s" + std::to_string(i) + "\nA\n";
-  ASSERT_TRUE(OpenFasta(MemorySource(text), ctx, ds));
-  EXPECT_EQ(svc.progress.starts, 1);
-  EXPECT_EQ(svc.progress.ends, 1);
-  EXPECT_EQ(svc.progress.statuses,
-            (std::vector<std::string>{"Reading fasta file...", "Reading fasta file; sequence 10",
-                                      "Reading fasta file; sequence 20"}));
 }
 
 TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsCrLfAndPolymorphicSites) {
@@ -114,7 +112,7 @@ TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBackOrFailsKeepingThePrevi
   Fill(plain, {{"a", "ACGT"}});
   EXPECT_FALSE(SaveFasta(dir.path().toStdString() + "/missing/x.fasta", plain, false, svc));
   ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("missing/x.fasta"), std::string::npos);
+  EXPECT_TRUE(Contains(svc.messages.errors[0], "missing/x.fasta"));
 
   // A directory in the way of the rename: the save fails, the directory stays.
   const std::string blocked = dir.path().toStdString() + "/blocked.fasta";

@@ -129,9 +129,6 @@ TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefix) {
   // A ">" must be among the first 201 characters.
   EXPECT_EQ(DetectFormatBytes(std::string(201, 'x') + ">", "x"), 0);
   EXPECT_EQ(DetectFormatBytes(std::string(200, 'x') + ">", "x"), kCodeFastaGffQual);
-}
-
-TEST(DetectFormat, ReadsABoundedPrefixOfALargeFile) {
   const TestFolder dir("detect_large");
   // The NEXUS line sits past the prefix: a whole-file scan would find it.
   const std::string file =
@@ -153,9 +150,6 @@ TEST(CheckFileAccess, GivesTheRuntimeErrorCodesAndCannotOpenMessageTheSystemsRea
   EXPECT_EQ(CannotOpenMessage(ok), "");
   EXPECT_EQ(CannotOpenMessage(missing), "cannot open '" + missing + "': No such file or directory");
   EXPECT_EQ(CannotOpenMessage(dir.Path()), "cannot open '" + dir.Path() + "': is a directory");
-}
-
-TEST(IoErrorMessage, AccessDeniedNamesTheReadOnlyFile) {
   EXPECT_EQ(IoErrorMessage(5, "/data/x/locus.fas"),
             "I/O Error 5\r\nThe file locus.fas is  read-only\r\nPlease change file attributes "
             "to allow read-write access");

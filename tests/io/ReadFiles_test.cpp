@@ -7,6 +7,7 @@
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
+#include "io/IoDesk.h"
 #include "io/IoTestFiles.h"
 #include "io/ReadFormats.h"
 #include "io/TextFormatSupport.h"
@@ -40,20 +41,6 @@ std::string RandomReference(std::uint32_t seed, int length) {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string ReverseComplement(const std::string& s) {
-  std::string out(s.rbegin(), s.rend());
-  for (char& c : out) c = ComplementLetter(c);
-  return out;
-}
-
-TDataSeq& AddReference(TDataProj& proj, const std::string& name, const std::string& letters) {
-  auto ds = proj.MakeDataset();
-  ds->dsName = name;
-  auto seq = std::make_unique<TSeq>(name, letters);
-  (void)ds->AddSeq(seq, false);
-  return *proj.DatasetAt(proj.AddDataset(ds, false));
 }
 
 int Map(const std::string& reads, TDataProj& proj, RecordingServices& svc) {
@@ -308,48 +295,45 @@ TEST(OpenDataFileReads, SamWithAReferenceFileKeepsToItsReferences) {
   const std::string sam = dir.Write("x.sam",
                                     "r1\t0\tchr1\t3\t60\t4M\t*\t0\t0\tACGT\t*\n"
                                     "r2\t0\tchr3\t1\t60\t2M\t*\t0\t0\tAC\t*\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
+  Desk d;
   OpenOptions options;
   options.askReference = true;
   options.chooseReferenceFile = [&] { return fasta; };
-  EXPECT_TRUE(DispatchFile(sam, kCodeSam, options, &window, svc).handled);
-  ASSERT_EQ(proj.DatasetCount(), 2);  // chr1 and chr2 from the FASTA file, no chr3
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"chr1 first", "GGACGTGG"}, {"r1", "--ACGT"}}));
+  EXPECT_TRUE(DispatchFile(sam, kCodeSam, options, &d.window, d.svc).handled);
+  ASSERT_EQ(d.proj.DatasetCount(), 2);  // chr1 and chr2 from the FASTA file, no chr3
+  EXPECT_EQ(RowsOf(*d.proj.DatasetAt(0)), (Rows{{"chr1 first", "GGACGTGG"}, {"r1", "--ACGT"}}));
   // Without a reference step the SAM file's own references become datasets.
-  TDataProj plain(svc);
+  TDataProj plain(d.svc);
   OpenWindow plainWindow(plain);
-  EXPECT_EQ(DispatchFile(sam, kCodeSam, {}, &plainWindow, svc).sequencesAdded, 2);
-  EXPECT_EQ(DispatchFile(dir.File("none.sam"), kCodeSam, {}, &plainWindow, svc).sequencesAdded, 0);
-  EXPECT_EQ(svc.messages.notices,
+  EXPECT_EQ(DispatchFile(sam, kCodeSam, {}, &plainWindow, d.svc).sequencesAdded, 2);
+  EXPECT_EQ(DispatchFile(dir.File("none.sam"), kCodeSam, {}, &plainWindow, d.svc).sequencesAdded,
+            0);
+  EXPECT_EQ(d.svc.messages.notices,
             std::vector<std::string>{"Can not open file \r\n" + dir.File("none.sam")});
 }
 
 TEST(OpenDataFileReads, MapperAndElandAskFirstAndTheMapperNeedsReferences) {
   TestFolder dir("mapdispatch");
   const std::string reads = dir.Write("reads.txt", "ACGTACGTACGTACGTACGT\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  window.caption = "w1";
-  EXPECT_TRUE(DispatchFile(reads, kCodeMapIllumina, {}, &window, svc).handled);
-  EXPECT_EQ(svc.messages.questions,
+  Desk d;
+  d.window.caption = "w1";
+  EXPECT_TRUE(DispatchFile(reads, kCodeMapIllumina, {}, &d.window, d.svc).handled);
+  EXPECT_EQ(d.svc.messages.questions,
             Lines("Open fasta file with reference sequence(s) to use for mapping Illumina reads?"));
-  EXPECT_EQ(svc.messages.notices, Lines("This input option requires reference sequence(s) to map "
-                                        "Illumina reads. Aborting..."));
-  AddReference(proj, "ref", RandomReference(3, 250) + "ACGTACGTACGTACGTACGT");
-  svc.messages.questions.clear();
-  svc.messages.answers = {true};
-  EXPECT_EQ(DispatchFile(reads, kCodeMapIllumina, {}, &window, svc).sequencesAdded, 1);
-  EXPECT_EQ(svc.messages.questions.back(),
+  EXPECT_EQ(d.svc.messages.notices, Lines("This input option requires reference sequence(s) to map "
+                                          "Illumina reads. Aborting..."));
+  AddReference(d.proj, "ref", RandomReference(3, 250) + "ACGTACGTACGTACGTACGT");
+  d.svc.messages.questions.clear();
+  d.svc.messages.answers = {true};
+  EXPECT_EQ(DispatchFile(reads, kCodeMapIllumina, {}, &d.window, d.svc).sequencesAdded, 1);
+  EXPECT_EQ(d.svc.messages.questions.back(),
             "Nodrix is about to start mapping Illumina reads to sequences in data window \r\n"
             "w1\r\nThis may take a long time. Proceed anyway?");
   const std::string eland = dir.Write("e.txt", ElandLine("1", "2", "ACGT", "ref", "1", "F", "Y"));
-  svc.messages.questions.clear();
-  svc.messages.answers = {true, false};  // limited to mapped reads; then No to proceeding
-  EXPECT_EQ(DispatchFile(eland, kCodeEland, {}, &window, svc).sequencesAdded, 0);
-  EXPECT_EQ(svc.messages.questions.back(),
+  d.svc.messages.questions.clear();
+  d.svc.messages.answers = {true, false};  // limited to mapped reads; then No to proceeding
+  EXPECT_EQ(DispatchFile(eland, kCodeEland, {}, &d.window, d.svc).sequencesAdded, 0);
+  EXPECT_EQ(d.svc.messages.questions.back(),
             "Nodrix is about to open Illumina reads Eland-mapped to sequences in data window "
             "\r\nw1\r\nThis may take a long time. Proceed anyway?");
 }
