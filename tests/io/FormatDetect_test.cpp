@@ -104,24 +104,7 @@ TEST(DetectFormatBytes, EachContentTestGivesItsCodeAndBinaryDataNone) {
   EXPECT_FALSE(LooksBinary(std::string(kTextCheckBytes, 'A') + std::string(1, '\0')));
 }
 
-// Files shorter than a magic number are not that format, and nothing beyond their end is read
-// (the sanitizers watch the reads; the strings own exactly these bytes).
-TEST(DetectFormatBytes, ShortFilesAreNeverReadPastTheirEnd) {
-  for (const std::string bytes :
-       {std::string("ABI"), std::string(".sc"), std::string("\xaeZT"),
-        std::string("\x08\0\0\0Nodrix_", 11), std::string("\x08\0\0\0Nodrix_9", 12),
-        std::string("\x08\0\0\0Nod", 7), std::string("A"), std::string(">")}) {
-    const auto copy = std::make_unique<char[]>(bytes.size());
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    const int code = DetectFormatBytes(std::string_view(copy.get(), bytes.size()), "x");
-    EXPECT_NE(code, kCodeAbi);
-    EXPECT_NE(code, kCodeScf);
-    EXPECT_NE(code, kCodeProjectFile);
-  }
-  EXPECT_EQ(DetectFormatBytes(">", "x"), kCodeFastaGffQual);
-}
-
-TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefix) {
+TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefixAndNeverPastTheEnd) {
   std::string text(kDetectPrefixBytes + 10, 'A');
   text[100] = '\n';
   text += "\n#NEXUS\n";
@@ -135,6 +118,20 @@ TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefix) {
       dir.Write("big.txt", ">s1\n" + std::string(kDetectPrefixBytes * 4, 'A') + "\n#NEXUS\n");
   RecordingMessages messages;
   EXPECT_EQ(DetectFormat(file, messages), kCodeFastaGffQual);
+  // Files shorter than a magic number are not that format, and nothing beyond their end is read
+  // (the sanitizers watch the reads; the strings own exactly these bytes).
+  for (const std::string bytes :
+       {std::string("ABI"), std::string(".sc"), std::string("\xaeZT"),
+        std::string("\x08\0\0\0Nodrix_", 11), std::string("\x08\0\0\0Nodrix_9", 12),
+        std::string("\x08\0\0\0Nod", 7), std::string("A"), std::string(">")}) {
+    const auto copy = std::make_unique<char[]>(bytes.size());
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    const int code = DetectFormatBytes(std::string_view(copy.get(), bytes.size()), "x");
+    EXPECT_NE(code, kCodeAbi);
+    EXPECT_NE(code, kCodeScf);
+    EXPECT_NE(code, kCodeProjectFile);
+  }
+  EXPECT_EQ(DetectFormatBytes(">", "x"), kCodeFastaGffQual);
 }
 
 TEST(CheckFileAccess, GivesTheRuntimeErrorCodesAndCannotOpenMessageTheSystemsReason) {

@@ -65,16 +65,13 @@ TEST(ApplyGff, UnknownSequencesAreSkippedAndBadPositionsReportedOnce) {
   EXPECT_EQ(svc.messages.errors,
             Lines("a.gff, line 3: 3 line(s) skipped: start and end must be whole numbers with 0 < "
                   "start <= end"));
-}
-
-TEST(GffText, WrittenLinesReadBackWithTheLineAsComment) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"s1 long name", "ACGTACGTACGT"}});
-  ds.SeqAt(1)->AddSimpleRegion(2, 7, "a note", "n", kRegPromotor, 0);
-  ds.SeqAt(1)->AddSimpleRegion(3, 8, "", "c", kRegCds, 3);
-  ds.SeqAt(1)->regions[1].regReverse = true;
-  const std::string text = GffText(ds);
+  // Written lines read back with the line as comment.
+  TDataSeq ds2(svc);
+  Fill(ds2, {{"s1 long name", "ACGTACGTACGT"}});
+  ds2.SeqAt(1)->AddSimpleRegion(2, 7, "a note", "n", kRegPromotor, 0);
+  ds2.SeqAt(1)->AddSimpleRegion(3, 8, "", "c", kRegCds, 3);
+  ds2.SeqAt(1)->regions[1].regReverse = true;
+  const std::string text = GffText(ds2);
   EXPECT_EQ(text,
             "s1\tnodrix\tPromotor\t2\t7\t.\t+\t.\t#a note\r\n"
             "s1\tnodrix\tCDS\t3\t8\t.\t-\t1\t#\r\n");

@@ -72,7 +72,7 @@ TEST(OpenSnpTable, SnpsAppliedToTheReferenceSegmentTheySpan) {
                             "was given"));
 }
 
-TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividual) {
+TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividualAndRowsFollowTheUnion) {
   TestFolder dir("genotypes");
   const std::string path =
       dir.Write("g.csv", "ind1,A/G,AG,A,\n\"ind2\", C , T/T ,G/A,TT\nlonely\n");
@@ -91,6 +91,32 @@ TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividual) {
   ASSERT_EQ(d.proj.IndividCount(), 2);
   EXPECT_EQ(ds.SeqAt(3)->individId, d.proj.Individs()[1].indKey);
   EXPECT_EQ(d.proj.Individs()[1].indName, "ind2");
+  RecordingServices svc;
+  // Rows without sites and qualities follow the union.
+  TDataSeq ds2(svc);
+  auto make = [](const char* name, const char* letters, Sites sites, const char* refLetters) {
+    auto s = std::make_unique<TSeq>(name, letters);
+    s->polySitePos = std::move(sites);
+    s->seqComment = refLetters;
+    s->seqType = kSeqSnp;
+    return s;
+  };
+  auto ref = make("ref", "AC", {5, 9}, "");
+  auto a = make("a", "TG", {5, 9}, "AC");
+  a->quality = {30, 40};
+  auto empty = make("none", "", {}, "");
+  auto b = make("b", "gT", {12, 5}, "tA");  // sites out of order
+  EXPECT_EQ(AddSnpRow(ds2, ref), 1);
+  EXPECT_EQ(AddSnpRow(ds2, a), 2);
+  EXPECT_EQ(AddSnpRow(ds2, empty), 3);
+  EXPECT_EQ(AddSnpRow(ds2, b), 4);
+  const Sites sites{5, 9, 12};
+  EXPECT_EQ(ds2.SeqAt(1)->letters, "ACt");
+  EXPECT_EQ(ds2.SeqAt(2)->letters, "TGt");
+  EXPECT_EQ(ds2.SeqAt(2)->quality, (std::vector<std::uint8_t>{30, 40, 0}));
+  EXPECT_EQ(ds2.SeqAt(3)->letters, "ACt");  // row 1's letters where it has none of its own
+  EXPECT_EQ(ds2.SeqAt(4)->letters, "TCg");
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(ds2.SeqAt(r)->polySitePos, sites);
 }
 
 TEST(OpenSdi, SamplesOfOneChromosomeShareTheUnionOfTheirSites) {
@@ -133,32 +159,4 @@ TEST(OpenSdi, SamplesOfOneChromosomeShareTheUnionOfTheirSites) {
   EXPECT_EQ(d.proj.Individs()[0].indName, "reference");
   EXPECT_EQ(chr1.SeqAt(1)->individId, d.proj.Individs()[0].indKey);
   EXPECT_EQ(chr1.SeqAt(3)->individId, d.proj.Individs()[2].indKey);
-}
-
-TEST(AddSnpRow, RowsWithoutSitesAndQualitiesFollowTheUnion) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  auto make = [](const char* name, const char* letters, Sites sites, const char* refLetters) {
-    auto s = std::make_unique<TSeq>(name, letters);
-    s->polySitePos = std::move(sites);
-    s->seqComment = refLetters;
-    s->seqType = kSeqSnp;
-    return s;
-  };
-  auto ref = make("ref", "AC", {5, 9}, "");
-  auto a = make("a", "TG", {5, 9}, "AC");
-  a->quality = {30, 40};
-  auto empty = make("none", "", {}, "");
-  auto b = make("b", "gT", {12, 5}, "tA");  // sites out of order
-  EXPECT_EQ(AddSnpRow(ds, ref), 1);
-  EXPECT_EQ(AddSnpRow(ds, a), 2);
-  EXPECT_EQ(AddSnpRow(ds, empty), 3);
-  EXPECT_EQ(AddSnpRow(ds, b), 4);
-  const Sites sites{5, 9, 12};
-  EXPECT_EQ(ds.SeqAt(1)->letters, "ACt");
-  EXPECT_EQ(ds.SeqAt(2)->letters, "TGt");
-  EXPECT_EQ(ds.SeqAt(2)->quality, (std::vector<std::uint8_t>{30, 40, 0}));
-  EXPECT_EQ(ds.SeqAt(3)->letters, "ACt");  // row 1's letters where it has none of its own
-  EXPECT_EQ(ds.SeqAt(4)->letters, "TCg");
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(ds.SeqAt(r)->polySitePos, sites);
 }
