@@ -81,7 +81,7 @@ std::vector<std::string> FileTranslations(const std::string& text) {
 
 }  // namespace
 
-TEST(ParseLocation, ReadsRangesOfThisRecordAndSkipsEverythingElseWhole) {
+TEST(OpenGenBank, LocationsReadRangesOfThisRecordAndJoinedCdsPartsAreChained) {
   EXPECT_EQ(ParseLocation("join(1..10,123,12^13,X1.1:1..50,20..30)"),
             (Parts{{1, 10, false}, {20, 30, false}}));
   EXPECT_EQ(ParseLocation("123"), Parts{});
@@ -95,9 +95,6 @@ TEST(ParseLocation, ReadsRangesOfThisRecordAndSkipsEverythingElseWhole) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "complement(";
   EXPECT_EQ(ParseLocation(deep + "1..2"), Parts{});  // too deep to be a location: no part
-}
-
-TEST(OpenGenBank, JoinedCdsPartsAreChainedWithTheirCodonPositions) {
   RecordingServices svc;
   const auto ds = ReadGenBank(Record("",
                                      "     gene            10..40\n"

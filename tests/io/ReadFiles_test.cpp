@@ -50,7 +50,7 @@ int Map(const std::string& reads, TDataProj& proj, RecordingServices& svc) {
 
 }  // namespace
 
-TEST(OpenMaq, ReadsArePlacedOnTheDatasetOfTheirReference) {
+TEST(OpenMaqEland, ReadsArePlacedOnTheDatasetOfTheirReferenceAndTurnedByStrand) {
   RecordingServices svc;
   TDataProj proj(svc);
   AddReference(proj, "chr1", "GGGGACGTGG");
@@ -63,6 +63,24 @@ TEST(OpenMaq, ReadsArePlacedOnTheDatasetOfTheirReference) {
   EXPECT_EQ(OpenMaq(MemorySource(text), ctx, proj, false), 2);
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"chr1", "GGGGACGTGG"}, {"r1", "----ACGT"}}));
   EXPECT_EQ(RowsOf(*proj.DatasetByName("chr9")), (Rows{{"r2", "-TT"}}));
+  // Eland: passed reads are placed and turned by strand.
+  const std::string eland = ElandLine("10", "20", "ACGT", "ctg1", "3", "F", "Y") +
+                            ElandLine("11", "21", "AACC", "ctg1", "5", "R", "Y") +
+                            ElandLine("12", "22", "TTTT", "ctg1", "1", "F", "N") +
+                            ElandLine("13", "23", "GGGG", "ctg9", "1", "F", "Y") +
+                            ElandLine("14", "24", "CCCC", "", "", "", "Y");
+  for (const bool referencesOnly : {false, true}) {
+    SCOPED_TRACE(referencesOnly);
+    RecordingServices svc;
+    TDataProj proj(svc);
+    AddReference(proj, "ctg1", "TTACGTTT");
+    ReadContext ctx(svc, "x_export.txt");
+    EXPECT_EQ(OpenEland(MemorySource(eland), ctx, proj, referencesOnly), referencesOnly ? 2 : 3);
+    EXPECT_EQ(RowsOf(*proj.DatasetAt(0)),
+              (Rows{{"ctg1", "TTACGTTT"}, {"X:10_Y:20", "--ACGT"}, {"X:11_Y:21", "----GGTT"}}));
+    // The unplaced read leaves no empty dataset behind.
+    EXPECT_EQ(proj.DatasetCount(), referencesOnly ? 1 : 2);
+  }
 }
 
 TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
@@ -156,26 +174,6 @@ TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
         EXPECT_EQ(proj.DatasetAt(0)->Count(), 1);
       }
     }
-  }
-}
-
-TEST(OpenEland, PassedReadsArePlacedAndTurnedByStrand) {
-  const std::string text = ElandLine("10", "20", "ACGT", "ctg1", "3", "F", "Y") +
-                           ElandLine("11", "21", "AACC", "ctg1", "5", "R", "Y") +
-                           ElandLine("12", "22", "TTTT", "ctg1", "1", "F", "N") +
-                           ElandLine("13", "23", "GGGG", "ctg9", "1", "F", "Y") +
-                           ElandLine("14", "24", "CCCC", "", "", "", "Y");
-  for (const bool referencesOnly : {false, true}) {
-    SCOPED_TRACE(referencesOnly);
-    RecordingServices svc;
-    TDataProj proj(svc);
-    AddReference(proj, "ctg1", "TTACGTTT");
-    ReadContext ctx(svc, "x_export.txt");
-    EXPECT_EQ(OpenEland(MemorySource(text), ctx, proj, referencesOnly), referencesOnly ? 2 : 3);
-    EXPECT_EQ(RowsOf(*proj.DatasetAt(0)),
-              (Rows{{"ctg1", "TTACGTTT"}, {"X:10_Y:20", "--ACGT"}, {"X:11_Y:21", "----GGTT"}}));
-    // The unplaced read leaves no empty dataset behind.
-    EXPECT_EQ(proj.DatasetCount(), referencesOnly ? 1 : 2);
   }
 }
 
