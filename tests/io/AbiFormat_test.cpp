@@ -109,9 +109,7 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
     EXPECT_EQ(seq->lettersLength, static_cast<int>(c.letters));
     EXPECT_EQ(seq->letters.substr(0, 30), c.first30);
     ASSERT_EQ(seq->peakPos.size(), c.letters);
-    EXPECT_EQ(seq->peakPos[0], c.peaks[0]);
-    EXPECT_EQ(seq->peakPos[1], c.peaks[1]);
-    EXPECT_EQ(seq->peakPos[2], c.peaks[2]);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(seq->peakPos[k], c.peaks[k]);
     for (const auto* ch : {&seq->traceA, &seq->traceC, &seq->traceG, &seq->traceT})
       EXPECT_EQ(ch->size(), c.samples);
     for (int k = 0; k < 4; ++k) {
@@ -127,17 +125,6 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
   }
 }
 
-TEST(OpenAbi, EmptyCallsReadAndNonAbifIsRefusedByName) {
-  RecordingServices svc;
-  auto empty = OpenAbi(Data("empty.ab1"), svc);
-  ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(empty->letters, "NNNNN");
-  EXPECT_EQ(empty->peakPos, (std::vector<std::int32_t>{10, 22, 34, 46, 58}));
-  EXPECT_EQ(OpenAbi(Data("fake.ab1"), svc), nullptr);
-  EXPECT_EQ(svc.messages.notices,
-            std::vector<std::string>{Data("fake.ab1") + "\r\nis not an ABI file"});
-}
-
 TEST(ReadAbi, ChannelOrderFollowsFwoAndOnlyDataNineToTwelveCount) {
   RecordingServices svc;
   // G, A, T, C: DATA 9 goes to G, 10 to A, 11 to T, 12 to C.
@@ -146,11 +133,18 @@ TEST(ReadAbi, ChannelOrderFollowsFwoAndOnlyDataNineToTwelveCount) {
   EXPECT_EQ(seq->letters, "ACG");
   EXPECT_EQ(seq->peakPos, (std::vector<std::int32_t>{1, 3, 5}));
   // Mean level 25 normalised to 120: divisor 25/120, each flat level times 4.8.
-  EXPECT_EQ(seq->traceG.front(), 48);
-  EXPECT_EQ(seq->traceA.front(), 96);
-  EXPECT_EQ(seq->traceT.front(), 144);
-  EXPECT_EQ(seq->traceC.front(), 192);
+  EXPECT_EQ((std::vector<int>{seq->traceG.front(), seq->traceA.front(), seq->traceT.front(),
+                              seq->traceC.front()}),
+            (std::vector<int>{48, 96, 144, 192}));
   EXPECT_EQ(seq->seqName, "run");
+  // Empty calls are read; a file that is not ABIF is refused by name.
+  auto empty = OpenAbi(Data("empty.ab1"), svc);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->letters, "NNNNN");
+  EXPECT_EQ(empty->peakPos, (std::vector<std::int32_t>{10, 22, 34, 46, 58}));
+  EXPECT_EQ(OpenAbi(Data("fake.ab1"), svc), nullptr);
+  EXPECT_EQ(svc.messages.notices,
+            std::vector<std::string>{Data("fake.ab1") + "\r\nis not an ABI file"});
 }
 
 TEST(ReadAbi, DamagedFilesAreRefusedWithTheReasonNeverReadOutOfBounds) {
@@ -161,8 +155,8 @@ TEST(ReadAbi, DamagedFilesAreRefusedWithTheReasonNeverReadOutOfBounds) {
     RecordingServices svc;
     EXPECT_EQ(ReadAbi(bad, "bad.ab1", svc), nullptr);
     ASSERT_EQ(svc.messages.notices.size(), 1u);
-    EXPECT_NE(svc.messages.notices[0].find("bad.ab1\r\nis damaged: its directory of 2147483647"),
-              std::string::npos);
+    EXPECT_TRUE(
+        Contains(svc.messages.notices[0], "bad.ab1\r\nis damaged: its directory of 2147483647"));
   }
   {
     // A PLOC claiming more values than its data holds.

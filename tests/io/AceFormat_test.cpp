@@ -7,6 +7,7 @@
 #include "IoTestFiles.h"
 #include "TextFormatSupport.h"
 #include "io/FormatTables.h"
+#include "io/IoDesk.h"
 #include "io/ResultFormats.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
@@ -38,17 +39,15 @@ std::string Phd(const std::string& name, const std::string& bases) {
 }  // namespace
 
 TEST(OpenAce, ContigsPadsQualitiesAndPhdTracesOfTheReads) {
-  RecordingServices svc;
+  Desk d;
   TestFolder dir("ace_phd");
   const std::string path = dir.Write("a.ace", kAce);
   dir.Write("r1.ab1.phd.1", Phd("r1.ab1", "A 11 10\nC 12 20\nG 13 30\nT 14 40\nA 15 50\n"));
   // r2's read as sequenced (ACGTA), before the assembly complemented it to TACGT.
   dir.Write("r2.ab1.phd.1", Phd("r2.ab1", "A 1 10\nC 2 20\nG 3 30\nT 4 40\nA 5 50\n"));
   dir.Write("r3.ab1.phd.1", Phd("r3.ab1", "C 9 10\nG 9 20\nT 9 30\n"));  // one base short
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_EQ(OpenAce(path, window, svc), 0);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  ASSERT_EQ(OpenAce(path, d.window, d.svc), 0);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   EXPECT_EQ(ds.dsName, "a.ace");
   ASSERT_EQ(ds.Count(), 4);
   const TSeq& ctg = *ds.SeqAt(1);
@@ -60,9 +59,8 @@ TEST(OpenAce, ContigsPadsQualitiesAndPhdTracesOfTheReads) {
   const TSeq& r1 = *ds.SeqAt(2);
   const TSeq& r2 = *ds.SeqAt(3);
   const TSeq& r3 = *ds.SeqAt(4);
-  EXPECT_EQ(r1.columnShift, 1);
-  EXPECT_EQ(r2.columnShift, 0);
-  EXPECT_EQ(r3.columnShift, 2);
+  EXPECT_EQ((std::vector<int>{r1.columnShift, r2.columnShift, r3.columnShift}),
+            (std::vector<int>{1, 0, 2}));
   EXPECT_TRUE(r2.reversed);
   EXPECT_FALSE(r2.plusStrand);
   EXPECT_EQ(r1.poorQualityLeft, 1);
@@ -76,12 +74,12 @@ TEST(OpenAce, ContigsPadsQualitiesAndPhdTracesOfTheReads) {
   // Three PHD bases for four read letters: nothing is copied and the mismatch is reported.
   EXPECT_TRUE(r3.quality.empty());
   EXPECT_TRUE(r3.peakPos.empty());
-  ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("r3.ab1.phd.1"), std::string::npos);
+  ASSERT_EQ(d.svc.messages.errors.size(), 1u);
+  EXPECT_TRUE(Contains(d.svc.messages.errors[0], "r3.ab1.phd.1"));
 }
 
 TEST(OpenAce, ReadFoundThroughAPhdNameWithItsExtensionsRemoved) {
-  RecordingServices svc;
+  Desk d;
   TestFolder dir("ace_names");
   // The DS line follows another read's letters: r1.ab1 is found by name alone.
   const std::string path = dir.Write(
@@ -89,44 +87,35 @@ TEST(OpenAce, ReadFoundThroughAPhdNameWithItsExtensionsRemoved) {
       "CO C 3 2 1 U\nACG\n\nAF r1.ab1 U 1\nAF r2 U 1\nRD r1.ab1 3 0 0\nACG\n\nQA 1 3 1 3\n"
       "RD r2 3 0 0\nACG\n\nQA 1 3 1 3\nDS CHROMAT_FILE: r1.ab1 PHD_FILE: r1.ab1.phd.1 TIME: x\n");
   dir.Write("r1.ab1.phd.1", Phd("r1.ab1", "A 7 1\nC 8 2\nG 9 3\n"));
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_EQ(OpenAce(path, window, svc), 0);
-  EXPECT_EQ(proj.DatasetAt(0)->SeqAt(2)->quality, (std::vector<std::uint8_t>{7, 8, 9}));
-  EXPECT_TRUE(proj.DatasetAt(0)->SeqAt(3)->quality.empty());
-}
-
-TEST(OpenAce, MissingFileGivesTheNoticeAndNoDataset) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  EXPECT_EQ(OpenAce("no/such.ace", window, svc), -1);
-  EXPECT_EQ(svc.messages.notices, std::vector<std::string>{"Can not open file \r\nno/such.ace"});
-  EXPECT_EQ(proj.DatasetCount(), 0);
+  ASSERT_EQ(OpenAce(path, d.window, d.svc), 0);
+  EXPECT_EQ(d.proj.DatasetAt(0)->SeqAt(2)->quality, (std::vector<std::uint8_t>{7, 8, 9}));
+  EXPECT_TRUE(d.proj.DatasetAt(0)->SeqAt(3)->quality.empty());
+  // A missing file gives the notice and no dataset.
+  Desk none;
+  EXPECT_EQ(OpenAce("no/such.ace", none.window, none.svc), -1);
+  EXPECT_EQ(none.svc.messages.notices,
+            std::vector<std::string>{"Can not open file \r\nno/such.ace"});
+  EXPECT_EQ(none.proj.DatasetCount(), 0);
 }
 
 // contig1.ace: two contigs and 16 reads (counted from its CO and AF lines); BL060c3-LR5.g.ab1
 // starts 14 bases before Contig1 (AF -14) and BL060-LR3R.b.ab1 is placed twice in Contig2.
 TEST(OpenAce, RealAssemblyLinesReadsUpWithTheirConsensus) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(Data("contig1.ace"), kCodeAce, false, &window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  Desk d;
+  ASSERT_TRUE(OpenDataFile(Data("contig1.ace"), kCodeAce, false, &d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 18);
   for (int r = 1; r <= ds.Count(); ++r) EXPECT_GE(ds.SeqAt(r)->columnShift, 0) << ds.NameAt(r);
   EXPECT_EQ(ds.SeqAt(1)->seqName, "Contig1");
-  EXPECT_EQ(ds.SeqAt(1)->columnShift, 15);
-  EXPECT_EQ(ds.SeqAt(2)->columnShift, 0);
-  EXPECT_EQ(ds.SeqAt(3)->columnShift, 15);
   EXPECT_EQ(ds.SeqAt(4)->seqName, "Contig2");
   EXPECT_EQ(ds.SeqAt(4)->Length(), 3296);
   // The read placed twice: the first RD fills the first placement, the second the second.
+  const auto shift = [&](int row) { return ds.SeqAt(row)->columnShift; };
+  EXPECT_EQ((std::vector<int>{shift(1), shift(2), shift(3), shift(10), shift(12)}),
+            (std::vector<int>{15, 0, 15, 1567, 1600}));
   EXPECT_EQ(ds.SeqAt(10)->Length(), 874);
-  EXPECT_EQ(ds.SeqAt(10)->columnShift, 1567);
   EXPECT_EQ(ds.SeqAt(12)->Length(), 857);
-  EXPECT_EQ(ds.SeqAt(12)->columnShift, 1600);
   // Inside each Contig1 read's aligned range (its QA line) the letters are the consensus
   // letters of their columns except at these read positions, found by reading the file by
   // hand: LR5.g 70 t/A, 77 t/C, 98 */T, 106 g/*; LR0R.b 766 a/G, 780 n/G, 817 */A.
@@ -148,9 +137,9 @@ TEST(OpenAce, RealAssemblyLinesReadsUpWithTheirConsensus) {
   }
   // The DS lines name PHD files that are not there: one message for all 13. The 80 masked
   // bases phrap wrote as 'x' (counted with grep -o x) are read as N, told once.
-  ASSERT_EQ(svc.messages.errors.size(), 2u);
-  EXPECT_NE(svc.messages.errors[0].find("13 PHD files"), std::string::npos);
-  EXPECT_EQ(svc.messages.errors[1],
+  ASSERT_EQ(d.svc.messages.errors.size(), 2u);
+  EXPECT_TRUE(Contains(d.svc.messages.errors[0], "13 PHD files"));
+  EXPECT_EQ(d.svc.messages.errors[1],
             Data("contig1.ace") + ": 80 characters that are not sequence letters were read as N");
 }
 
@@ -166,24 +155,22 @@ TEST(OpenAce, AReadPlacedFarOutsideItsContigRefusesTheFile) {
                         Case{"-2147483648", -1, -1}, Case{"2147483647", -1, -1},
                         Case{"99999999999", -1, -1}, Case{"-99999999999999999999", -1, -1}}) {
     SCOPED_TRACE(c.start);
-    RecordingServices svc;
-    TDataProj proj(svc);
-    OpenWindow window(proj);
+    Desk d;
     const std::string path =
         dir.Write("o.ace", std::string("AS 1 1\n\nCO c 4 1 1 U\nACGT\n\nAF r U ") + c.start +
                                "\n\nRD r 3 0 0\nACG\n\nQA 1 3 1 3\n");
-    const int index = OpenAce(path, window, svc);
+    const int index = OpenAce(path, d.window, d.svc);
     if (c.contigShift < 0) {
       EXPECT_EQ(index, -1);
-      EXPECT_EQ(proj.DatasetCount(), 0);
-      ASSERT_EQ(svc.messages.errors.size(), 1u);
-      EXPECT_TRUE(svc.messages.errors[0].starts_with(path + ", line 6: "))
-          << svc.messages.errors[0];
+      EXPECT_EQ(d.proj.DatasetCount(), 0);
+      ASSERT_EQ(d.svc.messages.errors.size(), 1u);
+      EXPECT_TRUE(d.svc.messages.errors[0].starts_with(path + ", line 6: "))
+          << d.svc.messages.errors[0];
       continue;
     }
     ASSERT_EQ(index, 0);
-    EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"c", std::string(c.contigShift, '-') + "ACGT"},
-                                                {"r", std::string(c.readShift, '-') + "ACG"}}));
-    EXPECT_TRUE(svc.messages.errors.empty());
+    EXPECT_EQ(RowsOf(*d.proj.DatasetAt(0)), (Rows{{"c", std::string(c.contigShift, '-') + "ACGT"},
+                                                  {"r", std::string(c.readShift, '-') + "ACG"}}));
+    EXPECT_TRUE(d.svc.messages.errors.empty());
   }
 }

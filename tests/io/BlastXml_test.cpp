@@ -3,17 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "IoDesk.h"
 #include "IoTestFiles.h"
-#include "io/Dispatcher.h"
 #include "io/FormatTables.h"
-#include "io/IOUnit.h"
-#include "io/ProjectFile.h"
 #include "io/ResultFormats.h"
-#include "model/DataProjUnit.h"
-#include "support/RecordingServices.h"
-#include "support/TestPaths.h"
 
 namespace {
 
@@ -41,12 +35,6 @@ std::string Iteration(const std::string& query, int queryLength, const std::stri
 std::string BlastFile(const std::string& iterations) {
   return "<?xml version=\"1.0\"?>\n<BlastOutput>\n<BlastOutput_iterations>\n" + iterations +
          "</BlastOutput_iterations>\n</BlastOutput>\n";
-}
-
-std::string ReverseComplement(std::string s) {
-  std::reverse(s.begin(), s.end());
-  for (char& c : s) c = ComplementLetter(c);
-  return s;
 }
 
 std::string ReadFastaRecord(const std::string& path, int record) {
@@ -109,35 +97,27 @@ TEST(ReadBlastIteration, FieldsInAnyCaseWithEntitiesDecodedAndBadNumbersAsZero) 
 TEST(OpenBlastXml, RealResultsWithoutHitsGiveNoDataset) {
   for (const char* name : {"xml_2226_blastn_002.xml", "xml_2218_blastp_002.xml"}) {
     SCOPED_TRACE(name);
-    RecordingServices svc;
-    TDataProj proj(svc);
-    OpenWindow window(proj);
-    EXPECT_TRUE(OpenDataFile(Data(name), kCodeBlastXml, false, &window, svc));
-    EXPECT_EQ(proj.DatasetCount(), 0);
-    EXPECT_EQ(svc.messages.questions.size(), 1u);  // the full-length query question only
+    Desk d;
+    EXPECT_TRUE(OpenDataFile(Data(name), kCodeBlastXml, false, &d.window, d.svc));
+    EXPECT_EQ(d.proj.DatasetCount(), 0);
+    EXPECT_EQ(d.svc.messages.questions.size(), 1u);  // the full-length query question only
   }
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  EXPECT_FALSE(OpenBlastXml("no/such.xml", window, {}, svc));
-  EXPECT_EQ(svc.messages.notices, std::vector<std::string>{"Cannot open file \r\nno/such.xml"});
+  Desk d;
+  EXPECT_FALSE(OpenBlastXml("no/such.xml", d.window, {}, d.svc));
+  EXPECT_EQ(d.svc.messages.notices, std::vector<std::string>{"Cannot open file \r\nno/such.xml"});
 }
 
 // blastn_hits.xml (BLAST+ 2.12 on blastn_hits_query.fa): query_one has hits subjA (HSPs at
 // query 20-142 and 181-280) and subjB (150-260, two mismatches at query 181 and 221);
 // query_two has subjC (8-190); query_three has no hit.
 TEST(OpenBlastXml, RealResultOneRowPerHspAlignedToTheQuery) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenBlastXml(Data("blastn_hits.xml"), window, {}, svc));
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  const TDataSeq& one = *proj.DatasetAt(0);
-  EXPECT_EQ(one.dsName, "query_one first query");
+  Desk d;
+  ASSERT_TRUE(OpenBlastXml(Data("blastn_hits.xml"), d.window, {}, d.svc));
+  EXPECT_EQ(DatasetNames(d.proj), (std::vector<std::string>{"query_one first query", "query_two"}));
+  const TDataSeq& one = *d.proj.DatasetAt(0);
   ASSERT_EQ(one.Count(), 4);
-  EXPECT_EQ(one.NameAt(2), "subjA~1");
-  EXPECT_EQ(one.NameAt(3), "subjA~2");
-  EXPECT_EQ(one.NameAt(4), "subjB");
+  EXPECT_EQ(SeqNames(one),
+            (std::vector<std::string>{one.NameAt(1), "subjA~1", "subjA~2", "subjB"}));
   EXPECT_EQ(one.SeqAt(2)->definition, "subjA");
   EXPECT_EQ(one.SeqAt(2)->locusName, "Subject_1");
   const std::string q1 = ReadFastaRecord(Data("blastn_hits_query.fa"), 1);
@@ -159,49 +139,38 @@ TEST(OpenBlastXml, RealResultOneRowPerHspAlignedToTheQuery) {
       if (seq.letters[p - 1] != q1[seq.columnShift + p - 1]) other.push_back(seq.columnShift + p);
     EXPECT_EQ(other, r.otherColumns);
   }
-  const TDataSeq& two = *proj.DatasetAt(1);
-  EXPECT_EQ(two.dsName, "query_two");
+  const TDataSeq& two = *d.proj.DatasetAt(1);
   ASSERT_EQ(two.Count(), 2);
   EXPECT_EQ(two.SeqAt(1)->columnShift, 7);
   EXPECT_EQ(two.SeqAt(2)->columnShift, 7);
 }
 
 TEST(OpenBlastXml, FullLengthQueriesFromAFastaFileAndNameMode) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
+  Desk d;
   OpenOptions options;
   std::string title;
   options.chooseOpenFile = [&](const std::string& t) {
     title = t;
     return Data("blastn_hits_query.fa");
   };
-  svc.messages.answers = {true};  // include full-length queries
-  ASSERT_TRUE(OpenBlastXml(Data("blastn_hits.xml"), window, options, svc));
+  d.svc.messages.answers = {true};  // include full-length queries
+  ASSERT_TRUE(OpenBlastXml(Data("blastn_hits.xml"), d.window, options, d.svc));
   EXPECT_EQ(title, "Open Blast query file");
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  const TSeq& query = *proj.DatasetAt(0)->SeqAt(1);
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
+  const TSeq& query = *d.proj.DatasetAt(0)->SeqAt(1);
   EXPECT_EQ(query.letters, ReadFastaRecord(Data("blastn_hits_query.fa"), 1));
   EXPECT_EQ(query.columnShift, 0);
 
   // Two datasets in the window: Yes loads only queries named like one of them.
-  RecordingServices svc2;
-  TDataProj named(svc2);
-  for (const char* name : {"query_two", "other"}) {
-    auto ds = named.MakeDataset();
-    ds->dsName = name;
-    auto s = std::make_unique<TSeq>("mine", "ACGT");
-    (void)ds->AddSeq(s, true);
-    named.AddDataset(ds, false);
-  }
-  OpenWindow window2(named);
-  svc2.messages.answers = {true, false};
-  ASSERT_TRUE(OpenBlastXml(Data("blastn_hits.xml"), window2, {}, svc2));
-  EXPECT_EQ(svc2.messages.questions.size(), 2u);
-  ASSERT_EQ(named.DatasetCount(), 2);
-  ASSERT_EQ(named.DatasetAt(0)->Count(), 3);  // mine, the query row, subjC
-  EXPECT_EQ(named.DatasetAt(0)->NameAt(3), "subjC");
-  EXPECT_EQ(named.DatasetAt(1)->Count(), 1);
+  Desk named;
+  for (const char* name : {"query_two", "other"}) AddReference(named.proj, name, "ACGT", "mine");
+  named.svc.messages.answers = {true, false};
+  ASSERT_TRUE(OpenBlastXml(Data("blastn_hits.xml"), named.window, {}, named.svc));
+  EXPECT_EQ(named.svc.messages.questions.size(), 2u);
+  ASSERT_EQ(named.proj.DatasetCount(), 2);
+  ASSERT_EQ(named.proj.DatasetAt(0)->Count(), 3);  // mine, the query row, subjC
+  EXPECT_EQ(named.proj.DatasetAt(0)->NameAt(3), "subjC");
+  EXPECT_EQ(named.proj.DatasetAt(1)->Count(), 1);
 }
 
 TEST(OpenBlastXml, ReversedHspsAndTheQueryRowBuiltFromOverlappingHsps) {
@@ -215,15 +184,11 @@ TEST(OpenBlastXml, ReversedHspsAndTheQueryRowBuiltFromOverlappingHsps) {
       Hsp(150, 250, query.substr(149), std::string(101, 'G'));
   TestFolder dir("blast_hsps");
   const std::string path = dir.Write("r.xml", BlastFile(Iteration("q", 250, "id", 200, hsps)));
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenBlastXml(path, window, {}, svc));
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  Desk d;
+  ASSERT_TRUE(OpenBlastXml(path, d.window, {}, d.svc));
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 4);
-  EXPECT_EQ(ds.NameAt(2), "id~1");
-  EXPECT_EQ(ds.NameAt(3), "id~2");
-  EXPECT_EQ(ds.NameAt(4), "id~3");
+  EXPECT_EQ(SeqNames(ds), (std::vector<std::string>{ds.NameAt(1), "id~1", "id~2", "id~3"}));
   EXPECT_EQ(ds.SeqAt(2)->columnShift, 100);
   EXPECT_EQ(ds.SeqAt(2)->letters, "TTTTAAAACC");
   EXPECT_EQ(ds.SeqAt(3)->columnShift, 0);
@@ -242,22 +207,15 @@ TEST(OpenBlastXml, AllModeReadsEveryQueryIntoTheWindowAndWritesNoFile) {
   for (int i = 1; i <= 1001; ++i)
     iterations += Iteration("q" + std::to_string(i), 4, "h", 4, Hsp(1, 4, "ACGT", "ACGA"));
   const std::string path = dir.Write("big.xml", BlastFile(iterations));
-  RecordingServices svc;
-  TDataProj proj(svc);
-  auto mine = proj.MakeDataset();
-  mine->dsName = "mine";
-  auto s = std::make_unique<TSeq>("m", "ACGT");
-  (void)mine->AddSeq(s, true);
-  proj.AddDataset(mine, false);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenBlastXml(path, window, {}, svc));
-  EXPECT_TRUE(svc.messages.notices.empty());
-  EXPECT_TRUE(svc.messages.errors.empty());
-  ASSERT_EQ(proj.DatasetCount(), 1002);
-  EXPECT_EQ(proj.DatasetAt(0)->dsName, "mine");
-  EXPECT_EQ(proj.DatasetAt(1)->dsName, "q1");
-  EXPECT_EQ(proj.DatasetAt(1001)->dsName, "q1001");
-  EXPECT_EQ(proj.DatasetAt(1001)->NameAt(2), "h");
+  Desk d;
+  AddReference(d.proj, "mine", "ACGT", "m");
+  ASSERT_TRUE(OpenBlastXml(path, d.window, {}, d.svc));
+  EXPECT_EQ(MessageCount(d.svc), 0u);
+  ASSERT_EQ(d.proj.DatasetCount(), 1002);
+  EXPECT_EQ(d.proj.DatasetAt(0)->dsName, "mine");
+  EXPECT_EQ(d.proj.DatasetAt(1)->dsName, "q1");
+  EXPECT_EQ(d.proj.DatasetAt(1001)->dsName, "q1001");
+  EXPECT_EQ(d.proj.DatasetAt(1001)->NameAt(2), "h");
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     ++files;
@@ -296,21 +254,17 @@ TEST(OpenBlastXml, FileCutShortKeepsTheWholeQueriesBeforeTheCut) {
     std::string text;
     for (int k = 0; k < c.lines; ++k) text += fileLines[static_cast<std::size_t>(k)] + "\n";
     const std::string path = dir.Write("cut.xml", text + c.tail);
-    RecordingServices svc;
-    TDataProj proj(svc);
-    OpenWindow window(proj);
-    const OpenResult r = DispatchFile(path, kCodeBlastXml, {}, &window, svc);
+    Desk d;
+    const OpenResult r = DispatchFile(path, kCodeBlastXml, {}, &d.window, d.svc);
     EXPECT_TRUE(r.handled);
     EXPECT_EQ(r.cutShort, *c.what != '\0');
-    EXPECT_EQ(proj.DatasetCount(), c.datasets);
+    ASSERT_EQ(d.proj.DatasetCount(), c.datasets);
     if (c.datasets > 0) {
-      EXPECT_EQ(proj.DatasetAt(0)->Count(), 4);
+      EXPECT_EQ(d.proj.DatasetAt(0)->Count(), 4);
     }
-    const std::vector<std::string> expected =
-        *c.what == '\0' ? std::vector<std::string>{}
-                        : std::vector<std::string>{path + " is cut short at line " +
-                                                   std::to_string(c.lastLine) + ": " + c.what};
-    EXPECT_EQ(svc.messages.errors, expected);
+    EXPECT_EQ(d.svc.messages.errors, Lines(*c.what ? path + " is cut short at line " +
+                                                         std::to_string(c.lastLine) + ": " + c.what
+                                                   : ""));
   }
 }
 
@@ -338,14 +292,12 @@ TEST(OpenBlastXml, HspOutsideItsQueryOrHitIsLeftOutWithItsLine) {
         Hsp(c.queryFrom, c.queryTo, "ACGTACGT", "TTTTTTTT", c.hitFrom, c.hitTo) +
         Hsp(20, 27, "ACGTACGT", "ACGTACGC", 11, 18);
     const std::string path = dir.Write("c.xml", BlastFile(Iteration("q", 40, "h", 30, hsps)));
-    RecordingServices svc;
-    TDataProj proj(svc);
-    OpenWindow window(proj);
-    ASSERT_TRUE(OpenBlastXml(path, window, {}, svc));
-    EXPECT_EQ(svc.messages.errors,
+    Desk d;
+    ASSERT_TRUE(OpenBlastXml(path, d.window, {}, d.svc));
+    EXPECT_EQ(d.svc.messages.errors,
               std::vector<std::string>{path + ", line 10: " + c.what + "; the HSP is left out"});
-    ASSERT_EQ(proj.DatasetCount(), 1);
-    const TDataSeq& ds = *proj.DatasetAt(0);
+    ASSERT_EQ(d.proj.DatasetCount(), 1);
+    const TDataSeq& ds = *d.proj.DatasetAt(0);
     ASSERT_EQ(ds.Count(), 3);
     EXPECT_EQ(ds.SeqAt(2)->letters, "ACGTACGA");
     EXPECT_EQ(ds.SeqAt(3)->letters, "ACGTACGC");

@@ -27,9 +27,8 @@ TEST(Nodrix3CliAlign, GivesTheEditorsRows) {
                              StandInAligner() + " --window 300 --verbose",
                          dir);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("No selected sequences found. Align the entire dataset "),
-            std::string::npos);
-  EXPECT_NE(run.err.find("? [Yes]"), std::string::npos);
+  EXPECT_TRUE(Contains(run.err, "No selected sequences found. Align the entire dataset "));
+  EXPECT_TRUE(Contains(run.err, "? [Yes]"));
 
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("in", {});
@@ -67,18 +66,6 @@ TEST(Nodrix3CliAlign, SelectedDatasetsGoToTheOutputFolderAndBadScopesAreRefused)
   EXPECT_EQ(Cli("align " + in + " x.fasta --aligner " + dir.File("none"), dir).status, 1);
 }
 
-TEST(Nodrix3CliPairwise, PrintsBothRowsOfTheGlobalOrAnchoredAlignment) {
-  const TestFolder dir("cli_pairwise");
-  const std::string in = dir.Write("pair.fasta", ">long\nGGC" + K + "\n>short\n" + K + "\n");
-  const CliRun global = Cli("pairwise " + in, dir);
-  EXPECT_EQ(global.status, 0) << global.err;
-  EXPECT_EQ(global.out, ">long\nGGC" + K + "\n>short\n---" + K + "\n");
-  // 20 matches of 10, a leading end gap of 3 letters at 0.3; every letter of the shorter shared.
-  EXPECT_NE(global.err.find("score 199.1, distance 0.0000"), std::string::npos);
-  const CliRun anchored = Cli("pairwise --anchored " + in, dir);
-  EXPECT_EQ(anchored.out, global.out);
-}
-
 TEST(Nodrix3CliAlign, TreeMethodGivesTheEditorsRowsAndCopyGapsLaysAFilesGaps) {
   const TestFolder dir("cli_align_tree");
   const std::vector<std::pair<std::string, std::string>> rows{
@@ -99,8 +86,18 @@ TEST(Nodrix3CliAlign, TreeMethodGivesTheEditorsRowsAndCopyGapsLaysAFilesGaps) {
   const CliRun copy =
       Cli("copy-gaps " + dir.File("tree.fasta") + " " + in + " " + dir.File("copied.fasta"), dir);
   EXPECT_EQ(copy.status, 0) << copy.err;
-  EXPECT_NE(copy.err.find("3 of 3 sequences took the gaps"), std::string::npos);
+  EXPECT_TRUE(Contains(copy.err, "3 of 3 sequences took the gaps"));
   EXPECT_EQ(TestFolder::Read(dir.File("copied.fasta")), FastaText(ds, false));
   EXPECT_EQ(Cli("align --method tree --scope selected " + in + " x.fasta", dir).status, 2);
   EXPECT_EQ(Cli("copy-gaps " + dir.File("none.fasta") + " " + in + " x.fasta", dir).status, 1);
+  // pairwise prints both rows of the global or anchored alignment.
+  const TestFolder dir2("cli_pairwise");
+  const std::string in2 = dir2.Write("pair.fasta", ">long\nGGC" + K + "\n>short\n" + K + "\n");
+  const CliRun global = Cli("pairwise " + in2, dir2);
+  EXPECT_EQ(global.status, 0) << global.err;
+  EXPECT_EQ(global.out, ">long\nGGC" + K + "\n>short\n---" + K + "\n");
+  // 20 matches of 10, a leading end gap of 3 letters at 0.3; every letter of the shorter shared.
+  EXPECT_TRUE(Contains(global.err, "score 199.1, distance 0.0000"));
+  const CliRun anchored = Cli("pairwise --anchored " + in2, dir2);
+  EXPECT_EQ(anchored.out, global.out);
 }

@@ -22,15 +22,12 @@ TEST(Nodrix3CliFiles, AFileOverTheLimitIsRefusedUntilTheLimitIsRaised) {
        {std::pair{"three.fas", ">r1\nA\n>r2\nC\n>r3\nG\n"},
         std::pair{"three.phy", "3 1\nr1        A\nr2        C\nr3        G\n"}}) {
     const std::string in = dir.Write(name, text);
-    CliRun r = Cli("convert --yes --max-seq 2 " + in + " " + dir.File("o.fasta"), dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, in + ": holds 3 sequences, more than the limit of 2 per dataset; "
-                                     "raise it with --max-seq N"))
-        << r.err;
+    ExpectCli({{"convert --yes --max-seq 2 " + in + " " + dir.File("o.fasta"), 1, "",
+                in + ": holds 3 sequences, more than the limit of 2 per dataset; raise it with "
+                     "--max-seq N"},
+               {"info --max-seq 3 " + in, 0, std::string(": ") + name + ", 3 sequences"}},
+              dir);
     EXPECT_FALSE(std::filesystem::exists(dir.File("o.fasta")));
-    r = Cli("info --max-seq 3 " + in, dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, std::string(": ") + name + ", 3 sequences")) << r.out;
   }
 }
 
@@ -64,21 +61,16 @@ TEST(Nodrix3CliFiles, ADamagedProjectFailsAndRescueReadsItsRecords) {
 TEST(Nodrix3CliFiles, ConvertKeepsTheGivenNameAndNeverReplacesAFileUnasked) {
   TestFolder dir("cli_overwrite");
   const std::string in = dir.Write("mine.fasta", ">a first\nACGT\n");
-  CliRun r = Cli("convert " + in + " " + dir.File("mine.backup") + " --format fasta", dir);
-  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string backup = "convert " + in + " " + dir.File("mine.backup") + " --format fasta";
+  ExpectCli({{backup, 0}}, dir);
   EXPECT_EQ(TestFolder::Read(dir.File("mine.backup")), ">a first\r\nACGT\r\n");
+  ExpectCli(
+      {{backup, 1, "", "exists; --force overwrites it"},
+       {"convert --force " + in + " " + dir.Path() + "/./mine.fasta", 1, "", "is the input file"},
+       {"convert " + in + " " + dir.Path() + " --format fasta", 1, "",
+        "cannot write '" + dir.Path() + "': is a directory"}},
+      dir);
   EXPECT_EQ(TestFolder::Read(in), ">a first\nACGT\n");
-
-  r = Cli("convert " + in + " " + dir.File("mine.backup") + " --format fasta", dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "exists; --force overwrites it")) << r.err;
-  r = Cli("convert --force " + in + " " + dir.Path() + "/./mine.fasta", dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "is the input file")) << r.err;
-  EXPECT_EQ(TestFolder::Read(in), ">a first\nACGT\n");
-  r = Cli("convert " + in + " " + dir.Path() + " --format fasta", dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "cannot write '" + dir.Path() + "': is a directory")) << r.err;
 }
 
 // The FASTA writer asks whether to write the count line: No unless --yes.
@@ -138,28 +130,16 @@ TEST(Nodrix3CliFiles, FilesWithoutTheirLettersFailAndDataSetsAreDatasets) {
   TestFolder dir("cli_letterless");
   std::string cut = TestFolder::Read(std::string(NODRIX_TEST_DATA) + "/seqboot_3reps.phy");
   cut.erase(cut.find_last_of('\n', cut.size() - 2) + 1);
-  struct Case {
-    std::string args;
-    int status;
-    std::string out, err;
-  };
   const std::string data = std::string(NODRIX_TEST_DATA) + "/";
-  const Case cases[] = {
-      {"info " + data + "NT_019265.gb", 1, "",
-       "NT_019265.gb, line 1: NT_019265 has no sequence letters (CONTIG record)"},
-      {"info " + data + "seqboot_3reps.phy", 0, "  datasets: 3\n", ""},
-      {"info " + dir.Write("cut.phy", cut), 1, "",
-       "cut.phy is cut short at line 17: the data set of line 13 (5 sequences of 42 letters)"},
-      {"info --keep-partial " + dir.File("cut.phy"), 0, "  datasets: 2\n", "is cut short"},
-      {"info --from mega " + dir.Write("noext", "2 4\nalpha ACGT\nbeta  ACGA\n"), 1, "", ""},
-      {"info --from phylip " + dir.File("noext"), 0, "format: 35 Phylip (*.phy)", ""},
-      {"info --from phylip " + dir.File("noext"), 0, "    beta\t4\n", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const CliRun r = Cli(c.args, dir);
-    EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_TRUE(Contains(r.out, c.out)) << r.out;
-    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
-  }
+  ExpectCli(
+      {{"info " + data + "NT_019265.gb", 1, "",
+        "NT_019265.gb, line 1: NT_019265 has no sequence letters (CONTIG record)"},
+       {"info " + data + "seqboot_3reps.phy", 0, "  datasets: 3\n"},
+       {"info " + dir.Write("cut.phy", cut), 1, "",
+        "cut.phy is cut short at line 17: the data set of line 13 (5 sequences of 42 letters)"},
+       {"info --keep-partial " + dir.File("cut.phy"), 0, "  datasets: 2\n", "is cut short"},
+       {"info --from mega " + dir.Write("noext", "2 4\nalpha ACGT\nbeta  ACGA\n"), 1},
+       {"info --from phylip " + dir.File("noext"), 0, "format: 35 Phylip (*.phy)"},
+       {"info --from phylip " + dir.File("noext"), 0, "    beta\t4\n"}},
+      dir);
 }

@@ -18,8 +18,8 @@ TEST(Nodrix3Cli, ConvertReachesTheMultiLocusAndTableFormats) {
   const std::string xmfa = TestFolder::Read(dir.File("o.xmfa"));
   EXPECT_EQ(xmfa.substr(0, 65),
             "# dataset1 1_simple_short.xmfa\r\n>1:0-0 + a.fa:1-241 +\r\n----------");
-  EXPECT_NE(xmfa.find(">3:9476-10076 - c.fa:1-241 +\r\n"), std::string::npos);
-  EXPECT_EQ(xmfa.find("9429"), std::string::npos);
+  EXPECT_TRUE(Contains(xmfa, ">3:9476-10076 - c.fa:1-241 +\r\n"));
+  EXPECT_FALSE(Contains(xmfa, "9429"));
 
   // Fields 2..3 of lines 1..2; the reader's own FASTA file is not written.
   const std::string tab = dir.Write("t.tab", "x\tA\tC\tq\ny\tG\tT\tq\nz\tT\tT\tq\n");

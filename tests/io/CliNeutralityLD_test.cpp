@@ -63,18 +63,15 @@ TEST(Nodrix3CliLD, SplitPiecesLandBesideThePairwiseFile) {
   EXPECT_TRUE(Contains(TestFolder::Read(dir.File("out/asm.fas_1-8.fasta")), ">s1\r\nATATATAN\r\n"));
   EXPECT_TRUE(std::filesystem::exists(dir.File("out/asm.fas_13-20.fasta")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("out/AsmTest_pairs.csv")));
-}
-
-TEST(Nodrix3CliLD, OptionsOfTheDialogOnly) {
-  TestFolder dir("cli_ld_usage");
-  const std::string fasta = dir.Write("a.fas", SplitFasta());
+  TestFolder dir2("cli_ld_usage");
+  const std::string fasta2 = dir2.Write("a.fas", SplitFasta());
   // The LD dialog has no sliding windows of its own.
   for (const char* bad : {"--window-size 10", "--pairs window:0", "--format wide", "--values D,E",
                           "--split x", "--avg-r2 0"}) {
     SCOPED_TRACE(bad);
-    const CliRun r = Cli("ld " + fasta + " " + bad, dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Contains(r.err, "Usage: nodrix3-cli ld FILE")) << r.err;
+    const CliRun r2 = Cli("ld " + fasta2 + " " + bad, dir2);
+    EXPECT_EQ(r2.status, 2);
+    EXPECT_TRUE(Contains(r2.err, "Usage: nodrix3-cli ld FILE")) << r2.err;
   }
 }
 

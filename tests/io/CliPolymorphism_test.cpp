@@ -84,10 +84,8 @@ TEST(CliPolymorphism, TableAndWindowFilesHoldExactlyTheRunsValues) {
               dir.File("w.csv") + " --window-size 2 --window-step 2 --window-stats pi,theta,S,Hd",
           dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("Tabular output was saved to file " + dir.File("tab.csv")),
-            std::string::npos);
-  EXPECT_NE(r.err.find("Sliding window output was saved to file " + dir.File("w.csv")),
-            std::string::npos);
+  EXPECT_TRUE(Contains(r.err, "Tabular output was saved to file " + dir.File("tab.csv")));
+  EXPECT_TRUE(Contains(r.err, "Sliding window output was saved to file " + dir.File("w.csv")));
   EXPECT_EQ(TestFolder::Read(dir.File("tab.csv")), SmallTable());
   // Windows of two columns, 1..2 to 9..10 (three columns each, 1..3 to 7..9, before); 3..4
   // holds column 4 (two carriers of four), 9..10 column 10 (one carrier), each over 2 sites.
@@ -137,20 +135,20 @@ TEST(CliPolymorphism, MoreThanAHundredDatasetsAskWhetherTheOutputGoesToFiles) {
   // The question and its answer are shown with --verbose only.
   CliRun r = Cli("polymorphism " + dir.File("many.df"), dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("dataproject contains"), std::string::npos) << r.err;
+  EXPECT_FALSE(Contains(r.err, "dataproject contains")) << r.err;
   r = Cli("polymorphism --verbose " + dir.File("many.df"), dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("nodrix3-cli: This dataproject contains 101 datasets and the output might "
+  EXPECT_TRUE(Contains(r.err,
+                       "nodrix3-cli: This dataproject contains 101 datasets and the output might "
                        "be too long to keep it in memory. Would you like to direct the output to "
-                       "file instead? [No]"),
-            std::string::npos)
+                       "file instead? [No]"))
       << r.err;
-  EXPECT_NE(r.out.find("This project contains 101 datasets\r\nDatasets to analyse: 101\r\n"),
-            std::string::npos);
+  EXPECT_TRUE(
+      Contains(r.out, "This project contains 101 datasets\r\nDatasets to analyse: 101\r\n"));
   // Only the current dataset: nothing to ask.
   r = Cli("polymorphism --verbose " + dir.File("many.df") + " --current", dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("dataproject contains"), std::string::npos);
+  EXPECT_FALSE(Contains(r.err, "dataproject contains"));
 }
 
 TEST(CliPolymorphism, YesToTheManyDatasetsQuestionSendsReportAndTableToFiles) {
@@ -172,7 +170,7 @@ TEST(CliPolymorphism, YesToTheManyDatasetsQuestionSendsReportAndTableToFiles) {
   EXPECT_TRUE(out.report.empty());
   const std::string text = TestFolder::Read(dir.File("out.txt"));
   EXPECT_EQ(text.rfind("Data project: many\r\nThis project contains 101 datasets\r\n", 0), 0u);
-  EXPECT_NE(text.find("Data set: D101"), std::string::npos);
+  EXPECT_TRUE(Contains(text, "Data set: D101"));
   EXPECT_EQ(TestFolder::Read(dir.File("out.csv")).rfind("Datasets,SeqNumber,", 0), 0u);
   EXPECT_NE(std::find(out.notices.begin(), out.notices.end(),
                       "Textual output was saved to file " + dir.File("out.txt")),

@@ -71,7 +71,7 @@ TEST(Nodrix3CliProjectTools, ConcatResolveAndSplitWriteTheNewProject) {
   // An existing OUT is kept unless --force says otherwise, as convert does.
   const CliRun again = Cli("split --max 2 --remove " + in + " " + dir.File("split.df"), dir);
   EXPECT_EQ(again.status, 1);
-  EXPECT_NE(again.err.find("--force"), std::string::npos) << again.err;
+  EXPECT_TRUE(Contains(again.err, "--force")) << again.err;
   EXPECT_EQ(DatasetRows(dir.File("split.df"), 1), (std::vector<std::string>{"ACG"}));
   EXPECT_EQ(Cli("split --force --max 2 --remove " + in + " " + dir.File("split.df"), dir).status,
             0);
@@ -95,10 +95,9 @@ TEST(Nodrix3CliProjectTools, FileReportsGoToTheOutputFolderOnly) {
   }
   // g2's column 1 (T, G) is the one variable column; the notice names the file in full.
   EXPECT_EQ(TestFolder::Read(out + "/SNPreport.csv").substr(112), "g2,1,1,1,N,TG,TG,[T/G]Y\r\n");
-  const CliRun again = Cli("report snps --out-dir " + out + " " + in, dir);
-  EXPECT_EQ(again.status, 1);  // the existing report is kept without --yes
-  const CliRun replaced = Cli("report snps --yes --out-dir " + out + " " + in, dir);
-  EXPECT_EQ(replaced.status, 0);
-  EXPECT_NE(replaced.err.find("Saved 1 SNPs into file " + out + "/SNPreport.csv"),
-            std::string::npos);
+  // The existing report is kept without --yes.
+  ExpectCli({{"report snps --out-dir " + out + " " + in, 1},
+             {"report snps --yes --out-dir " + out + " " + in, 0, "",
+              "Saved 1 SNPs into file " + out + "/SNPreport.csv"}},
+            dir);
 }

@@ -10,40 +10,34 @@
 
 TEST(Nodrix3CliReads, InfoAndConvertReachTheReadReaders) {
   TestFolder dir("cli_reads");
-  CliRun r = Cli("info --from sam " + std::string(NODRIX_TEST_DATA) + "/ex1.sam", dir);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "dataset 1: chr1, 1464 sequences"));
-  EXPECT_TRUE(Contains(r.out, "dataset 2: chr2, 1806 sequences"));
-  const std::string eland =
-      dir.Write("e.txt", "M\t1\t1\t1\t5\t6\t0\t1\tACGT\tB\t\tctg\t3\tF\t\t\t\t\t\t\t\tY\n");
-  r = Cli("info --from eland " + eland, dir);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "dataset 1: ctg, 1 sequences, alignment length 6"));
+  const std::string sam = "info --from sam " + std::string(NODRIX_TEST_DATA) + "/ex1.sam";
+  ExpectCli(
+      {{sam, 0, "dataset 1: chr1, 1464 sequences"},
+       {sam, 0, "dataset 2: chr2, 1806 sequences"},
+       {"info --from eland " +
+            dir.Write("e.txt", "M\t1\t1\t1\t5\t6\t0\t1\tACGT\tB\t\tctg\t3\tF\t\t\t\t\t\t\t\tY\n"),
+        0, "dataset 1: ctg, 1 sequences, alignment length 6"}},
+      dir);
   // FASTQ: read in memory; OUT and its quality companion are written, nothing beside IN.
   std::filesystem::create_directories(dir.File("in"));
   const std::string fq = dir.Write("in/s.fq", "@scaffold1\nACGT\n+\nIIII\n@scaffold2\nGG\n+\n!!\n");
-  r = Cli("convert --from fastq " + fq + " " + dir.File("out.fasta"), dir);
-  EXPECT_EQ(r.status, 0) << r.err;
+  ExpectCli({{"convert --from fastq " + fq + " " + dir.File("out.fasta"), 0}}, dir);
   EXPECT_EQ(TestFolder::Read(dir.File("out.fasta")), ">scaffold1\r\nACGT\r\n>scaffold2\r\nGG\r\n");
   EXPECT_EQ(TestFolder::Read(dir.File("out.qual")),
             ">scaffold1\r\n40 40 40 40 \r\n>scaffold2\r\n0 0 \r\n");
-  r = Cli("info " + fq, dir);  // detected by its name and "@"
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "dataset 1: s.fq, 2 sequences"));
+  // Detected by its name and "@"; the usual rules of every output: OUT exists, or is IN itself.
+  // A quality line short of its read is refused with its line; nothing is written.
+  const std::string bad = dir.Write("in/bad.fq", "@r1\nACGT\n+\nIII\n@r2\nGG\n+\nII\n");
+  ExpectCli({{"info " + fq, 0, "dataset 1: s.fq, 2 sequences"},
+             {"convert --from fastq " + fq + " " + dir.File("out.fasta"), 1, "",
+              "exists; --force overwrites it"},
+             {"convert --from fastq " + bad + " " + dir.File("bad.fasta"), 1, "",
+              bad + ", line 5: the quality of read r1 (line 1) has 6 characters"}},
+            dir);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.File("in")))
     ++files;
-  EXPECT_EQ(files, 1);
-  // The usual rules of every output: OUT exists, or is IN itself.
-  r = Cli("convert --from fastq " + fq + " " + dir.File("out.fasta"), dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "exists; --force overwrites it"));
-  // A quality line short of its read is refused with its line; nothing is written.
-  const std::string bad = dir.Write("in/bad.fq", "@r1\nACGT\n+\nIII\n@r2\nGG\n+\nII\n");
-  r = Cli("convert --from fastq " + bad + " " + dir.File("bad.fasta"), dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, bad + ", line 5: the quality of read r1 (line 1) has 6 characters"))
-      << r.err;
+  EXPECT_EQ(files, 2);  // s.fq and bad.fq
   EXPECT_FALSE(std::filesystem::exists(dir.File("bad.fasta")));
 }
 
@@ -78,28 +72,16 @@ TEST(Nodrix3CliReads, ReadsOutsideTheirReferenceOrPastTheLayoutLimitAreRefused) 
   // Inside a 2000000000-letter reference: 3 rows x 2000000002 columns, past 2^30 letters.
   const std::string huge = dir.Write(
       "huge.sam", "@SQ\tSN:chr\tLN:2000000000\n" + sam("1") + sam("1") + sam("1999999999"));
-  struct Case {
-    std::string args;
-    int status;
-    std::string err, out;
-  };
   const std::string lineThree = outside +
                                 ", line 3: position 1999999999 lies outside reference "
                                 "chr (length 5000)";
-  const std::vector<Case> cases = {
-      {"convert --from sam " + outside + " " + dir.File("a.fasta"), 1, lineThree, ""},
-      {"convert --force --from sam " + outside + " " + dir.File("b.fasta"), 1, lineThree, ""},
-      {"info --from sam " + huge, 1, huge + ": --force reads it all the same", ""},
-      {"info --force --from sam " + huge, 0, "",
-       "dataset 1: chr, 3 sequences, alignment length 2000000002"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const CliRun r = Cli(c.args, dir);
-    EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
-    EXPECT_TRUE(Contains(r.out, c.out)) << r.out;
-  }
+  ExpectCli(
+      {{"convert --from sam " + outside + " " + dir.File("a.fasta"), 1, "", lineThree},
+       {"convert --force --from sam " + outside + " " + dir.File("b.fasta"), 1, "", lineThree},
+       {"info --from sam " + huge, 1, "", huge + ": --force reads it all the same"},
+       {"info --force --from sam " + huge, 0,
+        "dataset 1: chr, 3 sequences, alignment length 2000000002"}},
+      dir);
   EXPECT_FALSE(std::filesystem::exists(dir.File("a.fasta")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("b.fasta")));
 }

@@ -27,6 +27,6 @@ TEST(Nodrix3CliReport, PrintsTheReportWindowsTexts) {
   EXPECT_EQ(sequences.out, SequencesReport(project, "proj.df"));
   const CliRun datasets = Cli("report datasets --counts " + file, dir);
   EXPECT_EQ(datasets.out, DatasetsReport(project, "proj.df", true, svc.progress));
-  EXPECT_NE(datasets.out.find("GapFreePos"), std::string::npos);
+  EXPECT_TRUE(Contains(datasets.out, "GapFreePos"));
   EXPECT_EQ(Cli("report people " + file, dir).status, 2);
 }

@@ -52,7 +52,7 @@ TEST(Nodrix3CliResample, FilterSubsampleAndBootstrapWriteTheirProjects) {
 
   const CliRun filter = Cli("filter-sites --sites noncoding " + in + " " + dir.File("f.df"), dir);
   ASSERT_EQ(filter.status, 0) << filter.err;
-  EXPECT_NE(filter.err.find("Noncoding sites"), std::string::npos);
+  EXPECT_TRUE(Contains(filter.err, "Noncoding sites"));
   RecordingServices svc;
   TDataProj filtered(svc);
   ASSERT_TRUE(Read(dir.File("f.df"), filtered));
@@ -108,7 +108,7 @@ TEST(Nodrix3CliResample, SegregationReportAndFilteredLoci) {
   const auto expected = RunSegregation(project, {}, rng, svc);
   ASSERT_TRUE(expected.has_value());
   EXPECT_EQ(run.out.substr(0, expected->report.size()), expected->report);
-  EXPECT_NE(expected->report.find("?X"), std::string::npos);
+  EXPECT_TRUE(Contains(expected->report, "?X"));
   TDataProj hits(svc);
   ASSERT_TRUE(Read(dir.File("hits.df"), hits));
   EXPECT_EQ(hits.DatasetAt(0)->dsName, "locus");

@@ -13,18 +13,14 @@ TEST(Nodrix3Cli, InfoListsDatasetsSequencesGroupsAndIndividuals) {
   ASSERT_EQ(Cli("make-example " + dir.File("ex.psf"), dir).status, 0);
   const CliRun r = Cli("info " + dir.File("ex.psf") + " " + Data("f002"), dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  // The example: 7 samples of 60 letters, 3 in each population and 1 outgroup.
-  EXPECT_TRUE(Contains(r.out, "format: 2 Nodrix data file (*.df/*.psf)"));
-  EXPECT_TRUE(Contains(r.out, "dataset 1: Adh_example, 7 sequences, alignment length 60"));
-  EXPECT_TRUE(Contains(r.out, "    A1\t60\n"));
-  EXPECT_TRUE(Contains(r.out, "groups: 3"));
-  EXPECT_TRUE(Contains(r.out, "PopA\t3 individuals"));
-  EXPECT_TRUE(Contains(r.out, "PopB\t3 individuals"));
-  EXPECT_TRUE(Contains(r.out, "1 individuals (outgroup)"));
-  EXPECT_TRUE(Contains(r.out, "individuals: 7"));
-  // f002 holds three FASTA records.
-  EXPECT_TRUE(Contains(r.out, "format: 6 Fasta+GFF+Qual (*.*)"));
-  EXPECT_TRUE(Contains(r.out, ": f002, 3 sequences"));
+  // The example: 7 samples of 60 letters, 3 in each population and 1 outgroup; f002 holds
+  // three FASTA records.
+  for (const char* part :
+       {"format: 2 Nodrix data file (*.df/*.psf)",
+        "dataset 1: Adh_example, 7 sequences, alignment length 60", "    A1\t60\n", "groups: 3",
+        "PopA\t3 individuals", "PopB\t3 individuals", "1 individuals (outgroup)", "individuals: 7",
+        "format: 6 Fasta+GFF+Qual (*.*)", ": f002, 3 sequences"})
+    EXPECT_TRUE(Contains(r.out, part)) << part;
 }
 
 TEST(Nodrix3Cli, FailuresGiveANonZeroStatusAndAMessageOnStderr) {
@@ -36,16 +32,12 @@ TEST(Nodrix3Cli, FailuresGiveANonZeroStatusAndAMessageOnStderr) {
       << r.err;
   EXPECT_TRUE(r.out.empty());
   // Simulation output cut off before its positions: nothing to read.
-  r = Cli("info " + dir.Write("sim.txt", "ms 4 1 -t 5\n12345\n\n//\nsegsites: 1\n"), dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "no sequences could be read")) << r.err;
-  r = Cli("convert " + Data("f002") + " " + dir.File("x.unknown"), dir);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(Contains(r.err, "--format"));
-  EXPECT_EQ(Cli("frobnicate", dir).status, 2);
-  r = Cli("--help", dir);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(Contains(r.out, "convert IN OUT"));
+  ExpectCli({{"info " + dir.Write("sim.txt", "ms 4 1 -t 5\n12345\n\n//\nsegsites: 1\n"), 1, "",
+              "no sequences could be read"},
+             {"convert " + Data("f002") + " " + dir.File("x.unknown"), 2, "", "--format"},
+             {"frobnicate", 2},
+             {"--help", 0, "convert IN OUT"}},
+            dir);
 }
 
 // The samples and a file written by hand go through FASTA, NEXUS, the project file and back to
@@ -79,14 +71,12 @@ TEST(Nodrix3Cli, ConvertKeepsNamesAndLettersThroughEveryFormat) {
 
 TEST(Nodrix3Cli, DatasetChoiceIsChecked) {
   TestFolder dir("cli_dataset");
-  ASSERT_EQ(Cli("make-example " + dir.File("ex.psf"), dir).status, 0);
-  CliRun r =
-      Cli("convert " + dir.File("ex.psf") + " " + dir.File("out.fasta") + " --dataset 2", dir);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(Contains(r.err, "has 1 datasets, not 2"));
+  const std::string convert = "convert " + dir.File("ex.psf") + " " + dir.File("out.fasta");
   // With one dataset there is nothing to split: the chosen name is written.
-  r = Cli("convert " + dir.File("ex.psf") + " " + dir.File("out.fasta") + " --all-datasets", dir);
-  EXPECT_EQ(r.status, 0) << r.err;
+  ExpectCli({{"make-example " + dir.File("ex.psf"), 0},
+             {convert + " --dataset 2", 2, "", "has 1 datasets, not 2"},
+             {convert + " --all-datasets", 0}},
+            dir);
   EXPECT_EQ(TestFolder::Read(dir.File("out.fasta")).substr(0, 11), ">A1\r\nGCAATG");
 }
 
@@ -115,10 +105,8 @@ TEST(Nodrix3Cli, EveryCommandParsesItsOptionsAlike) {
     EXPECT_TRUE(Contains(r.err, "Usage: nodrix3-cli " + c)) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
-  CliRun r = Cli("convert a.fas b.fas --format", dir);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(Contains(r.err, "Missing value after '--format'")) << r.err;
-  r = Cli("--version", dir);
+  ExpectCli({{"convert a.fas b.fas --format", 2, "", "Missing value after '--format'"}}, dir);
+  const CliRun r = Cli("--version", dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("nodrix3-cli ", 0), 0u) << r.out;
 }

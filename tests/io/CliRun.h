@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built nodrix3-cli as a script would: exit status, stdout, stderr.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "IoTestFiles.h"
 #include "support/TestPaths.h"
@@ -31,9 +33,27 @@ inline std::string ShellOutput(const std::string& command, int* status = nullptr
 inline CliRun Cli(const std::string& args, const TestFolder& dir, const std::string& cwd = {}) {
   const std::string errFile = dir.File("stderr.txt");
   CliRun r;
-  r.out = ShellOutput((cwd.empty() ? "" : "cd '" + cwd + "' && ") +
-                          std::string(NODRIX_BINARY_DIR) + "/nodrix3-cli " + args + " 2>" + errFile,
+  r.out = ShellOutput((cwd.empty() ? "" : "cd '" + cwd + "' && ") + std::string(NODRIX_BINARY_DIR) +
+                          "/nodrix3-cli " + args + " 2>" + errFile,
                       &r.status);
   r.err = TestFolder::Read(errFile);
   return r;
+}
+
+// A command line and what it gives: its exit status and a part of each stream ("" matches any).
+struct CliCase {
+  std::string args;
+  int status;
+  std::string out = {}, err = {};
+};
+
+// Runs the cases in order, in dir.
+inline void ExpectCli(const std::vector<CliCase>& cases, const TestFolder& dir) {
+  for (const CliCase& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun r = Cli(c.args, dir);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.out, c.out)) << r.out;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+  }
 }

@@ -10,7 +10,7 @@
 #include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
 
-TEST(Nodrix3CliTranslate, GivesTheWindowsProteinsAndReport) {
+TEST(Nodrix3CliTranslateSearch, GivesTheWindowsProteinsReportAndHitsOnBothStrands) {
   const TestFolder dir("cli_translate");
   const std::string in = dir.Write("in.fas", ">S\natggcctaaggg\n>T\nttatgaaacccgga\n");
   const CliRun run =
@@ -30,8 +30,8 @@ TEST(Nodrix3CliTranslate, GivesTheWindowsProteinsAndReport) {
   // The score is of the forward strand: a holds only ACGT of the query (4).
   EXPECT_TRUE(run.out.ends_with(expected.report));
   const std::string fasta = TestFolder::Read(dir.File("out.fas"));
-  EXPECT_NE(fasta.find(">pSfr1\r\nMetAla***Gly\r\n"), std::string::npos) << fasta;
-  EXPECT_NE(fasta.find(">pTfr6"), std::string::npos);
+  EXPECT_TRUE(Contains(fasta, ">pSfr1\r\nMetAla***Gly\r\n")) << fasta;
+  EXPECT_TRUE(Contains(fasta, ">pTfr6"));
 
   const CliRun toFile = Cli(
       "translate --fasta " + dir.File("p.txt") + " --force " + in + " " + dir.File("out.fas"), dir);
@@ -40,22 +40,19 @@ TEST(Nodrix3CliTranslate, GivesTheWindowsProteinsAndReport) {
   // The window allows ORFs in whole sequences only.
   EXPECT_EQ(Cli("translate --orfs 5 --coding " + in + " " + dir.File("x.fas"), dir).status, 2);
   EXPECT_EQ(Cli("translate --frames 2 " + in + " " + dir.File("x.fas"), dir).status, 2);
-}
-
-TEST(Nodrix3CliSearch, MarksAndListsTheHitsOnBothStrands) {
-  const TestFolder dir("cli_search");
-  const std::string in = dir.Write("in.fas", ">a\nttAAGCCTACGTtt\n>b\ngggACGTAGGCTTccc\n");
-  const std::string query = dir.Write("vector.fas", ">v\nACGTAGGCTT\n");
-  const std::string out = dir.File("out.df");
-  const CliRun run = Cli("search --all --score " + in + " " + query + " " + out, dir);
-  ASSERT_EQ(run.status, 0) << run.err;
+  // search marks and lists the hits on both strands.
+  const TestFolder dir2("cli_search");
+  const std::string in2 = dir2.Write("in2.fas", ">a\nttAAGCCTACGTtt\n>b\ngggACGTAGGCTTccc\n");
+  const std::string query = dir2.Write("vector.fas", ">v\nACGTAGGCTT\n");
+  const std::string out = dir2.File("out.df");
+  const CliRun run2 = Cli("search --all --score " + in2 + " " + query + " " + out, dir2);
+  ASSERT_EQ(run2.status, 0) << run2.err;
   // The score is of the forward strand: a holds only ACGT of the query (4).
   EXPECT_TRUE(
-      run.out.ends_with("Sequence\tStart\tEnd\tStrand\tIdentity "
-                        "(%)\r\na\t12\t3\t-\t100.000\r\nb\t4\t13\t+\t100.000\r\n"
-                        "a\tSmithWaterman score = 4\r\nb\tSmithWaterman score = 10\r\n"))
-      << run.out;
-  RecordingServices svc;
+      run2.out.ends_with("Sequence\tStart\tEnd\tStrand\tIdentity "
+                         "(%)\r\na\t12\t3\t-\t100.000\r\nb\t4\t13\t+\t100.000\r\n"
+                         "a\tSmithWaterman score = 4\r\nb\tSmithWaterman score = 10\r\n"))
+      << run2.out;
   TDataProj project(svc);
   ASSERT_EQ(ReadProject(out, project, 0), 0);
   const TSeq& a = *project.CurrentDataset()->SeqAt(1);
@@ -64,5 +61,6 @@ TEST(Nodrix3CliSearch, MarksAndListsTheHitsOnBothStrands) {
   EXPECT_EQ(a.regions[0].regEnd, 12);
   EXPECT_TRUE(a.regions[0].regReverse);
   EXPECT_EQ(
-      Cli("search --min-identity 101 " + in + " " + query + " " + dir.File("x.df"), dir).status, 2);
+      Cli("search --min-identity 101 " + in2 + " " + query + " " + dir2.File("x.df"), dir2).status,
+      2);
 }

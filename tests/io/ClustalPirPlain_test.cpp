@@ -68,9 +68,6 @@ TEST(OpenPlainText, LineBreaksAreNeverLettersAndDnasisHeadersNeedTheirBlank) {
   EXPECT_EQ(OpenPlainText(MemorySource("DNASIS\nACGT\n"), d)->letters, "DNASISACGT");
   EXPECT_EQ(OpenPlainText(MemorySource(""), d), nullptr);
   EXPECT_EQ(svc.messages.errors, Lines("d.txt: the file holds no letters"));
-}
-
-TEST(OpenUnknownText, LongTextLinesDoNotNameTheNextSequence) {
   ExpectCases(DatasetRows("x.txt", OpenUnknownText),
               {{"long line",
                 std::string(50, 'x') + "\nACGTACGT\nname here\nTTTT\nGGGG\n",

@@ -48,9 +48,9 @@ TEST(OpenDataFile, AFormatWithoutAReaderSaysSoAndReadsNothing) {
   Desk d("dispatch_unhandled");
   EXPECT_FALSE(OpenDataFile(d.dir.Write("r.txt", "x\n"), code, false, &d.window, d.svc));
   ASSERT_EQ(d.svc.messages.errors.size(), 1u);
-  EXPECT_NE(d.svc.messages.errors[0].find("\"" + std::string(OpenFilterCaption(code)) + "\""),
-            std::string::npos);
-  EXPECT_NE(d.svc.messages.errors[0].find("not handled"), std::string::npos);
+  EXPECT_TRUE(
+      Contains(d.svc.messages.errors[0], "\"" + std::string(OpenFilterCaption(code)) + "\""));
+  EXPECT_TRUE(Contains(d.svc.messages.errors[0], "not handled"));
   EXPECT_EQ(d.proj.DatasetCount(), 0);
 }
 
@@ -96,6 +96,12 @@ TEST(DispatchFile, NothingReadOrALockedGridAddsNoDataset) {
   d.window.gridLocked = true;
   EXPECT_EQ(d.Open("a.fas", kFasta).datasetsAdded, 0);
   EXPECT_EQ(d.proj.DatasetCount(), 0);
+  // A folder's file is read without a progress bar of its own.
+  Desk d2("dispatch_folder");
+  EXPECT_TRUE(ReadFolderFile(d2.dir.Write("a.fasta", kFasta), d2.window, d2.svc));
+  EXPECT_EQ(d2.svc.progress.starts, 0);
+  EXPECT_FALSE(ReadFolderFile(d2.dir.Write("b.fasta", "nothing\n"), d2.window, d2.svc));
+  EXPECT_EQ(d2.proj.DatasetCount(), 1);
 }
 
 TEST(DispatchFile, ByDatasetNameTakesTheFileNamePrefixWhenAsked) {
@@ -124,14 +130,6 @@ TEST(DispatchFile, AProjectFileIsMergedIntoTheWindowsProject) {
   EXPECT_EQ(d.proj.DatasetAt(1)->SeqAt(1)->letters, "ACGTAC");
 }
 
-TEST(ReadFolderFile, ReadsFastaWithoutAProgressBarOfItsOwn) {
-  Desk d("dispatch_folder");
-  EXPECT_TRUE(ReadFolderFile(d.dir.Write("a.fasta", kFasta), d.window, d.svc));
-  EXPECT_EQ(d.svc.progress.starts, 0);
-  EXPECT_FALSE(ReadFolderFile(d.dir.Write("b.fasta", "nothing\n"), d.window, d.svc));
-  EXPECT_EQ(d.proj.DatasetCount(), 1);
-}
-
 // A quality file is read only as its FASTA file's companion, never as sequences of digits;
 // binary data is never read as text.
 TEST(DispatchFile, AQualityFileOpensItsFastaFileAndBinaryDataNothing) {
@@ -142,8 +140,7 @@ TEST(DispatchFile, AQualityFileOpensItsFastaFileAndBinaryDataNothing) {
   EXPECT_TRUE(r.handled);
   EXPECT_FALSE(r.ReadSomething());
   ASSERT_EQ(d.svc.messages.notices.size(), 1u);
-  EXPECT_NE(d.svc.messages.notices[0].find("holds base quality values, not sequences"),
-            std::string::npos);
+  EXPECT_TRUE(Contains(d.svc.messages.notices[0], "holds base quality values, not sequences"));
 
   d.dir.Write("reads.fasta", kFasta);
   int code = 0;
@@ -240,7 +237,7 @@ TEST(DispatchFile, AFileOverTheSeqLimitIsReadWholeOrNotAtAll) {
       EXPECT_EQ(messages.limitQuestions,
                 std::vector<std::string>{RaiseSeqLimitQuestion(c.count, 3)});
       for (const std::string& e : messages.errors)
-        EXPECT_EQ(e.find("Exceeded maxSeqNum"), std::string::npos) << e;
+        EXPECT_FALSE(Contains(e, "Exceeded maxSeqNum")) << e;
       if (raise) {
         EXPECT_EQ(r.refusedSeqCount, 0);
         EXPECT_EQ(settings.maxSeqPerDataset, c.count);

@@ -107,14 +107,11 @@ TEST(ReadExperimentFile, ClipsTagsAndAssemblyData) {
   EXPECT_EQ(embl.seq->letters, "acgtacgtacgtacgtacgt");
 
   EXPECT_EQ(ReadExp("ID   empty\nCC   no letters\n", svc).seq, nullptr);
-}
-
-// ON maps the letters to the trace's base calls: letter 3 of the trace was deleted and an N
-// inserted after its fifth; the inserted letter's peak is the mean of its neighbours'.
-TEST(ReadExperimentFile, TraceNamedOnLnFollowsTheOriginalPositions) {
+  svc.messages.errors.clear();
+  // ON maps the letters to the trace's base calls: letter 3 of the trace was deleted and an N
+  // inserted after its fifth; the inserted letter's peak is the mean of its neighbours'.
   TestFolder dir("exp_trace");
   std::filesystem::copy_file(std::string(NODRIX_TEST_DATA) + "/310.ab1", dir.File("310.ab1"));
-  RecordingServices svc;
   const std::unique_ptr<TSeq> abi = OpenAbi(dir.File("310.ab1"), svc.services);
   ASSERT_NE(abi, nullptr);
   const std::string& t = abi->letters;
@@ -126,16 +123,16 @@ TEST(ReadExperimentFile, TraceNamedOnLnFollowsTheOriginalPositions) {
     sq += "     " + letters.substr(at, 60) + "\n";
   const std::string exp = dir.Write("r.exp", "EN   r\nLN   310.ab1\nON   1..2 4..5\nON   0 6.." +
                                                  std::to_string(n) + "\nSQ\n" + sq + "//\n");
-  const std::unique_ptr<TSeq> seq = OpenExperimentFile(exp, svc.services);
-  ASSERT_NE(seq, nullptr);
+  const std::unique_ptr<TSeq> seq2 = OpenExperimentFile(exp, svc.services);
+  ASSERT_NE(seq2, nullptr);
   EXPECT_TRUE(svc.messages.errors.empty());
-  EXPECT_EQ(seq->sourceFile, dir.File("310.ab1"));
-  EXPECT_TRUE(seq->showTrace);
-  EXPECT_EQ(seq->traceA, abi->traceA);
+  EXPECT_EQ(seq2->sourceFile, dir.File("310.ab1"));
+  EXPECT_TRUE(seq2->showTrace);
+  EXPECT_EQ(seq2->traceA, abi->traceA);
   std::vector<std::int32_t> peaks = {
       p[0], p[1], p[3], p[4], static_cast<std::int32_t>(std::nearbyint((p[4] + p[5]) / 2.0))};
   peaks.insert(peaks.end(), p.begin() + 5, p.end());
-  EXPECT_EQ(seq->peakPos, peaks);
+  EXPECT_EQ(seq2->peakPos, peaks);
 
   // Without ON the trace has one base call too many: the letters are read without it.
   const std::string bare = dir.Write("bare.exp", "LN   310.ab1\nSQ\n" + sq.substr(0, 65) + "//\n");

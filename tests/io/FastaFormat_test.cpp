@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "IoCases.h"
+#include "io/IoTestFiles.h"
 
 // Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept; records
 // without letters, duplicates and text before the first record are kept.
@@ -16,30 +17,6 @@ TEST(OpenFasta, HeadersLettersAndFilesWithoutRecords) {
                 {{"seq 1 desc", "acGT12\tTT"}}},
                {"empty and duplicate", "2 4\r\n>a\n>a\nACGT\n", {{"a", ""}, {"a", "ACGT"}}},
                {"no record mark", "ACGT\n", {}, false, {}, {"This is not a Fasta file"}}});
-}
-
-TEST(OpenFasta, QualityValuesAreClampedNeverWrapped) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  ReadContext ctx(svc, "x.fas");
-  const std::string fasta = ">a\nACGTAC\n>b\nGG\n";
-  // 300 would wrap to 44 in a byte; 70000000000 overflows 32 bits; "x" is not a number.
-  const std::string qual = ">a\n10 300 x 70000000000\n-5\n>b\n1 2 3\n";
-  MemorySource q(qual);
-  ASSERT_TRUE(OpenFasta(MemorySource(fasta), ctx, ds, {&q, nullptr, {}}));
-  EXPECT_EQ(ds.SeqAt(1)->quality, (std::vector<std::uint8_t>{10, 255, 255, 0, 0, 0}));
-  EXPECT_EQ(ds.SeqAt(2)->quality, (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_EQ(ds.SeqAt(1)->sourceFormat, kSourceFasta);
-  // A quality file of another record count is ignored without a word.
-  const std::size_t before = MessageCount(svc);
-  TDataSeq other(svc);
-  MemorySource one(">a\n10 20\n");
-  ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx, other, {&one, nullptr, {}}));
-  EXPECT_TRUE(other.SeqAt(1)->quality.empty());
-  EXPECT_EQ(MessageCount(svc), before);
-}
-
-TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
   RecordingServices svc;
   TDataSeq ds(svc);
   ReadContext ctx(svc, "x.fas");
@@ -52,6 +29,24 @@ TEST(OpenFasta, ProgressStepsEveryTenthRecord) {
   EXPECT_EQ(svc.progress.statuses,
             (std::vector<std::string>{"Reading fasta file...", "Reading fasta file; sequence 10",
                                       "Reading fasta file; sequence 20"}));
+  // Quality values are clamped, never wrapped.
+  TDataSeq ds2(svc);
+  ReadContext ctx2(svc, "x.fas");
+  const std::string fasta = ">a\nACGTAC\n>b\nGG\n";
+  // 300 would wrap to 44 in a byte; 70000000000 overflows 32 bits; "x" is not a number.
+  const std::string qual = ">a\n10 300 x 70000000000\n-5\n>b\n1 2 3\n";
+  MemorySource q(qual);
+  ASSERT_TRUE(OpenFasta(MemorySource(fasta), ctx2, ds2, {&q, nullptr, {}}));
+  EXPECT_EQ(ds2.SeqAt(1)->quality, (std::vector<std::uint8_t>{10, 255, 255, 0, 0, 0}));
+  EXPECT_EQ(ds2.SeqAt(2)->quality, (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(ds2.SeqAt(1)->sourceFormat, kSourceFasta);
+  // A quality file of another record count is ignored without a word.
+  const std::size_t before = MessageCount(svc);
+  TDataSeq other(svc);
+  MemorySource one(">a\n10 20\n");
+  ASSERT_TRUE(OpenFasta(MemorySource(">a\nAC\n>b\nGT\n"), ctx2, other, {&one, nullptr, {}}));
+  EXPECT_TRUE(other.SeqAt(1)->quality.empty());
+  EXPECT_EQ(MessageCount(svc), before);
 }
 
 TEST(FastaText, HeaderLineNamesCutAtTildeShiftAsGapsCrLfAndPolymorphicSites) {
@@ -114,7 +109,7 @@ TEST(SaveFasta, WritesCompanionsThatOpenFastaFileReadsBackOrFailsKeepingThePrevi
   Fill(plain, {{"a", "ACGT"}});
   EXPECT_FALSE(SaveFasta(dir.path().toStdString() + "/missing/x.fasta", plain, false, svc));
   ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("missing/x.fasta"), std::string::npos);
+  EXPECT_TRUE(Contains(svc.messages.errors[0], "missing/x.fasta"));
 
   // A directory in the way of the rename: the save fails, the directory stays.
   const std::string blocked = dir.path().toStdString() + "/blocked.fasta";

@@ -7,6 +7,7 @@
 #include "io/ByteSource.h"
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
+#include "io/IoDesk.h"
 #include "io/IoTestFiles.h"
 #include "io/ReadFormats.h"
 #include "model/DataProjUnit.h"
@@ -17,10 +18,6 @@ namespace {
 
 std::string FastqData(const std::string& name) {
   return std::string(NODRIX_TEST_DATA) + "/fastq/" + name;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.compare(0, start.size(), start) == 0;
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ TEST(OpenFastq, EveryMalformedBiopythonFileIsRefusedAtItsLine) {
     const std::string where = c.kept < 0
                                   ? path + ", line " + std::to_string(c.line) + ": "
                                   : path + " is cut short at line " + std::to_string(c.line) + ": ";
-    EXPECT_TRUE(StartsWith(svc.messages.errors[0], where)) << svc.messages.errors[0];
+    EXPECT_TRUE(svc.messages.errors[0].starts_with(where)) << svc.messages.errors[0];
   }
 }
 
@@ -120,13 +117,11 @@ TEST(OpenDataFileFastq, ReadsInMemoryIntoADatasetAndWritesNoFile) {
   TestFolder dir("fastq_open");
   const std::string path =
       dir.Write("reads.fq", TestFolder::Read(std::string(NODRIX_TEST_DATA) + "/example.fastq"));
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  const OpenResult r = DispatchFile(path, kCodeFastq, {}, &window, svc);
+  Desk d;
+  const OpenResult r = DispatchFile(path, kCodeFastq, {}, &d.window, d.svc);
   EXPECT_TRUE(r.handled);
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   EXPECT_EQ(ds.dsName, "reads.fq");
   ASSERT_EQ(ds.Count(), 3);
   // Biopython: record 1 is EAS54_6_R1_2_1_413_324, quality ";;3;;;;;;;;;;;;7;;;;;;;88".
@@ -137,7 +132,7 @@ TEST(OpenDataFileFastq, ReadsInMemoryIntoADatasetAndWritesNoFile) {
                                        26, 26, 22, 26, 26, 26, 26, 26, 26, 26, 23, 23}));
   // A malformed file adds nothing.
   const std::string bad = dir.Write("bad.fq", TestFolder::Read(FastqData("error_no_qual.fastq")));
-  EXPECT_EQ(DispatchFile(bad, kCodeFastq, {}, &window, svc).datasetsAdded, 0);
+  EXPECT_EQ(DispatchFile(bad, kCodeFastq, {}, &d.window, d.svc).datasetsAdded, 0);
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     files.push_back(entry.path().filename().string());

@@ -104,9 +104,22 @@ TEST(DetectFormatBytes, EachContentTestGivesItsCodeAndBinaryDataNone) {
   EXPECT_FALSE(LooksBinary(std::string(kTextCheckBytes, 'A') + std::string(1, '\0')));
 }
 
-// Files shorter than a magic number are not that format, and nothing beyond their end is read
-// (the sanitizers watch the reads; the strings own exactly these bytes).
-TEST(DetectFormatBytes, ShortFilesAreNeverReadPastTheirEnd) {
+TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefixAndNeverPastTheEnd) {
+  std::string text(kDetectPrefixBytes + 10, 'A');
+  text[100] = '\n';
+  text += "\n#NEXUS\n";
+  EXPECT_EQ(DetectFormatBytes(text, "x"), 0);
+  // A ">" must be among the first 201 characters.
+  EXPECT_EQ(DetectFormatBytes(std::string(201, 'x') + ">", "x"), 0);
+  EXPECT_EQ(DetectFormatBytes(std::string(200, 'x') + ">", "x"), kCodeFastaGffQual);
+  const TestFolder dir("detect_large");
+  // The NEXUS line sits past the prefix: a whole-file scan would find it.
+  const std::string file =
+      dir.Write("big.txt", ">s1\n" + std::string(kDetectPrefixBytes * 4, 'A') + "\n#NEXUS\n");
+  RecordingMessages messages;
+  EXPECT_EQ(DetectFormat(file, messages), kCodeFastaGffQual);
+  // Files shorter than a magic number are not that format, and nothing beyond their end is read
+  // (the sanitizers watch the reads; the strings own exactly these bytes).
   for (const std::string bytes :
        {std::string("ABI"), std::string(".sc"), std::string("\xaeZT"),
         std::string("\x08\0\0\0Nodrix_", 11), std::string("\x08\0\0\0Nodrix_9", 12),
@@ -119,25 +132,6 @@ TEST(DetectFormatBytes, ShortFilesAreNeverReadPastTheirEnd) {
     EXPECT_NE(code, kCodeProjectFile);
   }
   EXPECT_EQ(DetectFormatBytes(">", "x"), kCodeFastaGffQual);
-}
-
-TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefix) {
-  std::string text(kDetectPrefixBytes + 10, 'A');
-  text[100] = '\n';
-  text += "\n#NEXUS\n";
-  EXPECT_EQ(DetectFormatBytes(text, "x"), 0);
-  // A ">" must be among the first 201 characters.
-  EXPECT_EQ(DetectFormatBytes(std::string(201, 'x') + ">", "x"), 0);
-  EXPECT_EQ(DetectFormatBytes(std::string(200, 'x') + ">", "x"), kCodeFastaGffQual);
-}
-
-TEST(DetectFormat, ReadsABoundedPrefixOfALargeFile) {
-  const TestFolder dir("detect_large");
-  // The NEXUS line sits past the prefix: a whole-file scan would find it.
-  const std::string file =
-      dir.Write("big.txt", ">s1\n" + std::string(kDetectPrefixBytes * 4, 'A') + "\n#NEXUS\n");
-  RecordingMessages messages;
-  EXPECT_EQ(DetectFormat(file, messages), kCodeFastaGffQual);
 }
 
 TEST(CheckFileAccess, GivesTheRuntimeErrorCodesAndCannotOpenMessageTheSystemsReason) {
@@ -153,9 +147,6 @@ TEST(CheckFileAccess, GivesTheRuntimeErrorCodesAndCannotOpenMessageTheSystemsRea
   EXPECT_EQ(CannotOpenMessage(ok), "");
   EXPECT_EQ(CannotOpenMessage(missing), "cannot open '" + missing + "': No such file or directory");
   EXPECT_EQ(CannotOpenMessage(dir.Path()), "cannot open '" + dir.Path() + "': is a directory");
-}
-
-TEST(IoErrorMessage, AccessDeniedNamesTheReadOnlyFile) {
   EXPECT_EQ(IoErrorMessage(5, "/data/x/locus.fas"),
             "I/O Error 5\r\nThe file locus.fas is  read-only\r\nPlease change file attributes "
             "to allow read-write access");

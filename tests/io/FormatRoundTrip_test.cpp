@@ -129,8 +129,7 @@ TEST(FormatRoundTrip, PhylipsDnadistReadsThePhylipFile) {
   const std::string matrix = TestFolder::Read(dir.File("outfile"));
   ASSERT_TRUE(matrix.starts_with("   20\n")) << matrix;
   for (const std::string& name : kPhylipNames)
-    EXPECT_NE(matrix.find("\n" + name + std::string(11 - name.size(), ' ')), std::string::npos)
-        << name;
+    EXPECT_TRUE(Contains(matrix, "\n" + name + std::string(11 - name.size(), ' '))) << name;
 }
 
 TEST(FormatRoundTrip, BiopythonReadsThePhylipAndNexusFiles) {

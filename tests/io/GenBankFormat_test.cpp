@@ -9,6 +9,7 @@
 #include "io/CliRun.h"
 #include "io/GenBankLocation.h"
 #include "io/IoCases.h"
+#include "io/IoDesk.h"
 #include "io/IoTestFiles.h"
 #include "model/GenCodUnit.h"
 
@@ -41,12 +42,6 @@ struct Chain {
   std::string letters;  // the joined letters in reading order
   int codonPos = 0;
 };
-
-std::string ReverseComplement(std::string s) {
-  std::reverse(s.begin(), s.end());
-  for (char& c : s) c = ComplementLetter(c);
-  return s;
-}
 
 // Every CDS chain of a sequence: the parts followed through nextId from the one without a
 // predecessor, each part's letters reverse-complemented on the reverse strand.
@@ -86,7 +81,7 @@ std::vector<std::string> FileTranslations(const std::string& text) {
 
 }  // namespace
 
-TEST(ParseLocation, ReadsRangesOfThisRecordAndSkipsEverythingElseWhole) {
+TEST(OpenGenBank, LocationsReadRangesOfThisRecordAndJoinedCdsPartsAreChained) {
   EXPECT_EQ(ParseLocation("join(1..10,123,12^13,X1.1:1..50,20..30)"),
             (Parts{{1, 10, false}, {20, 30, false}}));
   EXPECT_EQ(ParseLocation("123"), Parts{});
@@ -100,9 +95,6 @@ TEST(ParseLocation, ReadsRangesOfThisRecordAndSkipsEverythingElseWhole) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "complement(";
   EXPECT_EQ(ParseLocation(deep + "1..2"), Parts{});  // too deep to be a location: no part
-}
-
-TEST(OpenGenBank, JoinedCdsPartsAreChainedWithTheirCodonPositions) {
   RecordingServices svc;
   const auto ds = ReadGenBank(Record("",
                                      "     gene            10..40\n"
@@ -155,11 +147,8 @@ TEST(OpenGenBank, CutRecordsAndFilesWithoutLocusAreReported) {
   EXPECT_EQ(svc.messages.notices,
             (std::vector<std::string>{"Check file type! Errors occured while reading GenBank "
                                       "file \r\nx.gb"}));
-}
-
-// CONTIG records say how other records join and hold no letters (NCBI's CON division): each
-// is named and left out, and a file of nothing else reads nothing.
-TEST(OpenGenBank, RecordsWithoutLettersAreNamedAndLeftOut) {
+  // CONTIG records say how other records join and hold no letters (NCBI's CON division): each
+  // is named and left out, and a file of nothing else reads nothing.
   const std::string contig = ReadTestFile("NT_019265.gb");
   struct Case {
     std::string file, text;
@@ -191,9 +180,8 @@ TEST(OpenGenBank, SeveralRecordsDriveTheProgressBarAndACancelAddsNothing) {
   ReadContext ctx(svc, "three.gb");
   ctx.showProgress = true;
   EXPECT_EQ(OpenGenBank(MemorySource(text), ctx, ds), 3);
-  EXPECT_EQ(svc.progress.starts, 1);
-  EXPECT_EQ(svc.progress.steps, 3);
-  EXPECT_EQ(svc.progress.ends, 1);
+  EXPECT_EQ((std::vector<int>{svc.progress.starts, svc.progress.steps, svc.progress.ends}),
+            (std::vector<int>{1, 3, 1}));
   EXPECT_EQ(svc.progress.statuses.front(), "Reading GenBank file...");
   EXPECT_EQ(svc.progress.statuses[1], "Processing line 100 from GB file three.gb");
 
@@ -302,16 +290,14 @@ TEST(GenBankText, GappedRegionsAndLinkedPartsReadBackAtTheirLetterPositions) {
   // Worked by hand: 28 letters; the promotor covers columns 22..26, letters 18..22.
   EXPECT_TRUE(text.starts_with("LOCUS       s1" + std::string(24, ' ') +
                                "28 bp    DNA     linear   UNK 01-JAN-1980\r\n"));
-  EXPECT_NE(text.find("\r\n     Promotor        18..22\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\n     CDS             join(1..6,7..12)\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\n     CDS             complement(join(23..25,26..28))\r\n"),
-            std::string::npos);
-  EXPECT_EQ(text.find("on gaps only"), std::string::npos);
+  EXPECT_TRUE(Contains(text, "\r\n     Promotor        18..22\r\n"));
+  EXPECT_TRUE(Contains(text, "\r\n     CDS             join(1..6,7..12)\r\n"));
+  EXPECT_TRUE(Contains(text, "\r\n     CDS             complement(join(23..25,26..28))\r\n"));
+  EXPECT_FALSE(Contains(text, "on gaps only"));
   // ATG AAA CCC GGG, and on the reverse strand CAT -> ATG, GGG -> CCC.
   EXPECT_EQ(FileTranslations(text), (std::vector<std::string>{"MKPG", "MP"}));
-  EXPECT_NE(text.find("BASE COUNT      7 a    6 c    9 g    6 t    \r\n"), std::string::npos);
-  EXPECT_NE(text.find("ORIGIN\r\n        1 ATGAAACCCG GGTAAGGCCT TTGGGCAT\r\n//\r\n"),
-            std::string::npos);
+  EXPECT_TRUE(Contains(text, "BASE COUNT      7 a    6 c    9 g    6 t    \r\n"));
+  EXPECT_TRUE(Contains(text, "ORIGIN\r\n        1 ATGAAACCCG GGTAAGGCCT TTGGGCAT\r\n//\r\n"));
 
   RecordingServices svc;
   const auto ds = ReadGenBank(text, svc);
@@ -341,7 +327,7 @@ TEST(GenBankText, BiopythonReadsTheWrittenRecord) {
   TestFolder dir("genbank_biopython");
   const TGenCode code("Universal");
   const std::string text = GenBankText(seq, code);
-  EXPECT_NE(text.find("\r\n" + std::string(21, ' ') + "KKKKKK\"\r\n"), std::string::npos);
+  EXPECT_TRUE(Contains(text, "\r\n" + std::string(21, ' ') + "KKKKKK\"\r\n"));
   const std::string file = dir.Write("long.gb", text);
   const std::string script =
       dir.Write("read.py",

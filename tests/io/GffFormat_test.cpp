@@ -40,6 +40,15 @@ TEST(ApplyGff, AlignedCoordinatesSkipTheGapsBeforeThePosition) {
   Apply(ds, "s1\t.\tCDS\t3\t5\t.\t+\t0\n", svc, true);
   // The third letter G stands in column 5, the fifth letter A in column 8.
   EXPECT_EQ(RegsOf(*ds.SeqAt(1)), (std::vector<Reg>{{5, 8, kRegCds, 1, false}}));
+  // Regions beyond the sequence are clipped or dropped; the exon ends on the last letter.
+  TDataSeq plain(svc);
+  Fill(plain, {{"s1", "ACGTACGTAC"}});
+  Apply(plain, "s1\t.\tgene\t1\t2147483647\ns1\t.\tCDS\t11\t20\ns1\t.\texon\t4\t10\n", svc);
+  EXPECT_EQ(RegsOf(*plain.SeqAt(1)),
+            (std::vector<Reg>{{1, 10, kRegGene, 0, false}, {4, 10, kRegExon, 0, false}}));
+  EXPECT_EQ(svc.messages.errors,
+            Lines("a.gff: 1 region(s) reaching past the end of their sequence were clipped to "
+                  "it; 1 lying wholly beyond it were dropped"));
 }
 
 TEST(ApplyGff, UnknownSequencesAreSkippedAndBadPositionsReportedOnce) {
@@ -56,29 +65,13 @@ TEST(ApplyGff, UnknownSequencesAreSkippedAndBadPositionsReportedOnce) {
   EXPECT_EQ(svc.messages.errors,
             Lines("a.gff, line 3: 3 line(s) skipped: start and end must be whole numbers with 0 < "
                   "start <= end"));
-}
-
-TEST(ApplyGff, RegionsBeyondTheSequenceAreClippedOrDropped) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"s1", "ACGTACGTAC"}});
-  Apply(ds, "s1\t.\tgene\t1\t2147483647\ns1\t.\tCDS\t11\t20\ns1\t.\texon\t4\t10\n", svc);
-  // The exon ends on the last letter: untouched.
-  EXPECT_EQ(RegsOf(*ds.SeqAt(1)),
-            (std::vector<Reg>{{1, 10, kRegGene, 0, false}, {4, 10, kRegExon, 0, false}}));
-  EXPECT_EQ(svc.messages.errors,
-            Lines("a.gff: 1 region(s) reaching past the end of their sequence were clipped to "
-                  "it; 1 lying wholly beyond it were dropped"));
-}
-
-TEST(GffText, WrittenLinesReadBackWithTheLineAsComment) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"s1 long name", "ACGTACGTACGT"}});
-  ds.SeqAt(1)->AddSimpleRegion(2, 7, "a note", "n", kRegPromotor, 0);
-  ds.SeqAt(1)->AddSimpleRegion(3, 8, "", "c", kRegCds, 3);
-  ds.SeqAt(1)->regions[1].regReverse = true;
-  const std::string text = GffText(ds);
+  // Written lines read back with the line as comment.
+  TDataSeq ds2(svc);
+  Fill(ds2, {{"s1 long name", "ACGTACGTACGT"}});
+  ds2.SeqAt(1)->AddSimpleRegion(2, 7, "a note", "n", kRegPromotor, 0);
+  ds2.SeqAt(1)->AddSimpleRegion(3, 8, "", "c", kRegCds, 3);
+  ds2.SeqAt(1)->regions[1].regReverse = true;
+  const std::string text = GffText(ds2);
   EXPECT_EQ(text,
             "s1\tnodrix\tPromotor\t2\t7\t.\t+\t.\t#a note\r\n"
             "s1\tnodrix\tCDS\t3\t8\t.\t-\t1\t#\r\n");

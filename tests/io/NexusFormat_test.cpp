@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "IoCases.h"
+#include "io/IoTestFiles.h"
 
 namespace {
 Rows ReadNexus(const std::string& text, RecordingServices& svc, TDataProj* into = nullptr,
@@ -99,7 +100,7 @@ TEST(OpenNexus, CodonListsBecomeIntronAndCodingRegionsOfEverySequence) {
   EXPECT_TRUE(proj.DatasetAt(0)->SeqAt(1)->regions.empty());
 }
 
-TEST(OpenNexus, TaxSetsBecomeGroupsAndOutgroupsTheOutgroup) {
+TEST(OpenNexus, TaxSetsListNamesRangesStepsAndEarlierSetsAndBecomeGroups) {
   RecordingServices svc;
   TDataProj proj(svc);
   ReadNexus(
@@ -114,35 +115,32 @@ TEST(OpenNexus, TaxSetsBecomeGroupsAndOutgroupsTheOutgroup) {
   EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(1)->seqId), pop1);
   EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(2)->seqId), pop1);
   EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(3)->seqId), kOutgroupKey);
-}
-
-// Sets as programs write them: names (plain, with '_' for a blank, quoted), ranges with and
-// without blanks, steps, '.' for the last taxon, earlier set names, all mixed.
-TEST(OpenNexus, TaxSetsListNamesRangesStepsAndEarlierSets) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  std::string text =
+  svc.messages.errors.clear();
+  // Sets as programs write them: names (plain, with '_' for a blank, quoted), ranges with and
+  // without blanks, steps, '.' for the last taxon, earlier set names, all mixed.
+  TDataProj proj2(svc);
+  std::string text2 =
       "#NEXUS\nBEGIN TAXA;\nDIMENSIONS NTAX=8;\nTAXLABELS P1_01 P1_02 'P1 03'"
       " P2-01 P2-02 P2-03 O_1 O_2;\nEND;\nBEGIN DATA;\nMATRIX\n";
   for (const char* n : {"P1_01", "P1_02", "'P1 03'", "P2-01", "P2-02", "P2-03", "O_1", "O_2"})
-    text += std::string(n) + " ACGT\n";
-  text +=
+    text2 += std::string(n) + " ACGT\n";
+  text2 +=
       ";\nEND;\nBEGIN SETS;\n"
       "TAXSET P1 = P1_01 'P1_02' 'P1 03';\n"  // quoted, and '_' read as a blank
       "TAXSET P2 = P2-01 5 - 6;\n"            // a name with a dash, a range with blanks
       "TAXSET odd = 1-.\\2;\n"                // every second taxon to the last
       "TAXSET both = P1 P2 P1-02;\n"          // earlier sets; a misspelt name matches nothing
       "TAXSET Outgroups = O_1 8;\nEND;\n";
-  ReadNexus(text, svc, &proj);
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  const TDataSeq& ds = *proj.DatasetAt(0);
-  ASSERT_EQ(ds.Count(), 8);
+  ReadNexus(text2, svc, &proj2);
+  ASSERT_EQ(proj2.DatasetCount(), 1);
+  const TDataSeq& ds2 = *proj2.DatasetAt(0);
+  ASSERT_EQ(ds2.Count(), 8);
   const auto members = [&](const char* group) {
     std::vector<int> rows;
-    const int key = proj.GroupKeyByName(group);
-    const int index = proj.GroupIndexByKey(key);
+    const int key = proj2.GroupKeyByName(group);
+    const int index = proj2.GroupIndexByKey(key);
     if (index < 0) return rows;
-    const std::vector<bool>& m = proj.Groups()[static_cast<std::size_t>(index)].grpMembers;
+    const std::vector<bool>& m = proj2.Groups()[static_cast<std::size_t>(index)].grpMembers;
     for (std::size_t k = 0; k < m.size(); ++k)
       if (m[k]) rows.push_back(static_cast<int>(k) + 1);
     return rows;
@@ -152,16 +150,15 @@ TEST(OpenNexus, TaxSetsListNamesRangesStepsAndEarlierSets) {
   EXPECT_EQ(members("odd"), (std::vector<int>{1, 3, 5, 7}));
   EXPECT_EQ(members("both"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
   // A sequence belongs to one group: the last set naming it wins; the outgroups are theirs.
-  EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(2)->seqId), proj.GroupKeyByName("both"));
-  EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(7)->seqId), kOutgroupKey);
-  EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(8)->seqId), kOutgroupKey);
+  EXPECT_EQ(proj2.GroupOfSeq(ds2, ds2.SeqAt(2)->seqId), proj2.GroupKeyByName("both"));
+  EXPECT_EQ(proj2.GroupOfSeq(ds2, ds2.SeqAt(7)->seqId), kOutgroupKey);
+  EXPECT_EQ(proj2.GroupOfSeq(ds2, ds2.SeqAt(8)->seqId), kOutgroupKey);
   ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("TAXSET both: 1 item(s) name no taxon: P1-02"),
-            std::string::npos)
+  EXPECT_TRUE(Contains(svc.messages.errors[0], "TAXSET both: 1 item(s) name no taxon: P1-02"))
       << svc.messages.errors[0];
 }
 
-TEST(NexusText, BlocksCodonRunsAndSetsLineByLine) {
+TEST(NexusText, BlocksCodonRunsSetsAndQuotedNamesLineByLine) {
   RecordingServices svc;
   TDataProj proj(svc);
   proj.NewDataset();
@@ -190,24 +187,19 @@ TEST(NexusText, BlocksCodonRunsAndSetsLineByLine) {
   const std::string text = NexusText(proj, 0);
   EXPECT_TRUE(text.ends_with("BEGIN SETS;\r\n   TaxSet Outgroups =;\r\n   TaxSet pop = 2;\r\nEND;"))
       << text;
-}
-
-// NEXUS punctuation ends an unquoted word; '?' is a letter only when MISSING says so.
-TEST(NexusText, NamesThatAreNotPlainWordsAreQuotedAndQuestionMarksDeclared) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  proj.NewDataset();
-  Fill(*proj.CurrentDataset(),
+  // NEXUS punctuation ends an unquoted word; '?' is a letter only when MISSING says so.
+  TDataProj proj2(svc);
+  proj2.NewDataset();
+  Fill(*proj2.CurrentDataset(),
        {{"pop1/ind-2", "AC?T"}, {"it's", "ACGT"}, {"Homo_sapiens", "ACGT"}});
-  const std::string text = NexusText(proj, 0);
-  EXPECT_NE(text.find("TAXLABELS\r\n'pop1/ind-2'\r\n'it''s'\r\nHomo_sapiens\r\n;"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("FORMAT DATATYPE=DNA  MISSING=? GAP=-;"), std::string::npos);
+  const std::string text2 = NexusText(proj2, 0);
+  EXPECT_TRUE(Contains(text2, "TAXLABELS\r\n'pop1/ind-2'\r\n'it''s'\r\nHomo_sapiens\r\n;"))
+      << text2;
+  EXPECT_TRUE(Contains(text2, "FORMAT DATATYPE=DNA  MISSING=? GAP=-;"));
   // Read back by the reader, the names and letters are the same.
   TDataProj back(svc);
   ReadContext ctx(svc, "x.nex");
-  ASSERT_TRUE(OpenNexus(MemorySource(text), ctx, back));
+  ASSERT_TRUE(OpenNexus(MemorySource(text2), ctx, back));
   EXPECT_EQ(RowsOf(*back.DatasetAt(0)),
             (Rows{{"pop1/ind-2", "AC?T"}, {"it's", "ACGT"}, {"Homo_sapiens", "ACGT"}}));
 }

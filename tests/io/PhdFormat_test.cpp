@@ -28,16 +28,6 @@ TEST(OpenPhdRecords, EveryRecordOfTheSampleIsReadAndNamedAfterItsTrace) {
   EXPECT_TRUE(svc.messages.errors.empty());
 }
 
-// A file of one record keeps the file's name; '#' comment lines around records are skipped.
-TEST(ReadPhdRecords, OneRecordIsNamedAfterTheFile) {
-  RecordingServices svc;
-  const auto records = ReadPhdRecords(
-      "# phred\nBEGIN_SEQUENCE r1\nBEGIN_DNA\nc 20 5\nEND_DNA\nEND_SEQUENCE\n", "d/r1.phd.1", svc);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0]->seqName, "r1.phd.1");
-  EXPECT_EQ(records[0]->letters, "c");
-}
-
 TEST(ReadPhdRecords, BaseLinesGiveLetterQualityAndPeakAndTheNamedTraceGivesChannels) {
   RecordingServices svc;
   QTemporaryDir dir;
@@ -56,14 +46,17 @@ TEST(ReadPhdRecords, BaseLinesGiveLetterQualityAndPeakAndTheNamedTraceGivesChann
   EXPECT_TRUE(seq->showTrace);
   EXPECT_TRUE(ReadPhdRecords("no dna here\n", "x.phd", svc).empty());
   EXPECT_EQ(svc.messages.notices.back(), "x.phd\r\nholds no base calls (no BEGIN_DNA section)");
-}
-
-TEST(ParseQualityText, TakesTheFirstRecordSplitAtBlanksAndLineEnds) {
-  TSeq seq;
-  EXPECT_FALSE(ParseQualityText("12 13\n", seq));
-  ASSERT_TRUE(ParseQualityText(">r1 5\r\n10 20*\r\n30\tq 40\n>r2\n99\n", seq));
-  EXPECT_EQ(seq.quality, (std::vector<std::uint8_t>{10, 20, 30, 40}));
-  EXPECT_DOUBLE_EQ(seq.meanQuality, 25.0);
+  // A file of one record keeps the file's name; '#' comment lines around records are skipped.
+  records = ReadPhdRecords("# phred\nBEGIN_SEQUENCE r1\nBEGIN_DNA\nc 20 5\nEND_DNA\nEND_SEQUENCE\n",
+                           "d/r1.phd.1", svc);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->seqName, "r1.phd.1");
+  EXPECT_EQ(records[0]->letters, "c");
+  TSeq q;
+  EXPECT_FALSE(ParseQualityText("12 13\n", q));
+  ASSERT_TRUE(ParseQualityText(">r1 5\r\n10 20*\r\n30\tq 40\n>r2\n99\n", q));
+  EXPECT_EQ(q.quality, (std::vector<std::uint8_t>{10, 20, 30, 40}));
+  EXPECT_DOUBLE_EQ(q.meanQuality, 25.0);
 }
 
 // The base caller once ran in the trace's folder and left its .qual, .seq and .phd.1 files
@@ -118,5 +111,5 @@ TEST(RunPhred, ThePhredInTheProgramFolderComesFirstAndNoneIsAClearMessage) {
   EXPECT_EQ(RunPhred(trace, none, calls), -1);
   qputenv("PATH", path);
   ASSERT_EQ(none.messages.errors.size(), 1u);
-  EXPECT_NE(none.messages.errors[0].find("No base caller found"), std::string::npos);
+  EXPECT_TRUE(Contains(none.messages.errors[0], "No base caller found"));
 }

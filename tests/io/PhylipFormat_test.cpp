@@ -98,11 +98,8 @@ TEST(OpenPhylipDataSets, EachCountLineStartsADatasetOfItsOwn) {
   // One data set keeps the file's name.
   EXPECT_EQ(ReadPhylipDataSets("1 2\na AC\n", svc),
             (std::vector<std::pair<std::string, Rows>>{{"x.phy", {{"a", "AC"}}}}));
-}
-
-// Files of PHYLIP's own programs: the example "infile" with names glued to their letters, and
-// seqboot's replicates, several data sets in one file (letters as they stand in the files).
-TEST(OpenPhylipDataSets, PhylipsOwnFilesReadWholeOrCutShort) {
+  // Files of PHYLIP's own programs: the example "infile" with names glued to their letters, and
+  // seqboot's replicates, several data sets in one file (letters as they stand in the files).
   struct Case {
     const char* file;
     std::size_t dropLines;  // taken off the end: a file cut short
@@ -175,23 +172,21 @@ TEST(PhylipText, NamesInATenCharacterFieldMadeUniqueAfterCuttingAndSavedWithoutA
           "sample_0002 -> sample_0~1",
           "Warning: sequences are of different lengths!\r\nSequence length at the top of the "
           "file will show maximal length.\r\nShorter sequences end in '-' up to that length."}));
-}
-
-TEST(PhylipLinesText, NamesPaddedToTenOrCutToNinePlusLastAndSavedAfterAsking) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  Fill(ds, {{"abc", "ACGT"}, {"ABCDEFGHIJKL", "AC"}, {"two words", "GG"}});
-  ds.SeqAt(2)->columnShift = 1;
-  EXPECT_EQ(PhylipLinesText(ds, true),
+  // The lines layout pads names to ten or cuts them to nine plus the last, and asks when saved.
+  svc.messages.notices.clear();
+  TDataSeq lines(svc);
+  Fill(lines, {{"abc", "ACGT"}, {"ABCDEFGHIJKL", "AC"}, {"two words", "GG"}});
+  lines.SeqAt(2)->columnShift = 1;
+  EXPECT_EQ(PhylipLinesText(lines, true),
             "3 4\r\nabc       \r\nACGT\r\n\r\nABCDEFGHIL\r\n-AC\r\n\r\ntwo_words \r\nGG\r\n\r\n");
-  EXPECT_EQ(PhylipLinesText(ds, false).substr(25, 14), "ABCDEFGHIJKL\r\n");
+  EXPECT_EQ(PhylipLinesText(lines, false).substr(25, 14), "ABCDEFGHIJKL\r\n");
 
   // Saved, it asks about truncation and warns about unequal lengths.
   TDataSeq ab(svc);
   Fill(ab, {{"a", "ACGT"}, {"b", "AC"}});
   svc.messages.answers = {true};
-  const std::string path = std::string(NODRIX_BINARY_DIR) + "/phylip_lines_save_test.phy";
-  EXPECT_TRUE(SavePhylipLines(path, ab, svc));
+  const std::string linesPath = std::string(NODRIX_BINARY_DIR) + "/phylip_lines_save_test.phy";
+  EXPECT_TRUE(SavePhylipLines(linesPath, ab, svc));
   EXPECT_EQ(svc.messages.questions, Lines("Truncate sequence names to 10 symbols?"));
   EXPECT_EQ(svc.messages.notices,
             (std::vector<std::string>{"Warning: sequences are of different lengths!\r\nSequence "

@@ -5,6 +5,7 @@
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
+#include "io/IoDesk.h"
 #include "io/PopGenFormats.h"
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
@@ -30,25 +31,23 @@ std::vector<std::vector<std::string>> MsRows(const std::string& text, int n) {
 }  // namespace
 
 TEST(OpenMsOutput, ScrmRunsReadBackAsTheirRowsWithGroupsAndIndividualsFromI) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  Desk d;
   const std::string path = kData + "/ms/scrm_I2.ms";
-  EXPECT_EQ(DetectFormat(path, svc.messages), kCodeMsOutput);
-  OpenWindow window(proj);
-  ASSERT_TRUE(DispatchFile(path, kCodeMsOutput, {}, &window, svc).handled);
-  ASSERT_EQ(proj.DatasetCount(), 2);
+  EXPECT_EQ(DetectFormat(path, d.svc.messages), kCodeMsOutput);
+  ASSERT_TRUE(DispatchFile(path, kCodeMsOutput, {}, &d.window, d.svc).handled);
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
   // -I 2 3 2: Group_1 with three individuals, Group_2 with two.
-  ASSERT_EQ(proj.GroupCount(), 3);  // the outgroup group first
-  EXPECT_EQ(proj.GroupName(1), "Group_1");
-  ASSERT_EQ(proj.IndividCount(), 5);
-  EXPECT_EQ(proj.IndividName(4), "Individ_5");
-  EXPECT_EQ(proj.GroupKeyOfIndivid(2), proj.GroupKeyAt(1));
-  EXPECT_EQ(proj.GroupKeyOfIndivid(3), proj.GroupKeyAt(2));
+  ASSERT_EQ(d.proj.GroupCount(), 3);  // the outgroup group first
+  EXPECT_EQ(d.proj.GroupName(1), "Group_1");
+  ASSERT_EQ(d.proj.IndividCount(), 5);
+  EXPECT_EQ(d.proj.IndividName(4), "Individ_5");
+  EXPECT_EQ(d.proj.GroupKeyOfIndivid(2), d.proj.GroupKeyAt(1));
+  EXPECT_EQ(d.proj.GroupKeyOfIndivid(3), d.proj.GroupKeyAt(2));
 
   const auto rows = MsRows(TestFolder::Read(path), 5);
   ASSERT_EQ(rows.size(), 2u);
   for (int r = 0; r < 2; ++r) {
-    const TDataSeq& ds = *proj.DatasetAt(r);
+    const TDataSeq& ds = *d.proj.DatasetAt(r);
     EXPECT_EQ(ds.dsName, "Run_" + std::to_string(r + 1));
     ASSERT_EQ(ds.Count(), 5);
     for (int k = 1; k <= 5; ++k) {
@@ -58,84 +57,42 @@ TEST(OpenMsOutput, ScrmRunsReadBackAsTheirRowsWithGroupsAndIndividualsFromI) {
     }
   }
   // positions: 0.109477 ... 0.999908 on 10000 columns.
-  EXPECT_EQ(proj.DatasetAt(0)->SeqAt(1)->polySitePos.front(), 1095);
-  EXPECT_EQ(proj.DatasetAt(0)->SeqAt(1)->polySitePos.back(), 9999);
+  EXPECT_EQ(d.proj.DatasetAt(0)->SeqAt(1)->polySitePos.front(), 1095);
+  EXPECT_EQ(d.proj.DatasetAt(0)->SeqAt(1)->polySitePos.back(), 9999);
 }
 
 TEST(OpenMsOutput, SitesRoundAndRunsWithoutSitesKeepTheNextRunIntact) {
-  RecordingServices svc;
+  Desk d;
   TestFolder dir("msread");
   const std::string path = dir.Write(
       "a.ms",
       "ms 2 3 -t 1\n1 2 3\n\n//\nsegsites: 0\n\n//\nsegsites: 2\npositions: 0.12345 0\n01\n10\n"
       "\n//\nsegsites: 1\npositions: 3.6\n1\n0\n");
-  TDataProj proj(svc);
   // Someone is there already: the haplotypes must name the individuals made for them.
   TIndivid before;
   before.indName = "Present";
-  const int presentKey = proj.AddIndivid(before);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenMsOutput(path, window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 3);
-  EXPECT_EQ(proj.DatasetAt(0)->Count(), 2);
-  EXPECT_TRUE(proj.DatasetAt(0)->SeqAt(1)->letters.empty());
-  const TDataSeq& run2 = *proj.DatasetAt(1);
+  const int presentKey = d.proj.AddIndivid(before);
+  ASSERT_TRUE(OpenMsOutput(path, d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 3);
+  EXPECT_EQ(d.proj.DatasetAt(0)->Count(), 2);
+  EXPECT_TRUE(d.proj.DatasetAt(0)->SeqAt(1)->letters.empty());
+  const TDataSeq& run2 = *d.proj.DatasetAt(1);
   EXPECT_EQ(run2.SeqAt(2)->letters, "10");
   EXPECT_EQ(run2.SeqAt(1)->polySitePos, (std::vector<std::int32_t>{1235, 1}));
-  EXPECT_EQ(proj.DatasetAt(2)->SeqAt(1)->polySitePos, (std::vector<std::int32_t>{4}));
-  ASSERT_EQ(proj.IndividCount(), 3);
-  EXPECT_EQ(proj.GroupCount(), 1);
+  EXPECT_EQ(d.proj.DatasetAt(2)->SeqAt(1)->polySitePos, (std::vector<std::int32_t>{4}));
+  ASSERT_EQ(d.proj.IndividCount(), 3);
+  EXPECT_EQ(d.proj.GroupCount(), 1);
   EXPECT_NE(run2.SeqAt(1)->individId, presentKey);
-  EXPECT_EQ(run2.SeqAt(1)->individId, proj.Individs()[1].indKey);
-  EXPECT_EQ(run2.SeqAt(2)->individId, proj.Individs()[2].indKey);
+  EXPECT_EQ(run2.SeqAt(1)->individId, d.proj.Individs()[1].indKey);
+  EXPECT_EQ(run2.SeqAt(2)->individId, d.proj.Individs()[2].indKey);
 
   // scrm's own "segsites: 0" runs.
-  TDataProj other(svc);
+  TDataProj other(d.svc);
   OpenWindow w2(other);
-  ASSERT_TRUE(OpenMsOutput(kData + "/ms/scrm_seg0.ms", w2, svc));
+  ASSERT_TRUE(OpenMsOutput(kData + "/ms/scrm_seg0.ms", w2, d.svc));
   EXPECT_EQ(other.DatasetCount(), 2);
-}
-
-TEST(OpenFastPhaseOutput, PhasesTheDatasetOfTheSameNameOrAddsANewOne) {
-  RecordingServices svc;
-  TestFolder dir("fpread");
-  dir.Write("loc.inp", "2\n3\nP 2 4 5\nSSS\n");
-  const std::string out =
-      dir.Write("loc.out",
-                "header\nBEGIN GENOTYPES\n# ind1\nA T G\nC T A\n# ind2\nA A G\nA A T\n"
-                "# ind3\nA C G\nT C G\nEND GENOTYPES\n");
-  TDataProj proj(svc);
-  proj.NewDataset();
-  proj.RenameDataset(0, "loc");
-  TDataSeq& ds = *proj.CurrentDataset();
-  for (const char* s : {"xCxAA", "xAxAG", "xAxAT", "xAxAG"}) {
-    auto seq = std::make_unique<TSeq>("s", s);
-    (void)ds.AddSeq(seq, true);
-  }
-  OpenWindow window(proj);
-  ASSERT_TRUE(DispatchFile(out, kCodeFastPhase, {}, &window, svc).handled);
-  // ind1: column 2 and 5 swapped to put A and G on the first row; ind2 at column 5 likewise;
-  // ind3 has no rows 5 and 6 and is left out.
-  EXPECT_EQ(ds.SeqAt(1)->letters, "xAxAG");
-  EXPECT_EQ(ds.SeqAt(2)->letters, "xCxAA");
-  EXPECT_EQ(ds.SeqAt(3)->letters, "xAxAG");
-  EXPECT_EQ(ds.SeqAt(4)->letters, "xAxAT");
-  EXPECT_EQ(proj.DatasetCount(), 1);
-
-  TDataProj fresh(svc);
-  OpenWindow w2(fresh);
-  ASSERT_TRUE(OpenFastPhaseOutput(out, dir.File("loc.inp"), w2, svc));
-  const TDataSeq& made = *fresh.DatasetAt(0);
-  ASSERT_EQ(made.Count(), 6);
-  EXPECT_EQ(made.dsName, "loc");
-  EXPECT_EQ(made.NameAt(2), "ind1~1");
-  EXPECT_EQ(made.SeqAt(2)->letters, "CTA");
-  EXPECT_EQ(made.SeqAt(2)->polySitePos, (std::vector<std::int32_t>{2, 4, 5}));
-}
-
-// The command line's counts are claims: rows, individuals, sites and replicates come from the
-// lines the file holds, and a file shorter than its claims is cut short.
-TEST(OpenMsOutput, CountsOfTheCommandLineAreNeverTakenOnTrust) {
+  // The command line's counts are claims: rows, individuals, sites and replicates come from the
+  // lines the file holds, and a file shorter than its claims is cut short.
   struct Case {
     const char* text;
     int datasets, individs;
@@ -164,4 +121,39 @@ TEST(OpenMsOutput, CountsOfTheCommandLineAreNeverTakenOnTrust) {
       EXPECT_FALSE(svc.messages.errors.empty());
     }
   }
+}
+
+TEST(OpenFastPhaseOutput, PhasesTheDatasetOfTheSameNameOrAddsANewOne) {
+  Desk d;
+  TestFolder dir("fpread");
+  dir.Write("loc.inp", "2\n3\nP 2 4 5\nSSS\n");
+  const std::string out =
+      dir.Write("loc.out",
+                "header\nBEGIN GENOTYPES\n# ind1\nA T G\nC T A\n# ind2\nA A G\nA A T\n"
+                "# ind3\nA C G\nT C G\nEND GENOTYPES\n");
+  d.proj.NewDataset();
+  d.proj.RenameDataset(0, "loc");
+  TDataSeq& ds = *d.proj.CurrentDataset();
+  for (const char* s : {"xCxAA", "xAxAG", "xAxAT", "xAxAG"}) {
+    auto seq = std::make_unique<TSeq>("s", s);
+    (void)ds.AddSeq(seq, true);
+  }
+  ASSERT_TRUE(DispatchFile(out, kCodeFastPhase, {}, &d.window, d.svc).handled);
+  // ind1: column 2 and 5 swapped to put A and G on the first row; ind2 at column 5 likewise;
+  // ind3 has no rows 5 and 6 and is left out.
+  EXPECT_EQ(ds.SeqAt(1)->letters, "xAxAG");
+  EXPECT_EQ(ds.SeqAt(2)->letters, "xCxAA");
+  EXPECT_EQ(ds.SeqAt(3)->letters, "xAxAG");
+  EXPECT_EQ(ds.SeqAt(4)->letters, "xAxAT");
+  EXPECT_EQ(d.proj.DatasetCount(), 1);
+
+  TDataProj fresh(d.svc);
+  OpenWindow w2(fresh);
+  ASSERT_TRUE(OpenFastPhaseOutput(out, dir.File("loc.inp"), w2, d.svc));
+  const TDataSeq& made = *fresh.DatasetAt(0);
+  ASSERT_EQ(made.Count(), 6);
+  EXPECT_EQ(made.dsName, "loc");
+  EXPECT_EQ(made.NameAt(2), "ind1~1");
+  EXPECT_EQ(made.SeqAt(2)->letters, "CTA");
+  EXPECT_EQ(made.SeqAt(2)->polySitePos, (std::vector<std::int32_t>{2, 4, 5}));
 }

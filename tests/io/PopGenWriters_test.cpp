@@ -124,8 +124,8 @@ TEST(PopGenWriters, ProjectExportsMatchTheirGoldenFiles) {
   ExpectGolden(st.files[1].text, "small_structure.spj");
   // "extraparams" lies beside the data file and the notice names it so.
   EXPECT_EQ(st.files[2].path, "/x/extraparams");
-  EXPECT_NE(st.notice.find("3)extraparams with extra parameters."), std::string::npos);
-  EXPECT_NE(st.notice.find("structure.exe -m small.spj -e extraparams"), std::string::npos);
+  EXPECT_TRUE(Contains(st.notice, "3)extraparams with extra parameters."));
+  EXPECT_TRUE(Contains(st.notice, "structure.exe -m small.spj -e extraparams"));
 }
 
 namespace {
@@ -198,29 +198,26 @@ TEST(PopGenWriters, HkaCarriesTajimasDOfEachGroup) {
           {"a1:AAAA:A", "a2:AAAT:A", "a3:ACAA:A", "a4:ACAT:A", "b1:AAAA:B", "b2:AAAA:B"});
   const auto files = HkaFiles("/d/t.hka", proj, {true, false}, svc, 1);
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_NE(files[0].text.find("\r\nL 1 4 4 4 4 2 2 0 1.0000 1.8931 Err\r\n"), std::string::npos)
+  EXPECT_TRUE(Contains(files[0].text, "\r\nL 1 4 4 4 4 2 2 0 1.0000 1.8931 Err\r\n"))
       << files[0].text;
-}
-
-TEST(PopGenWriters, WithoutGroupsOutgroupsMakeThePairAndImCutsLongNames) {
-  RecordingServices svc;
-  TDataProj proj(svc);
+  // Without groups the outgroups make the pair; IM cuts long names.
+  TDataProj ungrouped(svc);
   std::vector<std::string> rows;
   for (int r = 1; r <= 11; ++r) rows.push_back("i" + std::to_string(r) + ":ACGTA:-");
   rows.push_back("abcdefghijkl:ACGTT:O");
-  AddRows(proj, "L", rows);
-  const auto hka = HkaFiles("/d/p.hka", proj, {}, svc, 1);
+  AddRows(ungrouped, "L", rows);
+  const auto hka = HkaFiles("/d/p.hka", ungrouped, {}, svc, 1);
   ASSERT_EQ(hka.size(), 1u);
-  EXPECT_NE(hka[0].text.find("\r\nAllButOgrp Outgrp\r\n"), std::string::npos);
-  const auto im = ImFiles("/d/p.im", proj, svc, 1);
+  EXPECT_TRUE(Contains(hka[0].text, "\r\nAllButOgrp Outgrp\r\n"));
+  const auto im = ImFiles("/d/p.im", ungrouped, svc, 1);
   ASSERT_EQ(im.size(), 1u);
   EXPECT_EQ(im[0].path, "/d/p.im");
-  EXPECT_NE(im[0].text.find("\r\nAllButOgrp Outgrp\r\n1\r\nL 11 1 5 I 1 "), std::string::npos);
-  EXPECT_NE(im[0].text.find("\r\ni1        ACGTA\r\n"), std::string::npos);
-  EXPECT_NE(im[0].text.find("\r\nabcdefg~12ACGTT\r\n"), std::string::npos);
+  EXPECT_TRUE(Contains(im[0].text, "\r\nAllButOgrp Outgrp\r\n1\r\nL 11 1 5 I 1 "));
+  EXPECT_TRUE(Contains(im[0].text, "\r\ni1        ACGTA\r\n"));
+  EXPECT_TRUE(Contains(im[0].text, "\r\nabcdefg~12ACGTT\r\n"));
 }
 
-TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParents) {
+TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
   RecordingServices svc;
   TDataProj proj(svc);
   proj.projName = "P";
@@ -231,31 +228,26 @@ TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParents) {
   ASSERT_TRUE(proj.SetGroupParent("A", "North"));
   ASSERT_TRUE(proj.SetGroupParent("B", "North"));
   const std::string arp = ArlequinText(proj, 0);
-  EXPECT_NE(arp.find("     NbSamples=3\r\n"), std::string::npos);
-  EXPECT_NE(
-      arp.find("     [[Structure]]\r\n     StructureName=\"Population_grouping_in_project_P\"\r\n"
+  EXPECT_TRUE(Contains(arp, "     NbSamples=3\r\n"));
+  EXPECT_TRUE(
+      Contains(arp,
+               "     [[Structure]]\r\n     StructureName=\"Population_grouping_in_project_P\"\r\n"
                "     NbGroups=2\r\n     Group={\r\n\t\t\t\"A\"\r\n\t\t\t\"B\"\r\n     }\r\n"
-               "     Group={\r\n\t\t\t\"C\"\r\n     }\r\n"),
-      std::string::npos)
+               "     Group={\r\n\t\t\t\"C\"\r\n     }\r\n"))
       << arp;
-}
-
-TEST(PopGenWriters, ArlequinWithoutGroupsAndRefusals) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  AddRows(proj, "L", {"a:ACGT:-", "b:ACGA:-", "c:ACGA:-"});
-  const std::string arp = ArlequinText(proj, 0);
-  EXPECT_NE(arp.find("     NbSamples=1\r\n"), std::string::npos);
-  EXPECT_NE(arp.find("     SampleName=\"All_seq_in_L\"\r\n     SampleSize= 3\r\n"),
-            std::string::npos);
-  EXPECT_EQ(arp.find("[[Mantel]]"), std::string::npos);
-  EXPECT_TRUE(ArlequinText(proj, 1).empty());
+  TDataProj none(svc);
+  AddRows(none, "L", {"a:ACGT:-", "b:ACGA:-", "c:ACGA:-"});
+  const std::string one = ArlequinText(none, 0);
+  EXPECT_TRUE(Contains(one, "     NbSamples=1\r\n"));
+  EXPECT_TRUE(Contains(one, "     SampleName=\"All_seq_in_L\"\r\n     SampleSize= 3\r\n"));
+  EXPECT_FALSE(Contains(one, "[[Mantel]]"));
+  EXPECT_TRUE(ArlequinText(none, 1).empty());
   // Three ingroup rows cannot be read as pairs of haplotypes.
   std::string refusal;
-  EXPECT_TRUE(FastPhaseInputText(*proj.DatasetAt(0), refusal).empty());
-  EXPECT_NE(refusal.find("odd number of ingroup sequences (3)"), std::string::npos);
+  EXPECT_TRUE(FastPhaseInputText(*none.DatasetAt(0), refusal).empty());
+  EXPECT_TRUE(Contains(refusal, "odd number of ingroup sequences (3)"));
   // BayeScan without groups: the header and the notice only.
-  EXPECT_EQ(BayeScanText(proj, svc), "[loci]=1\r\n\r\n[populations]=0\r\n\r\n");
+  EXPECT_EQ(BayeScanText(none, svc), "[loci]=1\r\n\r\n[populations]=0\r\n\r\n");
   EXPECT_EQ(svc.messages.notices.back(),
             "Populations [groupings] have to be assigned to output data for BayeScan");
 }

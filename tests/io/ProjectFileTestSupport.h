@@ -94,20 +94,17 @@ inline void FillRichProject(TDataProj& p) {
   t->plusStrand = false;
   t->unnamedFlag = true;
   t->enabled = false;
-  for (int kind = 0; kind < kRegionKindCount; ++kind) {
-    TRegion r;
-    r.regType = static_cast<std::uint8_t>(kind);
-    r.regStart = 1 + kind % 8;
-    r.regEnd = 8;
-    r.regReverse = kind % 2 == 1;
-    r.regName = kind % 3 == 0 ? "" : "region" + std::to_string(kind);
-    r.regComment = kind % 4 == 0 ? "[tag" + std::to_string(kind) + "]" : "";
-    r.codonPos = kind % 4;
-    r.regId = 100 + kind;
-    r.prevId = kind > 0 ? 99 + kind : -1;
-    r.nextId = kind + 1 < kRegionKindCount ? 101 + kind : -1;
-    t->regions.push_back(r);
-  }
+  for (int kind = 0; kind < kRegionKindCount; ++kind)
+    t->regions.push_back({.regStart = 1 + kind % 8,
+                          .regEnd = 8,
+                          .regType = static_cast<std::uint8_t>(kind),
+                          .regReverse = kind % 2 == 1,
+                          .regName = kind % 3 == 0 ? "" : "region" + std::to_string(kind),
+                          .regComment = kind % 4 == 0 ? "[tag" + std::to_string(kind) + "]" : "",
+                          .codonPos = kind % 4,
+                          .regId = 100 + kind,
+                          .prevId = kind > 0 ? 99 + kind : -1,
+                          .nextId = kind + 1 < kRegionKindCount ? 101 + kind : -1});
   AddRow(ds1, std::move(t));
   auto snp = std::make_unique<TSeq>("snp1", "ACGTA");
   snp->seqType = kSeqSnp;
@@ -153,21 +150,16 @@ inline void ExpectSameSeq(const TSeq& a, const TSeq& b) {
   EXPECT_EQ(a.letters, b.letters);
   EXPECT_EQ(a.seqName, b.seqName);
   EXPECT_EQ(a.seqType, b.seqType);
-  EXPECT_EQ(a.dbSeqId, b.dbSeqId);
-  EXPECT_EQ(a.groupNum, b.groupNum);
-  EXPECT_EQ(a.individId, b.individId);
+  EXPECT_EQ(a.sourceFormat, b.sourceFormat);
+  EXPECT_EQ(a.traceScale, b.traceScale);
+  for (auto f :
+       {&TSeq::dbSeqId, &TSeq::groupNum, &TSeq::individId, &TSeq::ploidy, &TSeq::poorQualityLeft,
+        &TSeq::poorQualityRight, &TSeq::columnShift, &TSeq::assemblyPos, &TSeq::lettersLength})
+    EXPECT_EQ(a.*f, b.*f);
   for (auto f :
        {&TSeq::organism, &TSeq::locusName, &TSeq::cytoLocation, &TSeq::definition, &TSeq::accession,
         &TSeq::dbLinks, &TSeq::seqComment, &TSeq::sourceFile, &TSeq::traceFile})
     EXPECT_EQ(a.*f, b.*f);
-  EXPECT_EQ(a.sourceFormat, b.sourceFormat);
-  EXPECT_EQ(a.ploidy, b.ploidy);
-  EXPECT_EQ(a.poorQualityLeft, b.poorQualityLeft);
-  EXPECT_EQ(a.poorQualityRight, b.poorQualityRight);
-  EXPECT_EQ(a.columnShift, b.columnShift);
-  EXPECT_EQ(a.assemblyPos, b.assemblyPos);
-  EXPECT_EQ(a.traceScale, b.traceScale);
-  EXPECT_EQ(a.lettersLength, b.lettersLength);
   for (auto f : {&TSeq::hasTrace, &TSeq::showRegions, &TSeq::showTrace, &TSeq::unnamedFlag,
                  &TSeq::reversed, &TSeq::plusStrand, &TSeq::enabled, &TSeq::selected})
     EXPECT_EQ(a.*f, b.*f);
@@ -178,10 +170,7 @@ inline void ExpectSameSeq(const TSeq& a, const TSeq& b) {
     ra.regMark = rb.regMark = 0;
     EXPECT_EQ(ra, rb);
   }
-  EXPECT_EQ(a.traceA, b.traceA);
-  EXPECT_EQ(a.traceC, b.traceC);
-  EXPECT_EQ(a.traceG, b.traceG);
-  EXPECT_EQ(a.traceT, b.traceT);
+  for (auto f : {&TSeq::traceA, &TSeq::traceC, &TSeq::traceG, &TSeq::traceT}) EXPECT_EQ(a.*f, b.*f);
   EXPECT_EQ(a.peakPos, b.peakPos);
   EXPECT_EQ(a.polySitePos, b.polySitePos);
   EXPECT_EQ(a.quality, b.quality);

@@ -5,6 +5,7 @@
 #include "io/ByteCursor.h"
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
+#include "io/IoCases.h"
 #include "io/ProjectFileParts.h"
 #include "io/ProjectFileTestSupport.h"
 #include "io/SaveCommand.h"
@@ -97,9 +98,7 @@ TEST(ProjectFileWriter, FieldsHaveTheirDocumentedBytes) {
   const std::string bytes = FileOf(p);
   // PROJNAME + 2 dataset entries + DSWINPAR; the entry of the empty dataset stays 0, last.
   EXPECT_EQ(U32At(bytes, 16) & 0xFFFF, 4u);
-  EXPECT_NE(U32At(bytes, 18), 0u);
-  EXPECT_NE(U32At(bytes, 22), 0u);
-  EXPECT_NE(U32At(bytes, 26), 0u);
+  for (const std::size_t at : {18, 22, 26}) EXPECT_NE(U32At(bytes, at), 0u) << at;
   EXPECT_EQ(U32At(bytes, 30), 0u);
   EXPECT_EQ(bytes.substr(U32At(bytes, 22) + 4, 12), std::string("DATA_SEQ   \0", 12));
   EXPECT_EQ(U32At(bytes, U32At(bytes, 26)), 156u);
@@ -143,7 +142,7 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
   EXPECT_FALSE(WriteProject(path, p, GridFileSettings{}));
   EXPECT_EQ(TestFolder::Read(path), "the user's previous file");
   ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("attribute mass"), std::string::npos);
+  EXPECT_TRUE(Contains(svc.messages.errors[0], "attribute mass"));
 
   // A version 1 region field holds 16 bits: 70000 is refused, never cut to 4464.
   TDataSeq& ds = *p.DatasetAt(0);
@@ -154,8 +153,8 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
   s->regions.push_back(r);
   std::string bytes, error;
   EXPECT_FALSE(BuildDatasetFile(ds, bytes, error));
-  EXPECT_NE(error.find("70000"), std::string::npos);
-  EXPECT_NE(error.find("16-bit"), std::string::npos);
+  EXPECT_TRUE(Contains(error, "70000"));
+  EXPECT_TRUE(Contains(error, "16-bit"));
 
   EXPECT_FALSE(WriteProject(dir.filePath("no/such/folder/x.df").toStdString(), TDataProj(svc),
                             GridFileSettings{}));  // no datasets: nothing written, said so
@@ -163,7 +162,7 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
   one.NewDataset();
   EXPECT_FALSE(
       WriteProject(dir.filePath("no/such/folder/x.df").toStdString(), one, GridFileSettings{}));
-  EXPECT_NE(svc.messages.errors.back().find("I/O Error"), std::string::npos);
+  EXPECT_TRUE(Contains(svc.messages.errors.back(), "I/O Error"));
   ASSERT_TRUE(WriteProject(path, one, GridFileSettings{}));
   EXPECT_EQ(TestFolder::Read(path).substr(4, 8), "Nodrix_3");
 }
@@ -204,10 +203,7 @@ TEST(DatasetFile, VersionOnePadsACopyAndReadsBackRunLengthTraces) {
   ASSERT_EQ(r.Count(), 3);
   EXPECT_EQ(r.SeqAt(1)->letters, "---ACGT");
   EXPECT_EQ(r.SeqAt(1)->columnShift, 0);
-  ASSERT_EQ(r.SeqAt(1)->regions.size(), 1u);
-  EXPECT_EQ(r.SeqAt(1)->regions[0].regType, kRegExon);
-  EXPECT_EQ(r.SeqAt(1)->regions[0].regStart, 4);
-  EXPECT_EQ(r.SeqAt(1)->regions[0].regEnd, 5);
+  EXPECT_EQ(RegsOf(*r.SeqAt(1)), (std::vector<Reg>{{4, 5, kRegExon, 0, false}}));
   EXPECT_EQ(r.SeqAt(2)->traceG, ds.SeqAt(2)->traceG);
   EXPECT_EQ(r.SeqAt(2)->traceA, ds.SeqAt(2)->traceA);
   EXPECT_EQ(r.SeqAt(2)->peakPos, ds.SeqAt(2)->peakPos);
@@ -219,17 +215,13 @@ TEST(DatasetFile, VersionOnePadsACopyAndReadsBackRunLengthTraces) {
   bytes[11] = '2';
   // Version 2 region tables count from the region block, not from the record.
   const std::size_t record = U32At(bytes, 18), region = bytes.find("FREGIONS") - 4;
-  for (std::size_t i = 0; i < 1; ++i) {
-    const std::uint32_t rel = U32At(bytes, region + 18 + 4 * i) - (region - record);
-    std::string le;
-    ByteWriter(le).U32LE(rel);
-    bytes.replace(region + 18 + 4 * i, 4, le);
-  }
+  std::string le;
+  ByteWriter(le).U32LE(U32At(bytes, region + 18) - (region - record));
+  bytes.replace(region + 18, 4, le);
   TDataProj v2(svc);
   ASSERT_EQ(ReadProjectBytes(bytes, "d.df", v2, 0), 0);
-  ASSERT_EQ(v2.DatasetAt(0)->SeqAt(1)->regions.size(), 1u);
-  EXPECT_EQ(v2.DatasetAt(0)->SeqAt(1)->regions[0].regType, kRegNoncoding);
-  EXPECT_EQ(v2.DatasetAt(0)->SeqAt(1)->regions[0].regStart, 4);
+  EXPECT_EQ(RegsOf(*v2.DatasetAt(0)->SeqAt(1)),
+            (std::vector<Reg>{{4, 5, kRegNoncoding, 0, false}}));
 }
 
 TEST(ReadProject, NonEmptyWindowKeepsEachSequenceWithItsOwnIndividual) {
@@ -272,6 +264,13 @@ TEST(ReadProject, StoredPathsAndTracesStayAsSaved) {
   EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->sourceFile, Data("310.ab1"));
   EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->traceA, p.DatasetAt(0)->SeqAt(2)->traceA);
   EXPECT_EQ(back.DatasetAt(0)->SeqAt(2)->peakPos, p.DatasetAt(0)->SeqAt(2)->peakPos);
+  // Foreign files are refused with the notice.
+  TDataProj p2(svc);
+  EXPECT_EQ(ReadProjectBytes("short", "a.df", p2, 0), -1);
+  EXPECT_EQ(ReadProjectBytes(std::string(40, 'x'), "b.df", p2, 0), -1);
+  EXPECT_EQ(svc.messages.notices, (std::vector<std::string>{"a.df\r\nis not a Nodrix file",
+                                                            "b.df\r\nis not a Nodrix file"}));
+  EXPECT_EQ(p2.DatasetCount(), 0);
 }
 
 TEST(ReadProject, NameFiltersChooseDatasetsByTheWindowsNames) {
@@ -291,16 +290,6 @@ TEST(ReadProject, NameFiltersChooseDatasetsByTheWindowsNames) {
   ASSERT_EQ(ReadProjectBytes(bytes, "p.df", others, 2), 0);
   ASSERT_EQ(others.DatasetCount(), 2);
   EXPECT_EQ(others.DatasetAt(1)->dsName, "locusA");
-}
-
-TEST(ReadProject, ForeignFilesAreRefusedWithTheNotice) {
-  RecordingServices svc;
-  TDataProj p(svc);
-  EXPECT_EQ(ReadProjectBytes("short", "a.df", p, 0), -1);
-  EXPECT_EQ(ReadProjectBytes(std::string(40, 'x'), "b.df", p, 0), -1);
-  EXPECT_EQ(svc.messages.notices, (std::vector<std::string>{"a.df\r\nis not a Nodrix file",
-                                                            "b.df\r\nis not a Nodrix file"}));
-  EXPECT_EQ(p.DatasetCount(), 0);
 }
 
 TEST(ReadProject, AFileOfSeveralMegabytesReadsAsItsBytesDoAndAnAbsentOneIsNamed) {
@@ -349,7 +338,7 @@ TEST(ReadProject, TruncatedFilesKeepTheWholeRecordsAndSayWhatHappened) {
     ASSERT_EQ(ReadProjectBytes(std::string_view(bytes).substr(0, cut), "cut.df", back, 0), 0);
     EXPECT_LE(back.TotalSeqCount(), total);
     ASSERT_FALSE(svc.messages.errors.empty()) << cut;
-    EXPECT_NE(svc.messages.errors.back().find("cut.df: the file is damaged: "), std::string::npos);
+    EXPECT_TRUE(Contains(svc.messages.errors.back(), "cut.df: the file is damaged: "));
   }
   // Cut inside the last dataset: the first dataset is whole and kept.
   const std::size_t lastDataset = bytes.rfind("DATA_SEQ") - 4;
@@ -471,7 +460,7 @@ TEST(ProjectFileGeneticCode, SavedCodeComesBackAsTheCurrentCode) {
   saveWith(universal);
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(path, bytes, error));
-  EXPECT_EQ(bytes.find("GENCODE_"), std::string::npos);
+  EXPECT_FALSE(Contains(bytes, "GENCODE_"));
 
   RecordingServices mito;
   LoadNcbiCode(*NcbiCodeById(2), mito.genCode);

@@ -7,6 +7,7 @@
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
+#include "io/IoDesk.h"
 #include "io/IoTestFiles.h"
 #include "io/ReadFormats.h"
 #include "io/TextFormatSupport.h"
@@ -42,20 +43,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string ReverseComplement(const std::string& s) {
-  std::string out(s.rbegin(), s.rend());
-  for (char& c : out) c = ComplementLetter(c);
-  return out;
-}
-
-TDataSeq& AddReference(TDataProj& proj, const std::string& name, const std::string& letters) {
-  auto ds = proj.MakeDataset();
-  ds->dsName = name;
-  auto seq = std::make_unique<TSeq>(name, letters);
-  (void)ds->AddSeq(seq, false);
-  return *proj.DatasetAt(proj.AddDataset(ds, false));
-}
-
 int Map(const std::string& reads, TDataProj& proj, RecordingServices& svc) {
   ReadContext ctx(svc, "reads.txt");
   return MapReads(MemorySource(reads), ctx, proj);
@@ -63,7 +50,7 @@ int Map(const std::string& reads, TDataProj& proj, RecordingServices& svc) {
 
 }  // namespace
 
-TEST(OpenMaq, ReadsArePlacedOnTheDatasetOfTheirReference) {
+TEST(OpenMaqEland, ReadsArePlacedOnTheDatasetOfTheirReferenceAndTurnedByStrand) {
   RecordingServices svc;
   TDataProj proj(svc);
   AddReference(proj, "chr1", "GGGGACGTGG");
@@ -76,6 +63,24 @@ TEST(OpenMaq, ReadsArePlacedOnTheDatasetOfTheirReference) {
   EXPECT_EQ(OpenMaq(MemorySource(text), ctx, proj, false), 2);
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"chr1", "GGGGACGTGG"}, {"r1", "----ACGT"}}));
   EXPECT_EQ(RowsOf(*proj.DatasetByName("chr9")), (Rows{{"r2", "-TT"}}));
+  // Eland: passed reads are placed and turned by strand.
+  const std::string eland = ElandLine("10", "20", "ACGT", "ctg1", "3", "F", "Y") +
+                            ElandLine("11", "21", "AACC", "ctg1", "5", "R", "Y") +
+                            ElandLine("12", "22", "TTTT", "ctg1", "1", "F", "N") +
+                            ElandLine("13", "23", "GGGG", "ctg9", "1", "F", "Y") +
+                            ElandLine("14", "24", "CCCC", "", "", "", "Y");
+  for (const bool referencesOnly : {false, true}) {
+    SCOPED_TRACE(referencesOnly);
+    RecordingServices svc;
+    TDataProj proj(svc);
+    AddReference(proj, "ctg1", "TTACGTTT");
+    ReadContext ctx(svc, "x_export.txt");
+    EXPECT_EQ(OpenEland(MemorySource(eland), ctx, proj, referencesOnly), referencesOnly ? 2 : 3);
+    EXPECT_EQ(RowsOf(*proj.DatasetAt(0)),
+              (Rows{{"ctg1", "TTACGTTT"}, {"X:10_Y:20", "--ACGT"}, {"X:11_Y:21", "----GGTT"}}));
+    // The unplaced read leaves no empty dataset behind.
+    EXPECT_EQ(proj.DatasetCount(), referencesOnly ? 1 : 2);
+  }
 }
 
 TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
@@ -169,26 +174,6 @@ TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
         EXPECT_EQ(proj.DatasetAt(0)->Count(), 1);
       }
     }
-  }
-}
-
-TEST(OpenEland, PassedReadsArePlacedAndTurnedByStrand) {
-  const std::string text = ElandLine("10", "20", "ACGT", "ctg1", "3", "F", "Y") +
-                           ElandLine("11", "21", "AACC", "ctg1", "5", "R", "Y") +
-                           ElandLine("12", "22", "TTTT", "ctg1", "1", "F", "N") +
-                           ElandLine("13", "23", "GGGG", "ctg9", "1", "F", "Y") +
-                           ElandLine("14", "24", "CCCC", "", "", "", "Y");
-  for (const bool referencesOnly : {false, true}) {
-    SCOPED_TRACE(referencesOnly);
-    RecordingServices svc;
-    TDataProj proj(svc);
-    AddReference(proj, "ctg1", "TTACGTTT");
-    ReadContext ctx(svc, "x_export.txt");
-    EXPECT_EQ(OpenEland(MemorySource(text), ctx, proj, referencesOnly), referencesOnly ? 2 : 3);
-    EXPECT_EQ(RowsOf(*proj.DatasetAt(0)),
-              (Rows{{"ctg1", "TTACGTTT"}, {"X:10_Y:20", "--ACGT"}, {"X:11_Y:21", "----GGTT"}}));
-    // The unplaced read leaves no empty dataset behind.
-    EXPECT_EQ(proj.DatasetCount(), referencesOnly ? 1 : 2);
   }
 }
 
@@ -308,48 +293,45 @@ TEST(OpenDataFileReads, SamWithAReferenceFileKeepsToItsReferences) {
   const std::string sam = dir.Write("x.sam",
                                     "r1\t0\tchr1\t3\t60\t4M\t*\t0\t0\tACGT\t*\n"
                                     "r2\t0\tchr3\t1\t60\t2M\t*\t0\t0\tAC\t*\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
+  Desk d;
   OpenOptions options;
   options.askReference = true;
   options.chooseReferenceFile = [&] { return fasta; };
-  EXPECT_TRUE(DispatchFile(sam, kCodeSam, options, &window, svc).handled);
-  ASSERT_EQ(proj.DatasetCount(), 2);  // chr1 and chr2 from the FASTA file, no chr3
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"chr1 first", "GGACGTGG"}, {"r1", "--ACGT"}}));
+  EXPECT_TRUE(DispatchFile(sam, kCodeSam, options, &d.window, d.svc).handled);
+  ASSERT_EQ(d.proj.DatasetCount(), 2);  // chr1 and chr2 from the FASTA file, no chr3
+  EXPECT_EQ(RowsOf(*d.proj.DatasetAt(0)), (Rows{{"chr1 first", "GGACGTGG"}, {"r1", "--ACGT"}}));
   // Without a reference step the SAM file's own references become datasets.
-  TDataProj plain(svc);
+  TDataProj plain(d.svc);
   OpenWindow plainWindow(plain);
-  EXPECT_EQ(DispatchFile(sam, kCodeSam, {}, &plainWindow, svc).sequencesAdded, 2);
-  EXPECT_EQ(DispatchFile(dir.File("none.sam"), kCodeSam, {}, &plainWindow, svc).sequencesAdded, 0);
-  EXPECT_EQ(svc.messages.notices,
+  EXPECT_EQ(DispatchFile(sam, kCodeSam, {}, &plainWindow, d.svc).sequencesAdded, 2);
+  EXPECT_EQ(DispatchFile(dir.File("none.sam"), kCodeSam, {}, &plainWindow, d.svc).sequencesAdded,
+            0);
+  EXPECT_EQ(d.svc.messages.notices,
             std::vector<std::string>{"Can not open file \r\n" + dir.File("none.sam")});
 }
 
 TEST(OpenDataFileReads, MapperAndElandAskFirstAndTheMapperNeedsReferences) {
   TestFolder dir("mapdispatch");
   const std::string reads = dir.Write("reads.txt", "ACGTACGTACGTACGTACGT\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  window.caption = "w1";
-  EXPECT_TRUE(DispatchFile(reads, kCodeMapIllumina, {}, &window, svc).handled);
-  EXPECT_EQ(svc.messages.questions,
+  Desk d;
+  d.window.caption = "w1";
+  EXPECT_TRUE(DispatchFile(reads, kCodeMapIllumina, {}, &d.window, d.svc).handled);
+  EXPECT_EQ(d.svc.messages.questions,
             Lines("Open fasta file with reference sequence(s) to use for mapping Illumina reads?"));
-  EXPECT_EQ(svc.messages.notices, Lines("This input option requires reference sequence(s) to map "
-                                        "Illumina reads. Aborting..."));
-  AddReference(proj, "ref", RandomReference(3, 250) + "ACGTACGTACGTACGTACGT");
-  svc.messages.questions.clear();
-  svc.messages.answers = {true};
-  EXPECT_EQ(DispatchFile(reads, kCodeMapIllumina, {}, &window, svc).sequencesAdded, 1);
-  EXPECT_EQ(svc.messages.questions.back(),
+  EXPECT_EQ(d.svc.messages.notices, Lines("This input option requires reference sequence(s) to map "
+                                          "Illumina reads. Aborting..."));
+  AddReference(d.proj, "ref", RandomReference(3, 250) + "ACGTACGTACGTACGTACGT");
+  d.svc.messages.questions.clear();
+  d.svc.messages.answers = {true};
+  EXPECT_EQ(DispatchFile(reads, kCodeMapIllumina, {}, &d.window, d.svc).sequencesAdded, 1);
+  EXPECT_EQ(d.svc.messages.questions.back(),
             "Nodrix is about to start mapping Illumina reads to sequences in data window \r\n"
             "w1\r\nThis may take a long time. Proceed anyway?");
   const std::string eland = dir.Write("e.txt", ElandLine("1", "2", "ACGT", "ref", "1", "F", "Y"));
-  svc.messages.questions.clear();
-  svc.messages.answers = {true, false};  // limited to mapped reads; then No to proceeding
-  EXPECT_EQ(DispatchFile(eland, kCodeEland, {}, &window, svc).sequencesAdded, 0);
-  EXPECT_EQ(svc.messages.questions.back(),
+  d.svc.messages.questions.clear();
+  d.svc.messages.answers = {true, false};  // limited to mapped reads; then No to proceeding
+  EXPECT_EQ(DispatchFile(eland, kCodeEland, {}, &d.window, d.svc).sequencesAdded, 0);
+  EXPECT_EQ(d.svc.messages.questions.back(),
             "Nodrix is about to open Illumina reads Eland-mapped to sequences in data window "
             "\r\nw1\r\nThis may take a long time. Proceed anyway?");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IoCases.h"
+#include "io/IoTestFiles.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ TEST(RealFastaFiles, Gff3AnnotatesTheNamedSequence) {
   EXPECT_TRUE(ds.SeqAt(2)->regions.empty());
 }
 
-TEST(RealPhylipFiles, InterleavedSequentialAndStrictFilesReadAlike) {
+TEST(RealPhylipAndMegaFiles,
+     InterleavedSequentialAndStrictFilesReadAlikeAndMegaNamesAreTheFirstWord) {
   RecordingServices svc;
   const std::vector<Expected> proteins = {
       {"CYS1_DICDI", 384, "-----MKVILLFVLAVFTVFVSS", "CGVSNFVSTSII--"},
@@ -140,10 +142,6 @@ TEST(RealPhylipFiles, InterleavedSequentialAndStrictFilesReadAlike) {
                     "ACGTACGTACGTACGTACGT"}});
   EXPECT_EQ(WriteAndRead(dna, PhylipFn, OpenPhylip, svc), dna);
   EXPECT_EQ(MessageCount(svc), 0u) << svc.messages.errors.front();
-}
-
-TEST(RealMegaFiles, NamesAreTheFirstWordWhetherLettersFollowOrNot) {
-  RecordingServices svc;
   const std::vector<Expected> expected = {{"mouse", 36, "AATTTTTACCCCGGGGGGAGG", "ACCCCGGGGGG"},
                                           {"human", 36, "AACCCTTACCCCGGGGGGAGG", "ACCCCGGGGGG"},
                                           {"cat", 36, "AATTTTTACAAAGGGGGGAGG", "ACCCCGGGGGG"}};
@@ -214,7 +212,7 @@ TEST(RealNexusFiles, CodonPositionSetsGiveRegions) {
   EXPECT_TRUE(svc.messages.errors.empty());
 }
 
-TEST(RealClustalFiles, BlocksJoinWithoutCountsOrGroupBlanks) {
+TEST(RealClustalAndPirFiles, BlocksJoinAndPirNamesFollowTheTypeCode) {
   RecordingServices svc;
   const Rows clustalw = ReadFile(OpenClustal, "clustalw.aln", svc);
   ExpectRows(clustalw,
@@ -234,16 +232,12 @@ TEST(RealClustalFiles, BlocksJoinWithoutCountsOrGroupBlanks) {
   const Rows dna = ReadFile(OpenClustal, "dna.clustal", svc);
   EXPECT_EQ(dna, ReadFile(OpenPhylip, "dna.phylip", svc));  // the same alignment
   EXPECT_TRUE(svc.messages.errors.empty());
-}
-
-TEST(RealPirFiles, NamesFollowTheTypeCodeAndDescriptionsStayOut) {
-  RecordingServices svc;
   const Rows rows = ReadFile(OpenPir, "DMA_nuc.pir", svc);
   ExpectRows(rows, {{"HLA:HLA00485", 786, "ATGGGTCATGAACAGAACCAAGG", "TTGCTCAGGTGACTGA"},
                     {"HLA:HLA00486", 564, "CTCCTACTCCAATGTGGCCA", "AATTGCCTATTGGG"},
                     {"HLA:HLA00487", 279, "GGGTTTCCTATCGCTGAAGT", "TTGCCTATTGG"},
                     {"HLA:HLA00488", 279, "GGGTTTCCTATCGCTGAAGT", "TTGCCTATTGG"}});
-  for (const auto& row : rows) EXPECT_EQ(row.second.find("HLA"), std::string::npos);
+  for (const auto& row : rows) EXPECT_FALSE(Contains(row.second, "HLA"));
   EXPECT_EQ(WriteAndRead(rows, FastaFn, ReadFastaFn, svc), rows);
   EXPECT_EQ(MessageCount(svc), 0u);
 }

@@ -50,7 +50,7 @@ void MakeProject(TDataProj& proj) {
 
 }  // namespace
 
-TEST(CountSamCoverage, CountsReadsPerSequenceRegionAndLetter) {
+TEST(SamCoverage, CountsPerSequenceRegionAndLetterAndWritesBothReportsByteForByte) {
   RecordingServices svc;
   TDataProj proj(svc);
   MakeProject(proj);
@@ -64,15 +64,11 @@ TEST(CountSamCoverage, CountsReadsPerSequenceRegionAndLetter) {
   EXPECT_EQ(ref1.regions[1].regValue, 2);
   EXPECT_EQ(cov.depth.at(&ref1), (std::vector<std::int32_t>{1, 1, 2, 3, 2, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(ref1.peakPos.empty());  // the counts never take the place of trace peaks
-}
-
-TEST(RunSamCoverage, WritesBothReportsByteForByte) {
   TestFolder dir("samcov");
   const std::string sam = dir.Write("cov.sam", kSam);
-  RecordingServices svc;
-  TDataProj proj(svc);
-  MakeProject(proj);
-  const CoverageRun run = RunSamCoverage(sam, proj, true, svc);
+  TDataProj proj2(svc);
+  MakeProject(proj2);
+  const CoverageRun run = RunSamCoverage(sam, proj2, true, svc);
   ASSERT_TRUE(run.ok);
   EXPECT_EQ(TestFolder::Read(sam + ".FRcovrg.csv"),
             "Dataset,sequence,region_type,region_name,start,end,Frv/Rev,read_count,comment,SAM "

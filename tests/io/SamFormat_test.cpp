@@ -3,6 +3,7 @@
 // reference and the column-type test. Expected layouts are worked out by hand from the CIGAR.
 #include <gtest/gtest.h>
 
+#include "io/IoDesk.h"
 #include "io/ReadFormats.h"
 #include "io/TextFormatSupport.h"
 
@@ -20,15 +21,6 @@ TSeq ReadWith(const std::string& cigar, const std::string& seq) {
   TSeq read("r", seq);
   (void)ApplyCigar(cigar, read);
   return read;
-}
-
-// A project holding one dataset per reference, each with its reference as the only row.
-void AddReference(TDataProj& proj, const std::string& name, const std::string& letters) {
-  auto ds = proj.MakeDataset();
-  ds->dsName = name;
-  auto seq = std::make_unique<TSeq>(name, letters);
-  (void)ds->AddSeq(seq, false);
-  proj.AddDataset(ds, false);
 }
 
 int ReadSam(const std::string& text, TDataProj& proj, RecordingServices& svc,
@@ -59,9 +51,6 @@ TEST(ApplyCigar, SoftClipsMarkPoorQualityAndDeletionsSkipsAndMatchesPlaceLetters
   EXPECT_EQ(ReadWith("5=1X4=2D3M", "AAAAACGGGGTTT").letters, "AAAAACGGGG--TTT");
   // A reference skip (N) keeps the letters after it in their columns, as a deletion does.
   EXPECT_EQ(ReadWith("3M2N2M", "AAACC").letters, "AAA--CC");
-}
-
-TEST(ApplyCigar, DeletionAfterInsertionFollowsTheInsertedLetters) {
   // 3M2I2D3M1I2M: the gaps go after AAA and the inserted CC; the insertions are recorded at
   // reference columns 3 and 3 + 2 + 3 = 8, not counting inserted letters.
   TSeq read("r", "AAACCGGGTAA");
@@ -91,6 +80,18 @@ TEST(OpenSam, ClippedReadsArePlacedByTheirFirstAlignedLetter) {
   EXPECT_EQ(ds.SeqAt(2)->columnShift, 0);
   EXPECT_EQ(ds.SeqAt(2)->letters, "ACGTACGTAC");
   EXPECT_EQ(ds.SeqAt(2)->seqId, 2);
+  // Proper pairs are linked by name.
+  TDataProj proj2(svc);
+  const std::string text2 = Record("p", 0x1 | 0x2 | 0x20, "chr", 1, "4M", "ACGT", "*", "=") +
+                            Record("p", 0x1 | 0x2 | 0x10, "chr", 9, "4M", "TTTT", "*", "=") +
+                            Record("lone", 0x1 | 0x20, "chr", 3, "4M", "CCCC", "*", "=");
+  EXPECT_EQ(ReadSam(text2, proj2, svc), 3);
+  const TDataSeq& ds2 = *proj2.DatasetAt(0);
+  EXPECT_TRUE(ds2.SeqAt(1)->mateFirst);
+  EXPECT_TRUE(ds2.SeqAt(2)->mateSecond);
+  EXPECT_EQ(ds2.SeqAt(1)->mateId, ds2.SeqAt(2)->seqId);
+  EXPECT_EQ(ds2.SeqAt(2)->mateId, ds2.SeqAt(1)->seqId);
+  EXPECT_FALSE(ds2.SeqAt(3)->mateFirst);  // not a proper pair
 }
 
 TEST(OpenSam, AbsentReferenceMakesADatasetUnlessReferencesOnly) {
@@ -134,64 +135,42 @@ TEST(OpenSam, UnplacedFailedAndHeaderLinesGiveNoReads) {
                   "letters are not read with the file"));
 }
 
-TEST(OpenSam, ProperPairsAreLinkedByName) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  const std::string text = Record("p", 0x1 | 0x2 | 0x20, "chr", 1, "4M", "ACGT", "*", "=") +
-                           Record("p", 0x1 | 0x2 | 0x10, "chr", 9, "4M", "TTTT", "*", "=") +
-                           Record("lone", 0x1 | 0x20, "chr", 3, "4M", "CCCC", "*", "=");
-  EXPECT_EQ(ReadSam(text, proj, svc), 3);
-  const TDataSeq& ds = *proj.DatasetAt(0);
-  EXPECT_TRUE(ds.SeqAt(1)->mateFirst);
-  EXPECT_TRUE(ds.SeqAt(2)->mateSecond);
-  EXPECT_EQ(ds.SeqAt(1)->mateId, ds.SeqAt(2)->seqId);
-  EXPECT_EQ(ds.SeqAt(2)->mateId, ds.SeqAt(1)->seqId);
-  EXPECT_FALSE(ds.SeqAt(3)->mateFirst);  // not a proper pair
-}
-
 // Inserted letters are lower-case IUPAC codes (k, m, w), to tell them from the aligned ones.
 TEST(ExpandInsertions, InsertionsOpenTheWidestColumnOnceForEveryRowThatSpansIt) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  AddReference(proj, "chr", "AAAACCCCGGGGTTTT");
+  const auto layouts = [](const std::string& reference, const std::string& text, int reads) {
+    RecordingServices svc;
+    TDataProj proj(svc);
+    AddReference(proj, "chr", reference);
+    EXPECT_EQ(ReadSam(text, proj, svc), reads);
+    TDataSeq& ds = *proj.DatasetAt(0);
+    for (int r = 1; r <= ds.Count(); ++r) EXPECT_TRUE(ds.SeqAt(r)->insertions.empty());
+    std::vector<std::string> out;
+    for (int r = 1; r <= ds.Count(); ++r) out.push_back(Layout(*ds.SeqAt(r)));
+    ExpandInsertions(ds);  // a second run finds nothing left to open
+    EXPECT_EQ(Layout(*ds.SeqAt(1)), out[0]);
+    return out;
+  };
   // a and b insert 2 letters after column 6; c inserts 3 there; d starts after the column;
   // e ends before it.
-  const std::string text = Record("a", 0, "chr", 3, "4M2I4M", "AACCkkCCGG") +
-                           Record("b", 0, "chr", 5, "2M2I2M", "CCmmCC") +
-                           Record("c", 0, "chr", 1, "6M3I2M", "AAAACCwwwCC") +
-                           Record("d", 0, "chr", 9, "4M", "GGGG") +
-                           Record("e", 0, "chr", 1, "4M", "AAAA");
-  EXPECT_EQ(ReadSam(text, proj, svc), 5);
-  const TDataSeq& ds = *proj.DatasetAt(0);
-  EXPECT_EQ(Layout(*ds.SeqAt(1)), "AAAACC---CCGGGGTTTT");
-  EXPECT_EQ(Layout(*ds.SeqAt(2)), "  AACCkk-CCGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(3)), "    CCmm-CC");
-  EXPECT_EQ(Layout(*ds.SeqAt(4)), "AAAACCwwwCC");
-  EXPECT_EQ(Layout(*ds.SeqAt(5)), "           GGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(6)), "AAAA");
-  for (int r = 1; r <= ds.Count(); ++r) EXPECT_TRUE(ds.SeqAt(r)->insertions.empty());
-  // A second run finds nothing left to open.
-  ExpandInsertions(*proj.DatasetAt(0));
-  EXPECT_EQ(Layout(*ds.SeqAt(1)), "AAAACC---CCGGGGTTTT");
-}
-
-TEST(ExpandInsertions, ARowsOwnInsertedLettersMoveItsLaterGapPoints) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  AddReference(proj, "chr", "AAAACCCCGGGG");
+  EXPECT_EQ(
+      layouts("AAAACCCCGGGGTTTT",
+              Record("a", 0, "chr", 3, "4M2I4M", "AACCkkCCGG") +
+                  Record("b", 0, "chr", 5, "2M2I2M", "CCmmCC") +
+                  Record("c", 0, "chr", 1, "6M3I2M", "AAAACCwwwCC") +
+                  Record("d", 0, "chr", 9, "4M", "GGGG") + Record("e", 0, "chr", 1, "4M", "AAAA"),
+              5),
+      (std::vector<std::string>{"AAAACC---CCGGGGTTTT", "  AACCkk-CCGG", "    CCmm-CC",
+                                "AAAACCwwwCC", "           GGGG", "AAAA"}));
   // a inserts after column 2 and spans column 8, where b inserts: a's gap for b must follow
-  // a's letter of column 8, its 10th letter, not its 8th.
-  const std::string text = Record("a", 0, "chr", 1, "2M2I10M", "AAkkAACCCCGGGG") +
-                           Record("b", 0, "chr", 5, "4M1I4M", "CCCCmGGGG") +
-                           Record("c", 0, "chr", 1, "2I4M", "wwAAAA");
-  EXPECT_EQ(ReadSam(text, proj, svc), 3);
-  const TDataSeq& ds = *proj.DatasetAt(0);
-  // c inserts 2 letters before column 1: every other row moves 2 columns on, and c's own
-  // letters fill those two columns.
-  EXPECT_EQ(Layout(*ds.SeqAt(1)), "  AA--AACCCC-GGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(2)), "  AAkkAACCCC-GGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(3)), "        CCCCmGGGG");
-  EXPECT_EQ(Layout(*ds.SeqAt(4)), "wwAA--AA");
+  // a's letter of column 8, its 10th letter, not its 8th. c inserts 2 letters before column 1:
+  // every other row moves 2 columns on, and c's own letters fill those two columns.
+  EXPECT_EQ(layouts("AAAACCCCGGGG",
+                    Record("a", 0, "chr", 1, "2M2I10M", "AAkkAACCCCGGGG") +
+                        Record("b", 0, "chr", 5, "4M1I4M", "CCCCmGGGG") +
+                        Record("c", 0, "chr", 1, "2I4M", "wwAAAA"),
+                    3),
+            (std::vector<std::string>{"  AA--AACCCC-GGGG", "  AAkkAACCCC-GGGG", "        CCCCmGGGG",
+                                      "wwAA--AA"}));
 }
 
 TEST(OpenSam, RealFilesGiveTheirReadsPerReference) {
@@ -245,9 +224,6 @@ TEST(OpenSamReads, FilteredLinesGoToOneDatasetWithSecondMatesTurned) {
   EXPECT_EQ(ds.SeqAt(1)->mateId, 2);
   EXPECT_EQ(OpenSamReads(MemorySource(text), ctx, "", ds), 3);
   EXPECT_EQ(ds.Count(), 5);
-}
-
-TEST(LooksLikeSam, FirstRecordAfterTheHeaderDecides) {
   const std::string record = Record("r", 0, "chr", 5, "4M", "ACGT");
   EXPECT_TRUE(LooksLikeSamText("@HD\tVN:1.6\tSO:coordinate\n@SQ\tSN:chr\tLN:9\n\n" + record));
   EXPECT_FALSE(LooksLikeSamText(">seq\nACGT\n"));

@@ -48,20 +48,17 @@ TEST(SameBytes, LDPairFilesHistogramAndAssemblyScan) {
           dir);
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectSameBytes(TestFolder::Read(dir.File("cross.csv")), Golden("ld_cross.csv"), "cross.csv");
-}
-
-// Identical sequences, a site with three letters, an N, a group of one sequence and an
-// outgroup; every statistic with the permutation test and bootstrap intervals.
-TEST(SameBytes, SubdivisionReport) {
-  TestFolder dir("same_subdiv");
-  const std::string fasta = CopyOfData(dir, "subdiv.fas");
-  const std::string groups = CopyOfData(dir, "subdiv.groups");
-  const CliRun r = Cli("subdivision " + fasta + " --groups " + groups +
-                           " --stats fst,kst,hst,nm,dxy,da,sfixed --permutations 100 --seed 7 "
-                           "--bootstrap 50",
-                       dir);
-  ASSERT_EQ(r.status, 0) << r.err;
-  ExpectSameBytes(r.out, Golden("subdiv_report.txt"), "report");
+  // Identical sequences, a site with three letters, an N, a group of one sequence and an
+  // outgroup; every statistic with the permutation test and bootstrap intervals.
+  TestFolder dir2("same_subdiv");
+  const std::string fasta2 = CopyOfData(dir2, "subdiv.fas");
+  const std::string groups = CopyOfData(dir2, "subdiv.groups");
+  const CliRun r2 = Cli("subdivision " + fasta2 + " --groups " + groups +
+                            " --stats fst,kst,hst,nm,dxy,da,sfixed --permutations 100 --seed 7 "
+                            "--bootstrap 50",
+                        dir2);
+  ASSERT_EQ(r2.status, 0) << r2.err;
+  ExpectSameBytes(r2.out, Golden("subdiv_report.txt"), "report");
 }
 
 TEST(SameBytes, ProjectFilesInMemoryAndOnDisk) {

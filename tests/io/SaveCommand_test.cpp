@@ -59,16 +59,13 @@ TEST(PlanSave, AllDatasetsGoToFilesNamedAfterThemInTheChosenFolder) {
   EXPECT_EQ(Paths(PlanSave(proj, 5, "/out/mine", false, false, true)), Names{"/out/mine"});
   // Project entries write the project to the chosen name, with their extension when they have one.
   EXPECT_EQ(Paths(PlanSave(proj, 1, "/out/p.psf", true, false)), Names{"/out/p.psf"});
-}
-
-TEST(PlanSave, UnsafeOrRepeatedDatasetNamesStayInTheFolderAndApart) {
-  RecordingServices svc;
-  TDataProj proj(svc);
-  AddDataset(proj, "../up", {"a"});
-  AddDataset(proj, "a/b", {"a"});
-  AddDataset(proj, "a_b", {"a"});
-  const auto plan = Paths(PlanSave(proj, 3, "/out/x.phy", true, false));
-  EXPECT_EQ(plan, (std::vector<std::string>{"/out/.._up.phy", "/out/a_b.phy", "/out/a_b_2.phy"}));
+  // Unsafe or repeated dataset names stay in the folder and apart.
+  TDataProj unsafe(svc);
+  AddDataset(unsafe, "../up", {"a"});
+  AddDataset(unsafe, "a/b", {"a"});
+  AddDataset(unsafe, "a_b", {"a"});
+  EXPECT_EQ(Paths(PlanSave(unsafe, 3, "/out/x.phy", true, false)),
+            (Names{"/out/.._up.phy", "/out/a_b.phy", "/out/a_b_2.phy"}));
 }
 
 TEST(PlanSave, SeveralSelectedSequencesGetOneFileEach) {

@@ -76,10 +76,21 @@ TEST(ReadScf, ShortAndForeignFilesGiveTheirNotices) {
   ASSERT_EQ(svc.messages.notices.size(), 4u);
   EXPECT_EQ(svc.messages.notices[0], "a.scf\r\nis empty!");
   EXPECT_EQ(svc.messages.notices[1], "b.scf\r\nis not an SCF file");
-  EXPECT_NE(svc.messages.notices[2].find("sample size 3"), std::string::npos);
-  EXPECT_NE(svc.messages.notices[3].find("1073741824 samples at byte 128 need 8589934592 bytes"),
-            std::string::npos)
+  EXPECT_TRUE(Contains(svc.messages.notices[2], "sample size 3"));
+  EXPECT_TRUE(
+      Contains(svc.messages.notices[3], "1073741824 samples at byte 128 need 8589934592 bytes"))
       << svc.messages.notices[3];
+  // Truncated and corrupted files never crash.
+  auto abi = OpenAbi(Data("310.ab1"), svc);
+  std::string good, error;
+  ASSERT_TRUE(BuildScf(*abi, good, error));
+  for (std::size_t cut = 0; cut < good.size(); cut += 1021)
+    (void)ReadScf(std::string_view(good).substr(0, cut), "cut.scf", svc);
+  for (std::size_t field = 4; field < 56; field += 4) {
+    std::string bad = good;
+    bad.replace(field, 4, std::string("\xFF\xFF\xFF\xF0", 4));
+    (void)ReadScf(bad, "bad.scf", svc);
+  }
 }
 
 TEST(OpenScf, VersionTwoAndThreeFilesFromMakeScfMatchTheAbiReading) {
@@ -138,10 +149,10 @@ TEST(SaveScf, WritesVersionThreeThatReadsBackAndThatScfDumpDecodes) {
   dump.start("scf_dump", {QString::fromStdString(path)});
   ASSERT_TRUE(dump.waitForFinished());
   const std::string text = dump.readAllStandardOutput().toStdString();
-  EXPECT_NE(text.find(std::to_string(n) + "\t\t# samples"), std::string::npos);
-  EXPECT_NE(text.find("3.00\t\t# version"), std::string::npos);
+  EXPECT_TRUE(Contains(text, std::to_string(n) + "\t\t# samples"));
+  EXPECT_TRUE(Contains(text, "3.00\t\t# version"));
   // First base of 310.ab1 is T at sample 15; scf_dump prints the peak with five digits.
-  EXPECT_NE(text.find("[Bases]\nT 00015"), std::string::npos);
+  EXPECT_TRUE(Contains(text, "[Bases]\nT 00015"));
   // Each line of the A channel reads "<value>\t# <index>": scf_dump undid the differences.
   std::size_t at = text.find("[A_Trace]\n");
   ASSERT_NE(at, std::string::npos);
@@ -165,21 +176,7 @@ TEST(SaveScf, AFailedSaveLeavesThePreviousFile) {
   EXPECT_FALSE(SaveScf(path, seq, svc));
   EXPECT_EQ(TestFolder::Read(path), "previous");
   ASSERT_EQ(svc.messages.errors.size(), 1u);
-  EXPECT_NE(svc.messages.errors[0].find("peak -4 of letter 2"), std::string::npos);
-}
-
-TEST(ReadScf, TruncatedAndCorruptedFilesNeverCrash) {
-  RecordingServices svc;
-  auto abi = OpenAbi(Data("310.ab1"), svc);
-  std::string good, error;
-  ASSERT_TRUE(BuildScf(*abi, good, error));
-  for (std::size_t cut = 0; cut < good.size(); cut += 1021)
-    (void)ReadScf(std::string_view(good).substr(0, cut), "cut.scf", svc);
-  for (std::size_t field = 4; field < 56; field += 4) {
-    std::string bad = good;
-    bad.replace(field, 4, std::string("\xFF\xFF\xFF\xF0", 4));
-    (void)ReadScf(bad, "bad.scf", svc);
-  }
+  EXPECT_TRUE(Contains(svc.messages.errors[0], "peak -4 of letter 2"));
 }
 
 TEST(ReadScf, DamagedHeadersAndBaseCallsRefuseTheWholeFile) {

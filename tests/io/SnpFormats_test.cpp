@@ -3,6 +3,7 @@
 
 #include "IoTestFiles.h"
 #include "io/FormatTables.h"
+#include "io/IoDesk.h"
 #include "io/ResultFormats.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
@@ -33,14 +34,12 @@ TEST(OpenSnpTable, SnpsAppliedToTheReferenceSegmentTheySpan) {
       "snps.csv",
       "id,acc,pos,wt,mut\n1,\"Col 0\",101,a,g\n2,Ler,150,A,T\n3,Ler,151,g,T\n4,Ler,0,A,C\n"
       "5,Ler,x,A,C\n6,Col 0\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
+  Desk d;
   OpenOptions options;
   options.snpTable.referencePath = refPath;
   options.snpTable.hasHeaders = true;
-  ASSERT_TRUE(DispatchFile(snpPath, kCodeSnpTable, options, &window, svc).handled);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  ASSERT_TRUE(DispatchFile(snpPath, kCodeSnpTable, options, &d.window, d.svc).handled);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 3);
   EXPECT_EQ(ds.NameAt(1), "ref.fa[101-151]");
   EXPECT_EQ(ds.SeqAt(1)->letters, ref.substr(100, 51));
@@ -73,16 +72,14 @@ TEST(OpenSnpTable, SnpsAppliedToTheReferenceSegmentTheySpan) {
                             "was given"));
 }
 
-TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividual) {
+TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividualAndRowsFollowTheUnion) {
   TestFolder dir("genotypes");
   const std::string path =
       dir.Write("g.csv", "ind1,A/G,AG,A,\n\"ind2\", C , T/T ,G/A,TT\nlonely\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(path, kCodeSnpTable2, false, &window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  Desk d;
+  ASSERT_TRUE(OpenDataFile(path, kCodeSnpTable2, false, &d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 4);
   EXPECT_EQ(ds.NameAt(1), "ind1_1");
   EXPECT_EQ(ds.SeqAt(1)->letters, "AAAN");
@@ -91,9 +88,35 @@ TEST(OpenSnpTable2, GenotypesSharedOutToTwoRowsPerIndividual) {
   EXPECT_EQ(ds.SeqAt(3)->letters, "CTGT");
   EXPECT_EQ(ds.SeqAt(4)->letters, "NTAT");
   EXPECT_EQ(ds.SeqAt(4)->seqType, kSeqSnp);
-  ASSERT_EQ(proj.IndividCount(), 2);
-  EXPECT_EQ(ds.SeqAt(3)->individId, proj.Individs()[1].indKey);
-  EXPECT_EQ(proj.Individs()[1].indName, "ind2");
+  ASSERT_EQ(d.proj.IndividCount(), 2);
+  EXPECT_EQ(ds.SeqAt(3)->individId, d.proj.Individs()[1].indKey);
+  EXPECT_EQ(d.proj.Individs()[1].indName, "ind2");
+  RecordingServices svc;
+  // Rows without sites and qualities follow the union.
+  TDataSeq ds2(svc);
+  auto make = [](const char* name, const char* letters, Sites sites, const char* refLetters) {
+    auto s = std::make_unique<TSeq>(name, letters);
+    s->polySitePos = std::move(sites);
+    s->seqComment = refLetters;
+    s->seqType = kSeqSnp;
+    return s;
+  };
+  auto ref = make("ref", "AC", {5, 9}, "");
+  auto a = make("a", "TG", {5, 9}, "AC");
+  a->quality = {30, 40};
+  auto empty = make("none", "", {}, "");
+  auto b = make("b", "gT", {12, 5}, "tA");  // sites out of order
+  EXPECT_EQ(AddSnpRow(ds2, ref), 1);
+  EXPECT_EQ(AddSnpRow(ds2, a), 2);
+  EXPECT_EQ(AddSnpRow(ds2, empty), 3);
+  EXPECT_EQ(AddSnpRow(ds2, b), 4);
+  const Sites sites{5, 9, 12};
+  EXPECT_EQ(ds2.SeqAt(1)->letters, "ACt");
+  EXPECT_EQ(ds2.SeqAt(2)->letters, "TGt");
+  EXPECT_EQ(ds2.SeqAt(2)->quality, (std::vector<std::uint8_t>{30, 40, 0}));
+  EXPECT_EQ(ds2.SeqAt(3)->letters, "ACt");  // row 1's letters where it has none of its own
+  EXPECT_EQ(ds2.SeqAt(4)->letters, "TCg");
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(ds2.SeqAt(r)->polySitePos, sites);
 }
 
 TEST(OpenSdi, SamplesOfOneChromosomeShareTheUnionOfTheirSites) {
@@ -109,13 +132,11 @@ TEST(OpenSdi, SamplesOfOneChromosomeShareTheUnionOfTheirSites) {
   // Sample s2 shares 10, adds 15 and lists them out of order.
   const std::string s2 =
       dir.Write("s2.sdi", "chr1\t15\t0\tG\tc\t.\t4\t1\nchr1\t10\t0\tC\tG\t.\t5\t1\n");
-  RecordingServices svc;
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(s1, kCodeSdi, false, &window, svc));
-  ASSERT_TRUE(OpenDataFile(s2, kCodeSdi, false, &window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  const TDataSeq& chr1 = *proj.DatasetAt(0);
+  Desk d;
+  ASSERT_TRUE(OpenDataFile(s1, kCodeSdi, false, &d.window, d.svc));
+  ASSERT_TRUE(OpenDataFile(s2, kCodeSdi, false, &d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
+  const TDataSeq& chr1 = *d.proj.DatasetAt(0);
   EXPECT_EQ(chr1.dsName, "chr1");
   ASSERT_EQ(chr1.Count(), 3);
   // s1 has sites 1, 10, 21 and s2 10, 15: a row lacking a site holds the reference letter.
@@ -132,38 +153,10 @@ TEST(OpenSdi, SamplesOfOneChromosomeShareTheUnionOfTheirSites) {
     EXPECT_EQ(chr1.SeqAt(row)->seqType, kSeqSnp);
   }
   EXPECT_EQ(chr1.SeqAt(2)->readCount, 7 + 3 + 1);
-  EXPECT_EQ(proj.DatasetAt(1)->Count(), 2);
+  EXPECT_EQ(d.proj.DatasetAt(1)->Count(), 2);
   // One "reference" individual; one per sample file.
-  ASSERT_EQ(proj.IndividCount(), 3);
-  EXPECT_EQ(proj.Individs()[0].indName, "reference");
-  EXPECT_EQ(chr1.SeqAt(1)->individId, proj.Individs()[0].indKey);
-  EXPECT_EQ(chr1.SeqAt(3)->individId, proj.Individs()[2].indKey);
-}
-
-TEST(AddSnpRow, RowsWithoutSitesAndQualitiesFollowTheUnion) {
-  RecordingServices svc;
-  TDataSeq ds(svc);
-  auto make = [](const char* name, const char* letters, Sites sites, const char* refLetters) {
-    auto s = std::make_unique<TSeq>(name, letters);
-    s->polySitePos = std::move(sites);
-    s->seqComment = refLetters;
-    s->seqType = kSeqSnp;
-    return s;
-  };
-  auto ref = make("ref", "AC", {5, 9}, "");
-  auto a = make("a", "TG", {5, 9}, "AC");
-  a->quality = {30, 40};
-  auto empty = make("none", "", {}, "");
-  auto b = make("b", "gT", {12, 5}, "tA");  // sites out of order
-  EXPECT_EQ(AddSnpRow(ds, ref), 1);
-  EXPECT_EQ(AddSnpRow(ds, a), 2);
-  EXPECT_EQ(AddSnpRow(ds, empty), 3);
-  EXPECT_EQ(AddSnpRow(ds, b), 4);
-  const Sites sites{5, 9, 12};
-  EXPECT_EQ(ds.SeqAt(1)->letters, "ACt");
-  EXPECT_EQ(ds.SeqAt(2)->letters, "TGt");
-  EXPECT_EQ(ds.SeqAt(2)->quality, (std::vector<std::uint8_t>{30, 40, 0}));
-  EXPECT_EQ(ds.SeqAt(3)->letters, "ACt");  // row 1's letters where it has none of its own
-  EXPECT_EQ(ds.SeqAt(4)->letters, "TCg");
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(ds.SeqAt(r)->polySitePos, sites);
+  ASSERT_EQ(d.proj.IndividCount(), 3);
+  EXPECT_EQ(d.proj.Individs()[0].indName, "reference");
+  EXPECT_EQ(chr1.SeqAt(1)->individId, d.proj.Individs()[0].indKey);
+  EXPECT_EQ(chr1.SeqAt(3)->individId, d.proj.Individs()[2].indKey);
 }

@@ -49,9 +49,6 @@ TEST(OpenStadenContigs, ReadsArePlacedAtTheirAssemblyColumns) {
                   {"r3", std::string(30, '-') + kConsensus.substr(30)}}));
   EXPECT_EQ(svc.messages.notices,
             Lines("I/O Error: can not recognise format of the file notes.ph"));
-}
-
-TEST(AnchorMatch, TheSecondWordMustStandAtTheSameDistanceWithinTheTolerance) {
   AnchorHit hit;
   // Read words "AAAA" at 1 and "CCCC" at 5: in the text 4 apart (match) or 9 apart.
   EXPECT_TRUE(AnchorMatch("AAAACCCCG", "GGAAAACCCCGG", 4, 0, hit));

@@ -5,12 +5,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "IoDesk.h"
 #include "IoTestFiles.h"
-#include "io/Dispatcher.h"
 #include "io/FormatTables.h"
 #include "io/LetterColumns.h"
 #include "io/MultiLocusFormats.h"
-#include "io/TextFormatSupport.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -29,12 +28,6 @@ std::vector<Reg> RegsOf(const TSeq& s) {
   std::sort(out.begin(), out.end(), [](const Reg& a, const Reg& b) {
     return a.start != b.start ? a.start < b.start : a.end < b.end;
   });
-  return out;
-}
-
-std::vector<std::string> Names(const TDataProj& p) {
-  std::vector<std::string> out;
-  for (int d = 0; d < p.DatasetCount(); ++d) out.push_back(p.DatasetAt(d)->dsName);
   return out;
 }
 
@@ -66,12 +59,6 @@ std::string GenomeLetters(const std::string& name) {
   return letters;
 }
 
-std::string ReverseComplemented(std::string s) {
-  std::reverse(s.begin(), s.end());
-  for (char& c : s) c = c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c;
-  return s;
-}
-
 std::string Ungapped(std::string_view s) {
   std::string out;
   for (const char c : s)
@@ -81,7 +68,7 @@ std::string Ungapped(std::string_view s) {
 
 }  // namespace
 
-TEST(ParseXmfaHeader, GenomeRangeAndStrandNeedTheBlankAfterTheEnd) {
+TEST(ParseXmfaHeader, GenomeRangeAndStrandNeedTheBlankAfterTheEndAndColumnsSkipGaps) {
   XmfaHeader h = ParseXmfaHeader("2:101-200 - g.fa");
   EXPECT_TRUE(h.ok);
   EXPECT_EQ(h.genome, 2);
@@ -92,9 +79,6 @@ TEST(ParseXmfaHeader, GenomeRangeAndStrandNeedTheBlankAfterTheEnd) {
   EXPECT_FALSE(ParseXmfaHeader("2:101-200").ok);
   EXPECT_FALSE(ParseXmfaHeader("2:101- x").ok);  // the end needs a character of its own
   EXPECT_FALSE(ParseXmfaHeader("g:101-200 +").ok);
-}
-
-TEST(ColumnOfLetter, SkipsTheGapsBeforeTheLetter) {
   const TSeq s("e", "AC--G-T");
   EXPECT_EQ(ColumnOfLetter(s, 3), 5);
   EXPECT_EQ(ColumnOfLetter(s, 4), 7);
@@ -105,40 +89,38 @@ TEST(ColumnOfLetter, SkipsTheGapsBeforeTheLetter) {
 // whose genome files are not there: no question is asked. Its last block has no closing '=':
 // the file was cut short there.
 TEST(OpenXmfa, BlocksBecomeNumberedDatasetsThatReplaceTheProject) {
-  RecordingServices svc;
+  Desk d;
   TestFolder dir("xmfa_blocks");
-  TDataProj proj(svc);
-  proj.NewDataset();
-  OpenWindow window(proj);
+  d.proj.NewDataset();
   // A file without blocks, or none at all, leaves the window alone.
-  (void)DispatchFile(dir.Write("n.xmfa", "#FormatVersion Mauve1\n"), kCodeMultiFasta, {}, &window,
-                     svc);
-  EXPECT_EQ(proj.DatasetCount(), 1);
-  (void)DispatchFile(dir.File("absent.xmfa"), kCodeMultiFasta, {}, &window, svc);
-  ASSERT_EQ(proj.DatasetCount(), 1);
+  (void)DispatchFile(dir.Write("n.xmfa", "#FormatVersion Mauve1\n"), kCodeMultiFasta, {}, &d.window,
+                     d.svc);
+  EXPECT_EQ(d.proj.DatasetCount(), 1);
+  (void)DispatchFile(dir.File("absent.xmfa"), kCodeMultiFasta, {}, &d.window, d.svc);
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
   const OpenResult r = DispatchFile(dir.Write("m.fas", ">a\nAC\nGT\n>b\nACGA\n>c 1:2\nAC\n"),
-                                    kCodeMultiFasta, {}, &window, svc);
+                                    kCodeMultiFasta, {}, &d.window, d.svc);
   EXPECT_EQ(r.datasetsAdded, 1);
-  ASSERT_EQ(Names(proj), std::vector<std::string>{"1_m.fas"});
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"a", "ACGT"}, {"b", "ACGA"}, {"c 1:2", "AC"}}));
+  ASSERT_EQ(DatasetNames(d.proj), std::vector<std::string>{"1_m.fas"});
+  EXPECT_EQ(RowsOf(*d.proj.DatasetAt(0)), (Rows{{"a", "ACGT"}, {"b", "ACGA"}, {"c 1:2", "AC"}}));
 
   const std::string f =
       dir.Write("f.xmfa", ">1:1-2 + p\nAC\n>2:5-6 - q\nGT\n=\n>u\nA\n= score 9\n>v\nC\n=\n");
-  EXPECT_FALSE(DispatchFile(f, kCodeMultiFasta, {}, &window, svc).cutShort);
-  ASSERT_EQ(Names(proj), (std::vector<std::string>{"1_f.xmfa", "2_f.xmfa", "3_f.xmfa"}));
-  EXPECT_EQ(proj.DatasetAt(0)->dsNumber, 0);
-  EXPECT_EQ(proj.DatasetAt(1)->dsNumber, 1);
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(1)), (Rows{{"u", "A"}}));
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(2)), (Rows{{"v", "C"}}));
-  EXPECT_EQ(proj.DatasetAt(0)->SeqAt(2)->genomeNumber, 2);
-  EXPECT_EQ(proj.DatasetAt(1)->SeqAt(1)->genomeNumber, 0);
+  EXPECT_FALSE(DispatchFile(f, kCodeMultiFasta, {}, &d.window, d.svc).cutShort);
+  ASSERT_EQ(DatasetNames(d.proj), (std::vector<std::string>{"1_f.xmfa", "2_f.xmfa", "3_f.xmfa"}));
+  EXPECT_EQ(d.proj.DatasetAt(0)->dsNumber, 0);
+  EXPECT_EQ(d.proj.DatasetAt(1)->dsNumber, 1);
+  EXPECT_EQ(RowsOf(*d.proj.DatasetAt(1)), (Rows{{"u", "A"}}));
+  EXPECT_EQ(RowsOf(*d.proj.DatasetAt(2)), (Rows{{"v", "C"}}));
+  EXPECT_EQ(d.proj.DatasetAt(0)->SeqAt(2)->genomeNumber, 2);
+  EXPECT_EQ(d.proj.DatasetAt(1)->SeqAt(1)->genomeNumber, 0);
 
   EXPECT_TRUE(DispatchFile(std::string(NODRIX_TEST_DATA) + "/simple_short.xmfa", kCodeMultiFasta,
-                           {}, &window, svc)
+                           {}, &d.window, d.svc)
                   .cutShort);
-  EXPECT_TRUE(svc.messages.questions.empty());
-  ASSERT_EQ(Names(proj), (std::vector<std::string>{"1_simple_short.xmfa"}));
-  const TDataSeq& first = *proj.DatasetAt(0);
+  EXPECT_TRUE(d.svc.messages.questions.empty());
+  ASSERT_EQ(DatasetNames(d.proj), (std::vector<std::string>{"1_simple_short.xmfa"}));
+  const TDataSeq& first = *d.proj.DatasetAt(0);
   ASSERT_EQ(first.Count(), 3);
   EXPECT_EQ(first.SeqAt(1)->letters, std::string(240, '-'));  // "1:0-0": gaps only
   EXPECT_EQ(first.SeqAt(3)->genomeNumber, 3);
@@ -185,20 +167,18 @@ TEST(OpenXmfa, NamesHoldingEqualsSignsAreNamesAndRoundTrip) {
 // Regions worked out by hand from the genome coordinates above. A minus-strand entry holds
 // genome letter e0 - i + 1 at letter i, so genome 9..11 lands on letters 3..5 reversed.
 TEST(OpenXmfa, AnnotationsLandOnTheirLettersOnBothStrands) {
-  RecordingServices svc;
+  Desk d;
   TwoGenomes g;
-  svc.messages.answers = {false, true};  // no ordering (so no concatenation), annotations
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(g.xmfa, kCodeMultiFasta, false, &window, svc));
-  ASSERT_EQ(svc.messages.questions.size(), 2u);
+  d.svc.messages.answers = {false, true};  // no ordering (so no concatenation), annotations
+  ASSERT_TRUE(OpenDataFile(g.xmfa, kCodeMultiFasta, false, &d.window, d.svc));
+  ASSERT_EQ(d.svc.messages.questions.size(), 2u);
   EXPECT_EQ(
-      svc.messages.questions[0],
+      d.svc.messages.questions[0],
       "Order alignments by reference? Will use reference from file:\r\n" + g.dir.File("g1.fa"));
-  EXPECT_EQ(svc.messages.questions[1], "Load annotations (will take more time and memory)?");
-  ASSERT_EQ(proj.DatasetCount(), 2);
-  const TDataSeq& b1 = *proj.DatasetAt(0);
-  const TDataSeq& b2 = *proj.DatasetAt(1);
+  EXPECT_EQ(d.svc.messages.questions[1], "Load annotations (will take more time and memory)?");
+  ASSERT_EQ(d.proj.DatasetCount(), 2);
+  const TDataSeq& b1 = *d.proj.DatasetAt(0);
+  const TDataSeq& b2 = *d.proj.DatasetAt(1);
   // Genome-1 CDS 4..9 (letter 4 after the gap in column 4), cut by the block end.
   EXPECT_EQ(RegsOf(*b1.SeqAt(1)), (std::vector<Reg>{{5, 7, false, 1}}));
   // Its rest in block 2: letters 7..9, first letter the 4th of the CDS, codon position 1.
@@ -215,15 +195,13 @@ TEST(OpenXmfa, AnnotationsLandOnTheirLettersOnBothStrands) {
 // after the first ends (end column 7, shift 7), which is no overlap. The entry of no genome
 // keeps a row of its own.
 TEST(OpenXmfa, OrderedBlocksJoinPerGenomeAlongTheReference) {
-  RecordingServices svc;
+  Desk d;
   TwoGenomes g;
-  svc.messages.answers = {true, true, true};
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(g.xmfa, kCodeMultiFasta, false, &window, svc));
-  EXPECT_EQ(svc.messages.questions.size(), 3u);  // each once, though two genome files exist
-  ASSERT_EQ(Names(proj), std::vector<std::string>{"c1"});
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  d.svc.messages.answers = {true, true, true};
+  ASSERT_TRUE(OpenDataFile(g.xmfa, kCodeMultiFasta, false, &d.window, d.svc));
+  EXPECT_EQ(d.svc.messages.questions.size(), 3u);  // each once, though two genome files exist
+  ASSERT_EQ(DatasetNames(d.proj), std::vector<std::string>{"c1"});
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 3);
   EXPECT_EQ(
       RowsOf(ds),
@@ -233,29 +211,27 @@ TEST(OpenXmfa, OrderedBlocksJoinPerGenomeAlongTheReference) {
             (std::vector<Reg>{{6, 7, false, 1}, {10, 12, true, 1}, {12, 13, true, 3}}));
   EXPECT_EQ(ds.SeqAt(2)->genomeNumber, 2);
 
-  svc.messages.answers = {true, false, false};  // ordered, kept apart, no annotations
-  ASSERT_TRUE(OpenDataFile(g.xmfa, kCodeMultiFasta, false, &window, svc));
-  EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"c1", "AAA-CCCGGGTTT"},
-                                              {"2:1-7 + g2.fa", "AAAGCCC"},
-                                              {"2:8-13 - g2.fa", "-------GGGTTT"},
-                                              {"x", "-------GGGTAT"}}));
+  d.svc.messages.answers = {true, false, false};  // ordered, kept apart, no annotations
+  ASSERT_TRUE(OpenDataFile(g.xmfa, kCodeMultiFasta, false, &d.window, d.svc));
+  EXPECT_EQ(RowsOf(*d.proj.DatasetAt(0)), (Rows{{"c1", "AAA-CCCGGGTTT"},
+                                                {"2:1-7 + g2.fa", "AAAGCCC"},
+                                                {"2:8-13 - g2.fa", "-------GGGTTT"},
+                                                {"x", "-------GGGTAT"}}));
 }
 
 // A block whose genome-1 entry starts on the last letter of a 1000-letter reference and on the
 // minus strand: turned over, its leading gap becomes the reference's column 1001 and the
 // other row reads backwards and complemented.
 TEST(OpenXmfa, ABlockAtTheLastReferenceLetterIsPlaced) {
-  RecordingServices svc;
+  Desk d;
   TestFolder dir("xmfa_last");
   dir.Write("r.fa", ">r\n" + std::string(999, 'A') + "C\n");
   const std::string x = dir.Write(
       "e.xmfa", "#Sequence1File\tr.fa\n> 1:1000-1000 - r.fa\n-G\n> 2:1-2 + s.fa\nTC\n=\n");
-  svc.messages.answers = {true, false};
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(x, kCodeMultiFasta, false, &window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  d.svc.messages.answers = {true, false};
+  ASSERT_TRUE(OpenDataFile(x, kCodeMultiFasta, false, &d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   EXPECT_EQ(ds.SeqAt(1)->letters, std::string(999, 'A') + "C-");
   ASSERT_EQ(ds.Count(), 2);
   EXPECT_EQ(ds.SeqAt(2)->columnShift, 999);
@@ -286,22 +262,20 @@ TEST(XmfaText, CoordinatesPutEachDatasetAHundredThousandOn) {
 TEST(OpenXmfa, ProgressiveMauveAlignmentOfARearrangedPlasmid) {
   const std::string path = std::string(NODRIX_TEST_DATA) + "/mauve/pPCP.xmfa";
   const std::string genomes[] = {GenomeLetters("mauve/pPCP1.fa"), GenomeLetters("mauve/pPCP1b.fa")};
-  RecordingServices svc;
-  svc.messages.answers = {false, true};  // blocks kept apart, annotations
-  TDataProj proj(svc);
-  OpenWindow window(proj);
-  ASSERT_TRUE(OpenDataFile(path, kCodeMultiFasta, false, &window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 4);
+  Desk d;
+  d.svc.messages.answers = {false, true};  // blocks kept apart, annotations
+  ASSERT_TRUE(OpenDataFile(path, kCodeMultiFasta, false, &d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 4);
   int checked = 0, minus = 0;
-  for (int d = 0; d < proj.DatasetCount(); ++d)
-    for (int r = 1; r <= proj.DatasetAt(d)->Count(); ++r) {
-      const TSeq& e = *proj.DatasetAt(d)->SeqAt(r);
+  for (int k = 0; k < d.proj.DatasetCount(); ++k)
+    for (int r = 1; r <= d.proj.DatasetAt(k)->Count(); ++r) {
+      const TSeq& e = *d.proj.DatasetAt(k)->SeqAt(r);
       const XmfaHeader h = ParseXmfaHeader(e.seqName);
       ASSERT_TRUE(h.ok) << e.seqName;
       const std::string& genome = genomes[h.genome - 1];
-      EXPECT_EQ(Ungapped(e.letters), h.plusStrand ? genome.substr(h.start - 1, h.end - h.start + 1)
-                                                  : ReverseComplemented(genome.substr(
-                                                        h.start - 1, h.end - h.start + 1)));
+      EXPECT_EQ(Ungapped(e.letters),
+                h.plusStrand ? genome.substr(h.start - 1, h.end - h.start + 1)
+                             : ReverseComplement(genome.substr(h.start - 1, h.end - h.start + 1)));
       for (const TRegion& reg : e.regions) {
         // The GFF line: seqid, source, kind, start, end, score, strand, ...
         std::vector<std::string> f;
@@ -311,7 +285,7 @@ TEST(OpenXmfa, ProgressiveMauveAlignmentOfARearrangedPlasmid) {
         const int lo = std::max(std::stoi(f[3]), h.start), hi = std::min(std::stoi(f[4]), h.end);
         const std::string part = genome.substr(lo - 1, hi - lo + 1);
         EXPECT_EQ(Ungapped(std::string_view(e.letters).substr(reg.regStart - 1, reg.Length())),
-                  h.plusStrand ? part : ReverseComplemented(part))
+                  h.plusStrand ? part : ReverseComplement(part))
             << e.seqName << " " << reg.regComment;
         EXPECT_EQ(reg.regReverse, (f[6] == "-") == h.plusStrand) << reg.regComment;
         ++checked;
@@ -322,15 +296,15 @@ TEST(OpenXmfa, ProgressiveMauveAlignmentOfARearrangedPlasmid) {
   EXPECT_EQ(checked, 11 + 7);
   EXPECT_EQ(minus, 4);  // those of pPCP1's inverted block, the cut one included
 
-  svc.messages.answers = {true, true, false};  // ordered along pPCP1, concatenated
-  ASSERT_TRUE(OpenDataFile(path, kCodeMultiFasta, false, &window, svc));
-  ASSERT_EQ(proj.DatasetCount(), 1);
-  const TDataSeq& ds = *proj.DatasetAt(0);
+  d.svc.messages.answers = {true, true, false};  // ordered along pPCP1, concatenated
+  ASSERT_TRUE(OpenDataFile(path, kCodeMultiFasta, false, &d.window, d.svc));
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
+  const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 2);  // the block of genome 2 alone has no place on the reference
   EXPECT_EQ(Ungapped(ds.SeqAt(1)->letters), genomes[0]);
   const std::string& g2 = genomes[1];
   EXPECT_EQ(Ungapped(ds.SeqAt(2)->letters),
-            g2.substr(0, 3150) + ReverseComplemented(g2.substr(3150, 2998)) + g2.substr(6150));
+            g2.substr(0, 3150) + ReverseComplement(g2.substr(3150, 2998)) + g2.substr(6150));
   // Placed on the right columns, the copy agrees with the reference at about 98% of its letters.
   const TSeq& ref = *ds.SeqAt(1);
   const TSeq& other = *ds.SeqAt(2);
