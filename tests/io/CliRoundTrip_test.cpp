@@ -49,8 +49,8 @@ TEST(Nodrix3Cli, ConvertKeepsNamesAndLettersThroughEveryFormat) {
   const std::string mine =
       ">alpha\r\nACGTACGTAA\r\n>beta\r\nACGTTCGTAA\r\n>gamma\r\nAC-TACGTNN\r\n";
   dir.Write("mine.fas", ">alpha\nACGTACGTAA\n>beta\nACGTTCGTAA\n>gamma\nAC-TACGTNN\n");
-  for (const std::string in : {dir.File("mine.fas"), Data("f002"), Data("sequential.phy"),
-                               Data("codonposset.nex"), Data("test1.mega")}) {
+  for (const std::string& in : {dir.File("mine.fas"), Data("f002"), Data("sequential.phy"),
+                                Data("codonposset.nex"), Data("test1.mega")}) {
     SCOPED_TRACE(in);
     // --force: every file is converted into the same files.
     ASSERT_EQ(Cli("convert --force " + in + " " + dir.File("a.fasta"), dir).status, 0);
@@ -63,7 +63,9 @@ TEST(Nodrix3Cli, ConvertKeepsNamesAndLettersThroughEveryFormat) {
       from = to;
     }
     const std::string first = TestFolder::Read(dir.File("a.fasta"));
-    if (withPhylip) EXPECT_EQ(first, mine);
+    if (withPhylip) {
+      EXPECT_EQ(first, mine);
+    }
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(TestFolder::Read(dir.File("e.fasta")), first);
   }

@@ -120,7 +120,7 @@ TEST(DetectFormatBytes, LooksOnlyAtTheBoundedPrefixAndNeverPastTheEnd) {
   EXPECT_EQ(DetectFormat(file, messages), kCodeFastaGffQual);
   // Files shorter than a magic number are not that format, and nothing beyond their end is read
   // (the sanitizers watch the reads; the strings own exactly these bytes).
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string("ABI"), std::string(".sc"), std::string("\xaeZT"),
         std::string("\x08\0\0\0Nodrix_", 11), std::string("\x08\0\0\0Nodrix_9", 12),
         std::string("\x08\0\0\0Nod", 7), std::string("A"), std::string(">")}) {

@@ -149,8 +149,10 @@ TEST(RunSaveCommand, EntriesWithoutAWriterSaySoAndWriteNothing) {
   EXPECT_TRUE(svc.messages.errors.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
   // Every other entry has its writer (the population-genetics ones last).
-  for (int entry = 1; entry <= 25; ++entry)
-    if (entry != 9 && entry != 11) EXPECT_TRUE(HasWriter(entry)) << entry;
+  for (int entry = 1; entry <= 25; ++entry) {
+    const bool hasWriter = entry == 9 || entry == 11 || HasWriter(entry);
+    EXPECT_TRUE(hasWriter) << entry;
+  }
   EXPECT_TRUE(RunSaveCommand(proj, 12, dir.File("x.arp"), svc).ok);
   // No valid current dataset: nothing happens.
   TDataProj empty(svc);

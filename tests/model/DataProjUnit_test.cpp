@@ -259,7 +259,7 @@ TEST(TDataProjIndividGroups, MembershipReachesEveryDatasetAndAWholeFileAssignsAs
     TDataSeq& d5 = *p5->DatasetAt(0);
     for (const char* name : {"x", "y", "x", "z"}) {
       auto s = std::make_unique<TSeq>(name, "AC");
-      d5.AddSeq(s, false);
+      (void)d5.AddSeq(s, false);
     }
     d5.SeqAt(4)->seqName = "w";  // behind the dataset's back
     if (lookups) {

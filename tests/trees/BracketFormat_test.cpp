@@ -124,8 +124,12 @@ TEST(ReadBrackets, EveryTruncationReadsWithoutCrashingAndDeepTreesNeedNoDeepStac
     TTree tree;
     RecordingMessages messages;
     const bool ok = tree.ReadBrackets(std::string_view(text).substr(0, n), &messages);
-    if (n < text.size()) EXPECT_FALSE(ok) << n;
-    if (ok) EXPECT_EQ(tree.WriteBrackets(false).back(), ';');
+    if (n < text.size()) {
+      EXPECT_FALSE(ok) << n;
+    }
+    if (ok) {
+      EXPECT_EQ(tree.WriteBrackets(false).back(), ';');
+    }
   }
   const int depth = 50000;
   const std::string text2 = std::string(depth, '(') + "A" + std::string(depth, ')') + ";";
