@@ -124,7 +124,7 @@ TEST(OpenSam, UnplacedFailedAndHeaderLinesGiveNoReads) {
   EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"q", "-ACGT"}}));
   EXPECT_TRUE(svc.messages.errors.empty());
 
-  // '=' is the reference's letter (SAM specification, SEQ): read as N, and said once.
+  // '=' stands for the reference's letter in SEQ: read as N, and said once.
   TDataProj same(svc);
   EXPECT_EQ(ReadSam(Record("e", 0, "chr", 1, "4M", "A==T") + Record("f", 0, "chr", 2, "2M", "=G"),
                     same, svc),
