@@ -3,7 +3,9 @@
 #include "analysis/LDOutput.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "common/GoodnessOfFit.h"
 #include "common/NumberFormat.h"
 #include "io/IOUnit.h"
 
@@ -22,6 +24,18 @@ int CarriersOf(const tmutholder& t, int i) {
 void AppendValue(std::string& out, double v) {
   out += ", ";
   AppendFixed(out, v, 4);
+}
+
+// The pair's chi-square is n r^2 of a 2x2 table, judged with one degree of freedom; a pair
+// whose four values could not be computed has neither.
+double PairChiSquareP(const PairLDValues& v) {
+  return v.ok ? ChiSquareUpperTail(v.chiSquare, 1) : std::nan("");
+}
+
+// The degrees of freedom and P cells that follow the chi-square; empty when undefined.
+void AppendChiSquareTest(std::string& out, const PairLDValues& v) {
+  out += v.ok ? ", 1, " : ", , ";
+  AppendPValueCell(out, PairChiSquareP(v));
 }
 
 // Lines gather in blocks of about 64 kB before they reach the sink.
@@ -82,6 +96,8 @@ std::string LDSequentialOutput(const tmutholder& t, const samptype& mask,
   if (c.Dprime) text += ",Dprim";
   if (c.R) text += ",R";
   if (c.chiSquare) text += ",chi^2";
+  // After every older column, so that readers of those keep their places.
+  if (c.chiSquare) text += ",chi^2 df,P(chi^2)";
   text += kCrLf;
   const int maxDistance = c.maxDistance < 1 ? alignmentLength : c.maxDistance;
   const int binSize = std::max(1, c.binSize);
@@ -146,6 +162,7 @@ std::string LDSequentialOutput(const tmutholder& t, const samptype& mask,
     if (c.Dprime) AppendValue(text, v.Dprime);
     if (c.R) AppendValue(text, v.R);
     if (c.chiSquare) AppendValue(text, v.chiSquare);
+    if (c.chiSquare) AppendChiSquareTest(text, v);
     text += kCrLf;
     out.LineDone();
   };
@@ -173,19 +190,29 @@ LDSequentialText LDSequentialOutput(const tmutholder& t, const samptype& mask,
   return out;
 }
 
-void LDCrossTable(const tmutholder& t, const samptype& mask, const std::string& dataset,
-                  int alignmentLength, const LDPairChoices& c, bool dTable, DprimeCache* cache,
-                  TextSink& sink, const LDRowHook& onRow) {
-  const bool lower = dTable ? c.D : c.R, upper = dTable ? c.Dprime : c.chiSquare;
+namespace {
+
+enum class CrossKind { kDandDprime, kRandChiSquare, kChiSquareP };
+
+// False when onRow stopped it.
+bool CrossBlock(const tmutholder& t, const samptype& mask, const std::string& dataset,
+                int alignmentLength, const LDPairChoices& c, CrossKind kind, DprimeCache* cache,
+                TextSink& sink, const LDRowHook& onRow) {
+  const bool lower = kind == CrossKind::kDandDprime      ? c.D
+                     : kind == CrossKind::kRandChiSquare ? c.R
+                                                         : false;
+  const bool upper = kind == CrossKind::kDandDprime ? c.Dprime : c.chiSquare;
   LineBlocks blocks(sink);
   std::string& out = blocks.text;
   out = dataset + ", Xtab-LD-output: SNP positions are in the top row and left column.";
-  if (dTable) {
+  if (kind == CrossKind::kDandDprime) {
     if (c.D) out += " D-values are below diagonal (bottom left).";
     if (c.Dprime) out += " D'-values are above diagonal (top right).";
-  } else {
+  } else if (kind == CrossKind::kRandChiSquare) {
     if (c.R) out += " R-values are below diagonal (bottom left).";
     if (c.chiSquare) out += " Chi^2-values are above diagonal (top right).";
+  } else {
+    out += " P-values of Chi^2 (1 degree of freedom) are above diagonal (top right).";
   }
   out += kCrLf;
   const int maxDistance = c.maxDistance < 1 ? alignmentLength : c.maxDistance;
@@ -200,7 +227,10 @@ void LDCrossTable(const tmutholder& t, const samptype& mask, const std::string& 
   for (int k = 0; k < s; ++k) {
     const int i = snps[static_cast<std::size_t>(k)];
     const int pi = PositionOf(t, i);
-    if (onRow && onRow(pi)) break;
+    if (onRow && onRow(pi)) {
+      out += kCrLf;
+      return false;
+    }
     out += std::to_string(pi);
     for (int l = 0; l < s; ++l) {
       if (l == k) {
@@ -228,13 +258,36 @@ void LDCrossTable(const tmutholder& t, const samptype& mask, const std::string& 
         out += ", ";
         continue;
       }
-      const double value = dTable ? (below ? v.D : v.Dprime) : (below ? v.R : v.chiSquare);
+      if (kind == CrossKind::kChiSquareP) {
+        out += ", ";
+        AppendPValueCell(out, PairChiSquareP(v));
+        continue;
+      }
+      const double value =
+          kind == CrossKind::kDandDprime ? (below ? v.D : v.Dprime) : (below ? v.R : v.chiSquare);
       AppendValue(out, value);
     }
     out += kCrLf;
     blocks.LineDone();
   }
   out += kCrLf;
+  return true;
+}
+
+}  // namespace
+
+void LDCrossTable(const tmutholder& t, const samptype& mask, const std::string& dataset,
+                  int alignmentLength, const LDPairChoices& c, bool dTable, DprimeCache* cache,
+                  TextSink& sink, const LDRowHook& onRow) {
+  if (dTable) {
+    CrossBlock(t, mask, dataset, alignmentLength, c, CrossKind::kDandDprime, cache, sink, onRow);
+    return;
+  }
+  // The P-values get a table of their own after the older two, whose layout readers know.
+  if (CrossBlock(t, mask, dataset, alignmentLength, c, CrossKind::kRandChiSquare, cache, sink,
+                 onRow) &&
+      c.chiSquare)
+    CrossBlock(t, mask, dataset, alignmentLength, c, CrossKind::kChiSquareP, cache, sink, onRow);
 }
 
 std::string LDCrossTable(const tmutholder& t, const samptype& mask, const std::string& dataset,

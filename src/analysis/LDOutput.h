@@ -30,9 +30,10 @@ std::vector<int> LDPairSnps(const tmutholder& t, int minSNPfreq);
 std::vector<int> LDFrequentSnps(const tmutholder& t, int minSNPfreq);
 
 // The header and one line per pair (CR LF) go to `pairs` as the pairs are computed, so the
-// text is never held whole however many pairs there are. Returns the "bins:" line and the mean
-// R^2 line, empty without averageR2. Every computed pair's D' goes to the cache when one is
-// given (the assembly scan reads it).
+// text is never held whole however many pairs there are. With chiSquare chosen, the last two
+// columns are its degrees of freedom (1) and P, both empty for a pair without values. Returns
+// the "bins:" line and the mean R^2 line, empty without averageR2. Every computed pair's D'
+// goes to the cache when one is given (the assembly scan reads it).
 std::string LDSequentialOutput(const tmutholder& t, const samptype& mask,
                                const std::string& dataset, int alignmentLength,
                                const LDPairChoices& choices, DprimeCache* cache, TextSink& pairs,
@@ -47,8 +48,9 @@ LDSequentialText LDSequentialOutput(const tmutholder& t, const samptype& mask,
                                     const LDPairChoices& choices, DprimeCache* cache,
                                     const LDRowHook& onRow = {});
 
-// dTable: D below the diagonal and D' above; otherwise R below and chi-square above. The rows
-// go to `out` as they are computed.
+// dTable: D below the diagonal and D' above; otherwise R below and chi-square above, followed
+// (with chiSquare chosen) by a table of the chi-square's P with one degree of freedom above the
+// diagonal. The rows go to `out` as they are computed.
 void LDCrossTable(const tmutholder& t, const samptype& mask, const std::string& dataset,
                   int alignmentLength, const LDPairChoices& choices, bool dTable,
                   DprimeCache* cache, TextSink& out, const LDRowHook& onRow = {});

@@ -20,7 +20,9 @@ PairLDValues PairLDFromCounts(int m, int nA, int nB, int nAB);
 // that is 0), D / min(pA pB, (1 - pA)(1 - pB)) for D < 0, 0 for D = 0 or m < 1.
 double DprimeFromCounts(int m, int nA, int nB, int nAB);
 // Pearson chi-square of the 2x2 table without continuity correction; -1 unless m >= 1,
-// 1 <= nA < m and 1 <= nB < m.
+// 1 <= nA < m and 1 <= nB < m. It equals m r^2, the usual test of association of two sites
+// with one degree of freedom (Hill and Robertson 1968, Theor. Appl. Genet. 38:226; Weir 1996,
+// Genetic Data Analysis II, ch. 3).
 double ChiSquareFromCounts(int m, int nA, int nB, int nAB);
 // D^2 / (pA (1 - pA) pB (1 - pB)); 0 when the denominator is 0.
 double R2FromCounts(int m, int nA, int nB, int nAB);

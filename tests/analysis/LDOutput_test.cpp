@@ -37,11 +37,13 @@ TEST(LDSequentialOutput, WindowPairsDistanceBinsAndWholeLengthChosenValues) {
   const LDSequentialText out = LDSequentialOutput(t, Everyone(8), "ds", 150, WindowOf(100), &cache);
   // (3, 5a): pA 1/2, pB 1/4, pAB 1/4: D 1/8 = Dmax, R 1/8 / sqrt(3/64), chi 8 R^2 = 8/3.
   // (3, 5b): disjoint: D -1/8 = -min(1/8, 3/8). (5a, 5b): D -1/16, R -1/3, chi 8/9.
+  // P with 1 df is erfc(sqrt(chi / 2)) (python3 math.erfc): 0.10247 and 0.34578.
   EXPECT_EQ(out.pairs,
-            "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,D,Dprim,R,chi^2\r\n"
-            "ds, 3, 5, 4, 2, 0.1250, 1.0000, 0.5774, 2.6667\r\n"
-            "ds, 3, 5, 4, 2, -0.1250, -1.0000, -0.5774, 2.6667\r\n"
-            "ds, 5, 5, 2, 2, -0.0625, -1.0000, -0.3333, 0.8889\r\n");
+            "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,D,Dprim,R,chi^2,"
+            "chi^2 df,P(chi^2)\r\n"
+            "ds, 3, 5, 4, 2, 0.1250, 1.0000, 0.5774, 2.6667, 1, 0.1025\r\n"
+            "ds, 3, 5, 4, 2, -0.1250, -1.0000, -0.5774, 2.6667, 1, 0.1025\r\n"
+            "ds, 5, 5, 2, 2, -0.0625, -1.0000, -0.3333, 0.8889, 1, 0.3458\r\n");
   // Two bins (150 / 100 + 1); bin 0 holds r^2 1/3, 1/3, 1/9 (mean 7/27); bin 1 is empty.
   EXPECT_EQ(out.hist, "bins:, 1, 101, \r\nds, 0.26, NA, \r\n");
   double x = 0;
@@ -88,7 +90,46 @@ TEST(LDCrossTable, DBelowDprimeAboveAndRowsEndBeyondTheWindow) {
             "5, ,NA, 0.8889\r\n"
             "5, , ,NA\r\n"
             "120, , , ,NA\r\n"
+            "\r\n"
+            "ds, Xtab-LD-output: SNP positions are in the top row and left column. P-values of "
+            "Chi^2 (1 degree of freedom) are above diagonal (top right).\r\n"
+            "SNPs:,3,5,5,120\r\n"
+            "3,NA, 0.1025, 0.1025\r\n"
+            "5, ,NA, 0.3458\r\n"
+            "5, , ,NA\r\n"
+            "120, , , ,NA\r\n"
             "\r\n");
+  // Without the chi-square there is no table of its P.
+  c.chiSquare = false;
+  c.R = true;
+  EXPECT_FALSE(Has(LDCrossTable(t, Everyone(8), "ds", 150, c, false, &cache), "P-values"));
+}
+
+TEST(LDSequentialOutput, ChiSquareDegreesOfFreedomAndPOfAPair) {
+  // P = erfc(sqrt(chi / 2)) for 1 df (python3 math.erfc), four significant digits.
+  const struct {
+    std::string a, b;
+    int hiddenFirst;  // sequences 1.. left out of the mask
+    const char* cells;
+  } rows[] = {
+      {"11110000", "11110000", 0, "8.0000, 1, 0.004678\r\n"},  // r = 1: chi = n = 8
+      {"11110000", "11001100", 0, "0.0000, 1, 1\r\n"},         // D = 0: chi = 0
+      // n = 40, r = 1: chi = 40, P = 2.5396e-10, which fixed decimals would write as 0.
+      {FirstCarriers(20, 40), FirstCarriers(20, 40), 0, "40.0000, 1, 2.54e-10\r\n"},
+      // Within the mask the second site has no carrier: no values, no df and no P.
+      {"11110000", "11000000", 2, "0.0000, , \r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cells);
+    const int n = static_cast<int>(row.a.size());
+    const tmutholder t = TableOf({{1, row.a}, {2, row.b}}, n);
+    samptype mask = Everyone(n);
+    for (int k = 0; k < row.hiddenFirst; ++k) mask.Set(k, false);
+    LDPairChoices c;
+    c.D = c.Dprime = c.R = false;
+    const std::string pairs = LDSequentialOutput(t, mask, "ds", 2, c, nullptr).pairs;
+    EXPECT_TRUE(pairs.ends_with(std::string(", ") + row.cells)) << pairs;
+  }
 }
 
 // Twelve SNPs ten columns apart in six sequences.

@@ -93,10 +93,12 @@ TEST(RunLD, PairwiseFileSummaryAndNotice) {
   EXPECT_EQ(out.notices.back(), "Pairwise LD values were saved to file " + file);
   const std::string text = ReadWhole(file);
   // Columns 1 and 6 in s1..s6: pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18),
-  // chi-square = 6 R^2 = 3.
-  EXPECT_TRUE(
-      Has(text, "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,D,Dprim,R,chi^2\r\n"));
-  EXPECT_TRUE(Has(text, "Locus, 1, 6, 3, 2, 0.1667, 1.0000, 0.7071, 3.0000\r\n")) << text;
+  // chi-square = 6 R^2 = 3, P (1 df) = erfc(sqrt(3 / 2)) = 0.083265 (python3 math.erfc).
+  EXPECT_TRUE(Has(text,
+                  "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq,D,Dprim,R,"
+                  "chi^2,chi^2 df,P(chi^2)\r\n"));
+  EXPECT_TRUE(Has(text, "Locus, 1, 6, 3, 2, 0.1667, 1.0000, 0.7071, 3.0000, 1, 0.08326\r\n"))
+      << text;
 }
 
 }  // namespace

@@ -299,7 +299,10 @@ TEST(Nodrix3CliLD, SplitPiecesLandBesideThePairwiseFile) {
                                  " --asm-window 2 --asm-step 1 --split 1",
                              dir, 0, {"LD summary stats:\r\n"});
   EXPECT_TRUE(Contains(r.err, "Pairwise LD values were saved to file " + pairs)) << r.err;
-  EXPECT_TRUE(Contains(TestFolder::Read(pairs), "asm.fas, 2, 4, 4, 4, "))
+  // Sites 2 and 4 share their carriers: r = 1, chi^2 = n r^2 = 8, P (1 df) = erfc(2) = 0.004678.
+  EXPECT_TRUE(Contains(TestFolder::Read(pairs),
+                       "chi^2,chi^2 df,P(chi^2)\r\n"
+                       "asm.fas, 2, 4, 4, 4, 0.2500, 1.0000, 1.0000, 8.0000, 1, 0.004678\r\n"))
       << TestFolder::Read(pairs);
   EXPECT_EQ(TestFolder::Read(dir.File("out/avrgLDsplit.csv")), "asm.fas,1,8\r\nasm.fas,13,20\r\n");
   EXPECT_TRUE(Contains(TestFolder::Read(dir.File("out/asm.fas_1-8.fasta")), ">s1\r\nATATATAN\r\n"));
