@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "analysis/GCcontentUnit.h"
+#include "common/GoodnessOfFit.h"
 #include "common/NumberFormat.h"
 #include "common/Services.h"
 #include "model/DataProjUnit.h"
@@ -45,6 +46,13 @@ char LetterAtColumn(const TSeq& s, int column) {
   if (p < 1 || p > s.Length()) return 0;
   return static_cast<char>(
       std::toupper(static_cast<unsigned char>(s.letters[static_cast<std::size_t>(p - 1)])));
+}
+
+// Degrees of freedom and P of a G statistic, right-aligned after it; NA for both when the
+// statistic could not be computed.
+std::string DfAndP(const std::optional<double>& g, int df) {
+  if (!g) return PadLeft("NA", 4) + PadLeft("NA", 11);
+  return PadLeft(std::to_string(df), 4) + PadLeft(FormatPValue(ChiSquareUpperTail(*g, df)), 11);
 }
 
 bool IsGC(char c) {
@@ -236,7 +244,8 @@ std::string BaseCompositionBlock(const TDataSeq& ds, const samptype& mask) {
 std::string GCStationarityBlock(const TDataSeq& ds, const samptype& mask, const tmutholder& t) {
   std::string s = kCrLf;
   s += std::string("===%GC stationarity (Eyre-Walker 1994)===") + kCrLf;
-  s += std::string("Sequence1  ") + "Sequence2 " + " GC1:AT2 " + " AT1:GC2  " + "G-test" + kCrLf;
+  s += std::string("Sequence1  ") + "Sequence2 " + " GC1:AT2 " + " AT1:GC2  " + "G-test" +
+       " df          P" + kCrLf;
   const std::vector<int> rows = MaskRows(ds, mask);
   // Planes 1 and 2: a strong (G or C) and a weak (A or T) letter at the mutation's column.
   const MutationRows m(ds, t, rows, 2, [](const TSeq& seq, int column) {
@@ -256,14 +265,16 @@ std::string GCStationarityBlock(const TDataSeq& ds, const samptype& mask, const 
       }
       s += FitText(ds.NameAt(rows[i]), 10) + " " + FitText(ds.NameAt(rows[k]), 10) +
            PadLeft(std::to_string(x), 8) + " " + PadLeft(std::to_string(y), 8);
+      std::optional<double> g;
       if (x >= 1 && y >= 1) {
         const double e = (x + y) / 2.0;
-        const double g = 2 * (x * std::log(x / e) + y * std::log(y / e));
-        s += " " + FixedWidth(g, 6, 3);
+        g = 2 * (x * std::log(x / e) + y * std::log(y / e));
+        s += " " + FixedWidth(*g, 6, 3);
       } else {
         s += "  Error";
       }
-      s += kCrLf;
+      // Two classes against equal expectations under stationarity: one degree of freedom.
+      s += DfAndP(g, 1) + kCrLf;
     }
   }
   s += kCrLf;
@@ -287,7 +298,7 @@ std::string NucleotidePairsBlock(const TDataSeq& ds, const samptype& mask, int g
       s += PadLeft(
           std::string{kLetter[static_cast<std::size_t>(f)], kLetter[static_cast<std::size_t>(g)]},
           r);
-  s += std::string("  G-test ") + kCrLf;
+  s += std::string("  G-test ") + " df          P" + kCrLf;
   for (int row : MaskRows(ds, mask)) {
     const TSeq& q = *ds.SeqAt(row);
     s += FitText(ds.NameAt(row), 9, true) + " ";
@@ -318,7 +329,11 @@ std::string NucleotidePairsBlock(const TDataSeq& ds, const samptype& mask, int g
         else
           valid = false;
       }
-    s += expected + (valid ? " " + FixedWidth(gsum, 7, 2) : std::string(" Error")) + kCrLf;
+    // Expected counts from the base frequencies make this the test of independent neighbouring
+    // bases against first-order Markov dependence, whose likelihood ratio has (4 - 1)^2 = 9
+    // degrees of freedom (Anderson and Goodman 1957, Ann. Math. Statist. 28:89).
+    s += expected + (valid ? " " + FixedWidth(gsum, 7, 2) : std::string(" Error")) +
+         DfAndP(valid ? std::optional<double>(gsum) : std::nullopt, 9) + kCrLf;
     s += kCrLf;
   }
   return s;
@@ -381,7 +396,7 @@ std::string CpGBlock(const TDataSeq& ds, const samptype& mask, const tmutholder&
            " Expected:";
       if (shared[0] < 1) {
         // No base shared: no frequency to expect anything from.
-        s += std::string("error; G-test = error") + kCrLf;
+        s += std::string("error; G-test = error; df = NA; P = NA") + kCrLf;
         continue;
       }
       const double fG = static_cast<double>(shared[1]) / shared[0];
@@ -391,9 +406,10 @@ std::string CpGBlock(const TDataSeq& ds, const samptype& mask, const tmutholder&
       if (ex > 0 && total - ex > 0 && inCG > 0 && total - inCG > 0) {
         const double g = 2 * (inCG * std::log(inCG / ex) +
                               (total - inCG) * std::log((total - inCG) / (total - ex)));
-        s += FixedWidth(g, 6, 3);
+        // In CpG or not, against the expectation: one degree of freedom.
+        s += FixedWidth(g, 6, 3) + "; df = 1; P = " + FormatPValue(ChiSquareUpperTail(g, 1));
       } else {
-        s += "error";
+        s += "error; df = NA; P = NA";
       }
       s += kCrLf;
     }

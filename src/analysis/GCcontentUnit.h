@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Nucleotide composition on the analysis frame: GC-changing mutations, base composition, the
 // GC-content stationarity test of Eyre-Walker (1994), adjacent nucleotide pairs with their
-// G-test, and mutations in CpG context between every pair of sequences.
+// G-test, and mutations in CpG context between every pair of sequences. Each G-test gives
+// its degrees of freedom and P (chi-square distribution).
 #pragma once
 #include <functional>
 #include <string>

@@ -69,12 +69,13 @@ TEST(CompositionBlocks, BaseCompositionWithErrorsForNoBases) {
 
 TEST(CompositionBlocks, GCStationarityGTestOfEyreWalkerReadsLettersAtTheMutationsColumn) {
   // s1 strong and s2 weak at three columns, the other way round at one: x = 3, y = 1,
-  // G = 2 (3 ln 1.5 + ln 0.5) = 1.0465. s3 adds y = 0 against s2 (weak only, G <-> A).
+  // G = 2 (3 ln 1.5 + ln 0.5) = 1.0465, 1 df: P = erfc(sqrt(G / 2)) = 0.30632 (python3
+  // math.erfc). s3 adds y = 0 against s2 (weak only, G <-> A).
   ScanFixture f({"GGGA", "AAAG", "AAAA"});
   ExpectHasAll(BlockOf(f, GCStationarityBlock),
-               {"Sequence1  Sequence2  GC1:AT2  AT1:GC2  G-test\r\n",
-                "s1         s2               3        1  1.046\r\n",
-                "s1         s3               3        0  Error\r\n"});
+               {"Sequence1  Sequence2  GC1:AT2  AT1:GC2  G-test df          P\r\n",
+                "s1         s2               3        1  1.046   1     0.3063\r\n",
+                "s1         s3               3        0  Error  NA         NA\r\n"});
   // s2 starts at column 2: by column it differs from s1 G/A, G/A, A/G (x 2, y 1); read by
   // letter index it would run past its end.
   ScanFixture f2({"GGGA", "AAG", "GGGA"});
@@ -86,31 +87,37 @@ TEST(CompositionBlocks, NucleotidePairsExpectedCountsGTestAndErrors) {
   ScanFixture f({"ACGTACGT", "NNNN"});
   for (int r = 1; r <= 2; ++r) CountBases(f.Row(r));
   // Length 8: columns of 3. E = 0.25 x 0.25 x 7 rounds to 0: no valid G.
-  ExpectHasAll(NucleotidePairsBlock(*f.ds, Everyone(2), 8),
-               {"Sequence   AA AG AT AC GA GG GT GC TA TG TT TC CA CG CT CC  G-test \r\n",
-                "       s1   0  0  0  2  0  0  2  0  1  0  0  0  0  2  0  0\r\n",
-                " Expected   0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 Error\r\n\r\n",
-                "       s2   0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\r\nError!\r\n"});
+  ExpectHasAll(
+      NucleotidePairsBlock(*f.ds, Everyone(2), 8),
+      {"Sequence   AA AG AT AC GA GG GT GC TA TG TT TC CA CG CT CC  G-test  df          "
+       "P\r\n",
+       "       s1   0  0  0  2  0  0  2  0  1  0  0  0  0  2  0  0\r\n",
+       " Expected   0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 Error  NA         NA\r\n\r\n",
+       "       s2   0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\r\nError!\r\n"});
   // A de Bruijn sequence holds every pair once; one more A makes AA 3. A 7, T 4, G 4, C 4
   // (H 19), P 18: E(AA) = (7/19)^2 x 18 = 2.44 -> 2, E(AX) = 7 x 4 / 361 x 18 = 1.40 -> 1,
   // E(XY) = 16 / 361 x 18 = 0.80 -> 1. G = 2 x 3 ln(3/2), the other pairs add 2 x 1 ln 1 = 0.
+  // 9 df: P = 0.98264 from the closed form for odd df (Abramowitz and Stegun 26.4.4, python3
+  // math; a numerical integral of the density agrees).
   ScanFixture f2({"AAGACTCCGCATGGTTAAA", "ACGT"});
   for (int r = 1; r <= 2; ++r) CountBases(f2.Row(r));
   ExpectHasAll(NucleotidePairsBlock(*f2.ds, Everyone(2), 19),
-               {" Expected   2  1  1  1  1  1  1  1  1  1  1  1  1  1  1  1    2.43\r\n"});
+               {" Expected   2  1  1  1  1  1  1  1  1  1  1  1  1  1  1  1    2.43   9     "
+                "0.9826\r\n"});
 }
 
 TEST(CompositionBlocks, CpGMutationsWithExpectationAndGTest) {
   // s1/s2: C->T at 2 before G G (in CpG), C->T at 5 before A A, G->A at 8 after A A: CT 2,
   // GA 1, 1 in CG. Both-G columns 1 (3), both-C 1 (9) of 9: Ex = 2/9 + 1/9, G = 2 (ln 3 +
-  // 2 ln 0.75) = 1.0465. s3 holds no base: Q = 0 gives "error" instead of a division by 0.
+  // 2 ln 0.75) = 1.0465, P(1 df) = 0.30632 as above. s3 holds no base: Q = 0 gives "error"
+  // instead of a division by 0, and no df or P.
   ScanFixture f({"ACGTCAAGC", "ATGTTAAAC", "NNNNNNNNN"});
   ExpectHasAll(BlockOf(f, [](const TDataSeq& ds, const samptype& m,
                              const tmutholder& t) { return CpGBlock(ds, m, t); }),
                {"s1 vers s2: muts in C: 3 (GA: 1 CT: 2); of them in CG: 1. Expected: "
-                "0.333; G-test =  1.046\r\n",
+                "0.333; G-test =  1.046; df = 1; P = 0.3063\r\n",
                 "s1 vers s3: muts in C: 0 (GA: 0 CT: 0); of them in CG: 0. "
-                "Expected:error; G-test = error\r\n"});
+                "Expected:error; G-test = error; df = NA; P = NA\r\n"});
 }
 
 TEST(RunComposition, ReportOfAllBlocksWithCaption) {

@@ -211,8 +211,9 @@ TEST(Nodrix3CliComposition, SameReportAsTheAnalysis) {
   const TestFolder dir("cli_composition");
   RecordingServices svc;
   const std::string file = ThreeLoci(dir, svc);
-  const CliRun r = CliExpect("composition " + file + " --blocks nucleotides,stationarity,cpg", dir,
-                             0, {"===Methylation, mutations in CpG==="});
+  const CliRun r =
+      CliExpect("composition " + file + " --blocks nucleotides,stationarity,cpg", dir, 0,
+                {"AT1:GC2  G-test df          P\r\n", "===Methylation, mutations in CpG==="});
   TDataProj project(svc);
   ASSERT_EQ(ReadProject(file, project, 0), 0);
   InitAnalysisSelection(project);
