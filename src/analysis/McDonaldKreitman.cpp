@@ -106,8 +106,9 @@ MKCounts CountMKSites(const tmutholder& t, int from, int to, const samptype& x, 
   };
   for (std::size_t i = first; i < last; ++i) {
     const tmutation& m = t.mutations[i];
-    if (m.isExcluded ||
-        !(m.mutationClass == kMutClassReplacement || m.mutationClass == kMutClassSynonymous))
+    // Changes left out for an unclear orientation (isExcluded) still count: the test does not
+    // orient them.
+    if (!(m.mutationClass == kMutClassReplacement || m.mutationClass == kMutClassSynonymous))
       continue;
     if (!column.empty() && column.front()->position != m.position) judge();
     column.push_back(&m);

@@ -29,8 +29,8 @@ MKResult McDonaldKreitmanTest(const MKCounts& counts);
 
 // The sites of a mutation table that tell x and y apart or vary within them (a sequence in both
 // counts in x only). Only the changes the codon classification gave at coding sites count
-// (replacement or synonymous; changes of noncoding or unclassified sites and excluded ones do
-// not). A sequence carrying none of a column's changes holds the column's ancestral letter.
+// (replacement or synonymous; changes of noncoding or unclassified sites do not). A sequence
+// carrying none of a column's changes holds the column's ancestral letter.
 // - A column is polymorphic when its letters vary within x or within y.
 // - A column is fixed when every sequence of x differs from every sequence of y there (the
 //   two sides share no letter).

@@ -69,8 +69,10 @@ TEST(CountMKSites, CodingAlignmentCountedByHand) {
   //  col 6  AAA/AAG (Lys):     X A, Y G             fixed X-Y, synonymous
   //  col 7  CTG/ATG (Leu/Met): s4 only               polymorphic in Y, replacement
   //  col 9  CTG/CTA (Leu):     s2 and s5             polymorphic in X and Y: one site
-  //  col 12 GCA/GCG (Ala):     s1; outgroup GCT      polymorphic in X; against the
-  //                                                  outgroup also fixed (no letter shared)
+  //  col 12 GCA/GCG (Ala):     s1; outgroup GCT      polymorphic in X; against the outgroup
+  //                                                  (which orients no change of a codon
+  //                                                  only it has) polymorphic and
+  //                                                  fixed (no letter shared)
   //  col 15 TTT (Phe), outgroup TTA (Leu)           fixed against the outgroup, replacement
   ScanFixture f({"ATGAAACTGGCGTTT", "ATGAAACTAGCATTT", "ATGAAACTGGCATTT", "ATAAAGATGGCATTT",
                  "ATAAAGCTAGCATTT", "ATAAAGCTGGCATTT", "ATGAAACTGGCTTTA"});
