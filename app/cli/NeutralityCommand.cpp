@@ -61,6 +61,10 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   cmd.Add("seed", "ML-HKA random seed (default 100).", "N");
   cmd.Add("each-selected", "ML-HKA on each analysed dataset in turn, not the current one.");
   cmd.Add("mlhka-program", "The ML-HKA program to run instead of MLHKA.", "PROGRAM");
+  cmd.Add("mk",
+          "McDonald-Kreitman test at coding sites of each dataset: every pair of groups, and the "
+          "ingroup against the outgroup.");
+  cmd.Add("hka", "HKA test over the datasets analysed that have an outgroup (at least two).");
   if (const auto status = cmd.Parse(args, 1, 1)) return *status;
 
   FrameArgs fa;
@@ -76,6 +80,8 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     fa.frame.doSW = true;
   }
   no.sfs = cmd.IsSet("sfs");
+  no.mkTest = cmd.IsSet("mk");
+  no.hkaTest = cmd.IsSet("hka");
   no.atLabel = "At: " + fa.file;
   MLHKAOptions& hka = no.mlhka;
   hka.run = cmd.IsSet("mlhka");

@@ -2,6 +2,7 @@
 // The run loop of the analysis frame: header, scan of every chosen dataset, per-dataset
 // reports and statistics table, output files and the closing notices.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -395,8 +396,9 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
       }
       std::string line = label;
       for (std::size_t c = 0; c < values.size(); ++c)
-        line += delim +
-                (ints[c] ? std::to_string(RoundHalfEven(values[c])) : FormatFixed(values[c], 5));
+        line += delim + (std::isnan(values[c]) ? std::string()
+                         : ints[c]             ? std::to_string(RoundHalfEven(values[c]))
+                                               : FormatFixed(values[c], 5));
       line += "\r\n";
       AppendToFile(r == 0 ? fo.tableFileName : GroupsTableFileName(fo.tableFileName), line);
     }
@@ -407,7 +409,10 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
     }
     std::vector<std::string> row{label};
     for (std::size_t c = 0; c < values.size(); ++c)
-      row.push_back(ints[c] ? std::to_string(RoundHalfEven(values[c])) : FormatFixed(values[c], 3));
+      // An undefined value (NaN) is an empty cell.
+      row.push_back(std::isnan(values[c]) ? std::string()
+                    : ints[c]             ? std::to_string(RoundHalfEven(values[c]))
+                                          : FormatFixed(values[c], 3));
     grid.push_back(std::move(row));
   }
 }

@@ -91,6 +91,7 @@ bool NeutralityAnalysis::BeforeRun() {
 }
 
 void NeutralityAnalysis::AfterUpdateMuts() {
+  if (no.hkaTest) GatherHKALoci();
   if (!no.sfs) return;
   foldedSum_ = SummedSpectrum(*project, chosen_, true, opt.mutationFlags, opt.siteFlags, 0);
   unfoldedSum_ = SummedSpectrum(*project, chosen_, false, opt.mutationFlags, opt.siteFlags, 0);
@@ -186,6 +187,8 @@ void NeutralityAnalysis::SpectraSummary() {
 
 void NeutralityAnalysis::DoForm(TDataSeq& ds) {
   AnalysisFrame::DoForm(ds);
+  if (no.mkTest && !Failed() && !CancelRequested()) McDonaldKreitmanBlock(ds);
+  if (no.hkaTest && !Failed()) HKATableValues(ds);
   if (!fo.doSW || Failed() || !(no.swTajimaD || no.swZnS)) return;
   if (fo.swSize < 1) {
     svc->messages.Notify("Window size must be > 0");
@@ -233,6 +236,7 @@ void NeutralityAnalysis::AfterRun() {
   if (no.sfs && !out.cancelled) SpectraSummary();
   if (no.mlhka.run && project->DatasetCount() > 1 && !Failed() && !out.cancelled)
     trailer_ = RunMLHKA();
+  if (no.hkaTest && !Failed() && !out.cancelled) trailer_ = HKASection() + trailer_;
   PublishSeries(series_, kTajimaPlotCaption);
   out.plotXTitle = "Position (window midpoint, bp)";
   out.plotYTitle = no.swTajimaD && no.swZnS ? "Tajima's D, ZnS (dimensionless)"

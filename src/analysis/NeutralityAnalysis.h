@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/BaseDbox1.h"
+#include "analysis/HKATest.h"
 #include "analysis/LDOutput.h"
 #include "analysis/MLHKA.h"
 #include "analysis/NeutralityReport.h"
@@ -27,6 +28,10 @@ struct NeutralityRunOptions {
   bool sfs = false;        // cbSFS: spectra of every dataset against their sum, 2D spectra
   std::string atLabel;     // the dialog's "At:" label, which heads the spectra files
   MLHKAOptions mlhka;      // cbMLHKA and the "HKA" page
+  // The McDonald-Kreitman test of each dataset (every pair of groups, and the ingroup against
+  // the outgroup) and the HKA test over the datasets analysed, in sections of their own.
+  bool mkTest = false;
+  bool hkaTest = false;
 };
 
 class NeutralityAnalysis : public AnalysisFrame {
@@ -54,6 +59,15 @@ class NeutralityAnalysis : public AnalysisFrame {
   // Tests one dataset against the references; false when it got no verdict.
   bool TestHKADataset(TDataSeq& ds, const std::string& program, int run, std::string& text);
   [[nodiscard]] std::string Path(const char* name) const;
+  // McDonald-Kreitman section of a dataset and its table values.
+  void McDonaldKreitmanBlock(TDataSeq& ds);
+  // The HKA loci of the chosen datasets, from their tables before the reports, and the test.
+  void GatherHKALoci();
+  void HKATableValues(TDataSeq& ds);
+  [[nodiscard]] std::string HKASection() const;
+  std::vector<HKALocus> hkaLoci_;
+  std::vector<std::string> hkaLeftOut_;  // "dataset (why)"
+  HKAResult hka_;
   NeutralityRunOptions no;
   std::vector<tser> series_;
   SpectrumSum foldedSum_, unfoldedSum_;

@@ -61,6 +61,15 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
   for (QCheckBox* c : {cbSFS, cbMLHKA}) al->addWidget(c);
   analyseLayout->insertWidget(1, across);
 
+  cbMK = make(tests, "McDonald-Kreitman test", "cbMK", false);
+  cbMK->setToolTip(
+      "Fixed and polymorphic, synonymous and nonsynonymous sites of the coding regions: every "
+      "pair of groups, and the ingroup against the outgroup");
+  tl->addWidget(cbMK, 3, 0, 1, 3);
+  cbHKA = make(across, "HKA test", "cbHKA", false);
+  cbHKA->setToolTip("The HKA test over the selected datasets that have an outgroup");
+  al->addWidget(cbHKA);
+
   QWidget* hka = AddPage("HKA");
   auto* hl = new QVBoxLayout(hka);
   auto* mode = new QGroupBox("Datasets to test", hka);
@@ -156,6 +165,8 @@ NeutralityRunOptions TNTestsDialog::GetNeutralityOptions() const {
   o.swTajimaD = cbSWTajD->isChecked();
   o.swZnS = cbSwZnS->isChecked();
   o.sfs = cbSFS->isChecked();
+  o.mkTest = cbMK->isChecked();
+  o.hkaTest = cbHKA->isChecked();
   o.atLabel = AtLabel->text().toStdString();
   o.mlhka.run = cbMLHKA->isChecked();
   o.mlhka.currentOnly = rbMLHKcurrent->isChecked();

@@ -16,6 +16,8 @@ class TNTestsDialog : public TBaseDialogBox1 {
   // Spectra across datasets and the ML-HKA test (its settings on the "HKA" page).
   QCheckBox *cbSFS, *cbMLHKA;
   QCheckBox *cbSWTajD, *cbSwZnS;
+  // The McDonald-Kreitman test (in "Tests") and the HKA test (in "Across datasets").
+  QCheckBox *cbMK, *cbHKA;
   QRadioButton *rbMLHKcurrent, *rbHKAall;
   QSpinBox *seSeed, *seChain, *seNumDS;
   QListWidget* dsqlist;

@@ -130,4 +130,24 @@ TEST(TNTestsDialog, SpectraRunEqualsTheTool) {
   EXPECT_EQ(run.out, out.report);
 }
 
+TEST(TNTestsDialog, McDonaldKreitmanAndHKABoxesRunTheSectionsAsTheTool) {
+  AnalysisShell f("neutrality_mk_hka");
+  TNTestsDialog* dialog = NewNTestsDialog(*f.form);
+  ASSERT_TRUE(dialog->InitData(&f.project));
+  dialog->cbMK->setChecked(true);
+  dialog->cbHKA->setChecked(true);
+  dialog->OkButton->click();
+  const AnalysisOutput& out = dialog->LastOutput();
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  // No coding region, and one dataset: each section says why it has no result.
+  EXPECT_TRUE(Has(out.report, "The McDonald-Kreitman test needs coding regions")) << out.report;
+  EXPECT_TRUE(Has(out.report, "The HKA test was not computed: the HKA test needs at least two"))
+      << out.report;
+
+  if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  const CliRun run = f.Tool("neutrality", {"--mk", "--hka"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, out.report);
+}
+
 }  // namespace
