@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/BaseDbox1.h"
+#include "analysis/DNApolDbox.h"
 #include "analysis/LDOutput.h"
 #include "analysis/MLHKA.h"
 #include "analysis/NeutralityReport.h"
@@ -27,6 +28,8 @@ struct NeutralityRunOptions {
   bool sfs = false;        // cbSFS: spectra of every dataset against their sum, 2D spectra
   std::string atLabel;     // the dialog's "At:" label, which heads the spectra files
   MLHKAOptions mlhka;      // cbMLHKA and the "HKA" page
+  // Window profiles of Fu's Fs, R2, Fay and Wu's H and Zeng's E.
+  bool swFuFs = false, swR2 = false, swFayWuH = false, swZengE = false;
 };
 
 class NeutralityAnalysis : public AnalysisFrame {
@@ -49,6 +52,9 @@ class NeutralityAnalysis : public AnalysisFrame {
 
  private:
   void SpectrumBlock(TDataSeq& ds, bool folded);
+  [[nodiscard]] bool AnyFrequencyWindows() const;
+  void FrequencyProfiles(TDataSeq& ds, const tmutholder& t, const samptype& sample,
+                         const std::vector<WindowSpan>& spans, const std::string& sizes);
   void SpectraSummary();
   std::string RunMLHKA();
   // Tests one dataset against the references; false when it got no verdict.
