@@ -4,6 +4,7 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "ui/analysis/BaseDbox.h"
 
+class QGridLayout;
 class QListWidget;
 
 class TNTestsDialog : public TBaseDialogBox1 {
@@ -16,6 +17,9 @@ class TNTestsDialog : public TBaseDialogBox1 {
   // Spectra across datasets and the ML-HKA test (its settings on the "HKA" page).
   QCheckBox *cbSFS, *cbMLHKA;
   QCheckBox *cbSWTajD, *cbSwZnS;
+  // Fu's Fs, R2, Fay and Wu's H and Zeng's E, and their window profiles.
+  QCheckBox *cbFuFs, *cbR2, *cbFayWuH, *cbZengE;
+  QCheckBox *cbSwFuFs, *cbSwR2, *cbSwFayWuH, *cbSwZengE;
   QRadioButton *rbMLHKcurrent, *rbHKAall;
   QSpinBox *seSeed, *seChain, *seNumDS;
   QListWidget* dsqlist;
@@ -33,6 +37,8 @@ class TNTestsDialog : public TBaseDialogBox1 {
 
  private:
   void MLHKAToggled(bool on);
+  void AddFrequencyTests(QGroupBox* tests, QGridLayout* layout);
+  void AddFrequencyWindows();
   QList<QWidget*> hkaGroups_;
   bool checking_ = false;
 };
