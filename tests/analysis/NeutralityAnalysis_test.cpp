@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/PopStrucDBox.h"
@@ -113,6 +114,26 @@ TEST(RunNeutrality, TajimaAndZnSProfiles) {
   const std::string text = ReadWhole(file);
   ExpectHasAll(text, {"Locus,1,4,SegrS=,1,ZnS:,NA\r\n", "Locus,4,7,SegrS=,1,TajimaD:,",
                       "Locus,7,10,SegrS=,1,TajimaD:,"});
+}
+
+// Windows of two columns: 1..2, 5..6 and 9..10 hold a site each, 3..4 and 7..8 none, where Fs
+// is undefined: those are gaps in the profile, not points.
+TEST(RunNeutrality, FrequencyProfilesLeaveUndefinedWindowsOutOfThePlot) {
+  NeutralityProject p;
+  FrameOptions fo;
+  fo.doSW = true;
+  fo.swSize = fo.swStep = 2;
+  NeutralityRunOptions no;
+  no.swFuFs = no.swFayWuH = true;
+  const AnalysisOutput out = RunNeutrality(p.proj, fo, no, p.svc);
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  ASSERT_EQ(out.series.size(), 2u);
+  EXPECT_EQ(std::tuple(out.series[0].name, out.series[1].name),
+            std::tuple("Fs_in_Locus", "H_in_Locus"));
+  std::vector<double> x;
+  for (const TSerPoint& q : out.series[0].points) x.push_back(q.x);
+  EXPECT_EQ(x, (std::vector<double>{2, 6, 10}));
+  EXPECT_EQ(out.plotYTitle, "Fu's Fs, Fay and Wu's H (dimensionless)");
 }
 
 TEST(RunLD, PairwiseFileSummaryAndNotice) {
