@@ -23,12 +23,6 @@ namespace {
 // (its terms fall off from the observed count on) and the other is its complement, so that
 // ln(S' / (1 - S')) keeps its precision when S' is near 0 or near 1.
 
-double MeanHaplotypes(int n, double theta) {
-  double mean = 0;
-  for (int i = 0; i < n; ++i) mean += theta / (theta + i);
-  return mean;
-}
-
 // ln(S_n(a) / S_n(b)).
 double LogRisingRatio(int n, double a, double b) {
   double sum = 0;
@@ -36,14 +30,27 @@ double LogRisingRatio(int n, double a, double b) {
   return sum;
 }
 
-// The theta whose mean number of haplotypes is k, 1 < k < n (the mean grows with theta).
+// The theta whose mean number of haplotypes is k, 1 < k < n: Newton's method on ln theta (the
+// mean grows with it), kept inside a bracket that bisection narrows when a step leaves it.
+// The identity above holds for any tilt, so this needs no more than to centre the terms.
 double TiltFor(int n, int k) {
-  double lo = -60, hi = 60;  // ln theta; k = n - 1 needs about n^2 / 2
-  for (int step = 0; step < 80 && hi - lo > 1e-12; ++step) {
-    const double mid = (lo + hi) / 2;
-    (MeanHaplotypes(n, std::exp(mid)) < k ? lo : hi) = mid;
+  double lo = -60, hi = 60;  // k = n - 1 needs about n^2 / 2
+  double x = std::log((k - 0.5) / std::log1p(static_cast<double>(n) / k));
+  for (int step = 0; step < 200 && hi - lo > 1e-12; ++step) {
+    const double theta = std::exp(x);
+    double mean = 0, slope = 0;
+    for (int i = 0; i < n; ++i) {
+      const double d = theta + i;
+      mean += theta / d;
+      slope += theta * i / (d * d);
+    }
+    const double f = mean - k;
+    if (std::fabs(f) < 1e-7) break;
+    (f < 0 ? lo : hi) = x;
+    const double next = x - f / slope;
+    x = next > lo && next < hi ? next : (lo + hi) / 2;
   }
-  return std::exp((lo + hi) / 2);
+  return std::exp(x);
 }
 
 struct Tail {
