@@ -76,10 +76,10 @@ GroupStatsText NeutralityGroupReport(const tmutholder& t, const tmutholder* dive
   GroupStatsText out;
   // Fu and Li's D with an outgroup counts as well: checked alone it must still be reported.
   const bool withOutgroup = c.fuLiDoutgroup && divergence != nullptr;
+  const bool any =
+      c.tajimaD || c.fuLiDstar || c.fuLiFstar || withOutgroup || c.wallB || c.wallQ || c.kellyZnS;
   const bool frequencyTests = c.fuFs || c.r2 || c.fayWuH || c.zengE;
-  const bool any = c.tajimaD || c.fuLiDstar || c.fuLiFstar || withOutgroup || c.wallB || c.wallQ ||
-                   c.kellyZnS || frequencyTests;
-  if (groupMaskCount <= 1 || !any) return out;
+  if (groupMaskCount <= 1 || !(any || frequencyTests)) return out;
   out.text = std::string("Neutrality tests & stats:") + kCrLf;
   auto line = [&](const std::string& caption, const std::string& column, double v) {
     out.text += caption + NeutralityValueText(v) + kCrLf;
