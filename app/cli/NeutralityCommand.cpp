@@ -34,10 +34,36 @@ bool ParseTests(const std::string& list, NeutralityChoices& c) {
       c.wallQ = true;
     else if (name == "zns")
       c.kellyZnS = true;
+    else if (name == "fs")
+      c.fuFs = true;
+    else if (name == "r2")
+      c.r2 = true;
+    else if (name == "h")
+      c.fayWuH = true;
+    else if (name == "e")
+      c.zengE = true;
     else
       return false;
   }
   return true;
+}
+
+// Sets the window statistics from a comma-separated list; false for an unknown or no name.
+bool ParseWindowStats(const std::string& list, NeutralityRunOptions& no) {
+  std::stringstream in(list);
+  bool any = false;
+  for (std::string name; std::getline(in, name, ',');) {
+    bool* flag = name == "tajima" ? &no.swTajimaD
+                 : name == "zns"  ? &no.swZnS
+                 : name == "fs"   ? &no.swFuFs
+                 : name == "r2"   ? &no.swR2
+                 : name == "h"    ? &no.swFayWuH
+                 : name == "e"    ? &no.swZengE
+                                  : nullptr;
+    if (flag == nullptr) return false;
+    *flag = any = true;
+  }
+  return any;
 }
 
 }  // namespace
@@ -47,8 +73,8 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
                  "Neutrality tests report of every dataset and group on stdout.");
   AddFrameOptions(cmd, true);
   cmd.Add("tests", "The tests reported (default tajima).",
-          "tajima,dstar,fstar,doutgroup,wallb,wallq,zns");
-  cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns");
+          "tajima,dstar,fstar,doutgroup,wallb,wallq,zns,fs,r2,h,e");
+  cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns,fs,r2,h,e");
   cmd.Add("sfs",
           "Site frequency spectra of every dataset tested against their sum, the summed and "
           "two-dimensional spectra; appended to SFS_folded.out and SFS_unfolded.out.");
@@ -74,9 +100,7 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     return cmd.UsageError("unknown test in --tests " + cmd.Value("tests"));
   if (cmd.IsSet("window-stats")) {
     const std::string v = cmd.Value("window-stats");
-    no.swTajimaD = v.find("tajima") != std::string::npos;
-    no.swZnS = v.find("zns") != std::string::npos;
-    if (!no.swTajimaD && !no.swZnS) return cmd.UsageError("unknown --window-stats " + v);
+    if (!ParseWindowStats(v, no)) return cmd.UsageError("unknown --window-stats " + v);
     fa.frame.doSW = true;
   }
   no.sfs = cmd.IsSet("sfs");

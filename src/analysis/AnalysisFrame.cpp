@@ -375,6 +375,17 @@ void AnalysisFrame::ReportFullTables(const TDataSeq& ds, std::size_t first, std:
     }
 }
 
+namespace {
+
+// An undefined value (NaN) is an empty cell, so that it reads as missing rather than as a
+// number or a word.
+std::string TableCell(double value, bool isInt, int decimals) {
+  if (std::isnan(value)) return {};
+  return isInt ? std::to_string(RoundHalfEven(value)) : FormatFixed(value, decimals);
+}
+
+}  // namespace
+
 void AnalysisFrame::WriteTables(TDataSeq& ds) {
   const std::string delim(1, fo.delimiter);
   for (std::size_t r = 0; r < ds.resultValues.size(); ++r) {
@@ -396,9 +407,7 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
       }
       std::string line = label;
       for (std::size_t c = 0; c < values.size(); ++c)
-        line += delim + (std::isnan(values[c]) ? std::string()
-                         : ints[c]             ? std::to_string(RoundHalfEven(values[c]))
-                                               : FormatFixed(values[c], 5));
+        line += delim + TableCell(values[c], ints[c], 5);
       line += "\r\n";
       AppendToFile(r == 0 ? fo.tableFileName : GroupsTableFileName(fo.tableFileName), line);
     }
@@ -408,11 +417,7 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
       for (const auto& n : names) grid[0].push_back(n);
     }
     std::vector<std::string> row{label};
-    for (std::size_t c = 0; c < values.size(); ++c)
-      // An undefined value (NaN) is an empty cell.
-      row.push_back(std::isnan(values[c]) ? std::string()
-                    : ints[c]             ? std::to_string(RoundHalfEven(values[c]))
-                                          : FormatFixed(values[c], 3));
+    for (std::size_t c = 0; c < values.size(); ++c) row.push_back(TableCell(values[c], ints[c], 3));
     grid.push_back(std::move(row));
   }
 }

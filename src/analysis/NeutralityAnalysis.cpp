@@ -2,7 +2,9 @@
 // Neutrality tests and LD through the analysis frame.
 #include "analysis/NeutralityAnalysis.h"
 
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include "analysis/LDSplitFiles.h"
 #include "analysis/Neutrality.h"
@@ -189,7 +191,7 @@ void NeutralityAnalysis::DoForm(TDataSeq& ds) {
   AnalysisFrame::DoForm(ds);
   if (no.mkTest && !Failed() && !CancelRequested()) McDonaldKreitmanBlock(ds);
   if (no.hkaTest && !Failed()) HKATableValues(ds);
-  if (!fo.doSW || Failed() || !(no.swTajimaD || no.swZnS)) return;
+  if (!fo.doSW || Failed() || !(no.swTajimaD || no.swZnS || AnyFrequencyWindows())) return;
   if (fo.swSize < 1) {
     svc->messages.Notify("Window size must be > 0");
     return;
@@ -229,6 +231,58 @@ void NeutralityAnalysis::DoForm(TDataSeq& ds) {
   };
   if (no.swTajimaD) profile(false);
   if (no.swZnS && !Failed()) profile(true);
+  if (AnyFrequencyWindows() && !Failed()) FrequencyProfiles(ds, t, sample, spans, sizes);
+}
+
+bool NeutralityAnalysis::AnyFrequencyWindows() const {
+  return no.swFuFs || no.swR2 || no.swFayWuH || no.swZengE;
+}
+
+void NeutralityAnalysis::FrequencyProfiles(TDataSeq& ds, const tmutholder& t,
+                                           const samptype& sample,
+                                           const std::vector<WindowSpan>& spans,
+                                           const std::string& sizes) {
+  const tmutholder* divergence = ds.groupMutHolders.empty() ? nullptr : ds.groupMutHolders[0].get();
+  struct Choice {
+    bool chosen;
+    FrequencyStat stat;
+    const char* caption;  // as the report names it
+    const char* series;
+  };
+  const Choice choices[] = {{no.swFuFs, FrequencyStat::FuFs, "Fu Fs", "Fs_in_"},
+                            {no.swR2, FrequencyStat::R2, "R2", "R2_in_"},
+                            {no.swFayWuH, FrequencyStat::FayWuH, "Fay and Wu H", "H_in_"},
+                            {no.swZengE, FrequencyStat::ZengE, "Zeng E", "E_in_"}};
+  for (const Choice& c : choices) {
+    if (!c.chosen || Failed()) continue;
+    const bool oriented = c.stat == FrequencyStat::FayWuH || c.stat == FrequencyStat::ZengE;
+    if (oriented && divergence == nullptr) {
+      Line(std::string("Sliding window for ") + c.caption +
+           " needs an outgroup to orient the mutations");
+      continue;
+    }
+    Line(std::string("Sliding window for ") + c.caption + " is calculated for the entire data set");
+    Line(sizes);
+    const std::vector<NeutralityWindowPoint> points = FrequencyStatWindows(
+        t, divergence, sample, spans, opt.siteFlags, opt.mutationFlags, c.stat);
+    tser s;
+    s.name = c.series + ds.dsName;
+    s.lineColor = s.fillColor = 0;  // black
+    s.shape = 3;
+    std::string lines;
+    for (const NeutralityWindowPoint& p : points) {
+      if (fo.sw2file) lines += FrequencyWindowLine(ds.dsName, p, c.stat) + "\r\n";
+      // An undefined window is a gap in the profile, not a point at some number.
+      if (std::isnan(p.value)) continue;
+      TSerPoint q;
+      q.x = p.x;
+      q.y = q.yMin = q.yMax = p.value;
+      q.label = std::to_string(p.segregating);
+      s.points.push_back(q);
+    }
+    if (fo.sw2file) AppendToFile(fo.swfile, lines);
+    if (!s.points.empty()) series_.push_back(std::move(s));
+  }
 }
 
 void NeutralityAnalysis::AfterRun() {
@@ -242,6 +296,17 @@ void NeutralityAnalysis::AfterRun() {
   out.plotYTitle = no.swTajimaD && no.swZnS ? "Tajima's D, ZnS (dimensionless)"
                    : no.swZnS               ? "ZnS (dimensionless)"
                                             : "Tajima's D (dimensionless)";
+  if (AnyFrequencyWindows()) {
+    std::string names;
+    for (const auto& [chosen, name] : {std::pair{no.swTajimaD, "Tajima's D"},
+                                       {no.swZnS, "ZnS"},
+                                       {no.swFuFs, "Fu's Fs"},
+                                       {no.swR2, "R2"},
+                                       {no.swFayWuH, "Fay and Wu's H"},
+                                       {no.swZengE, "Zeng's E"}})
+      if (chosen) names += (names.empty() ? "" : ", ") + std::string(name);
+    out.plotYTitle = names + " (dimensionless)";
+  }
 }
 
 AnalysisOutput RunNeutrality(TDataProj& project, const FrameOptions& frame,

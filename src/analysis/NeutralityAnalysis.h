@@ -7,6 +7,7 @@
 
 #include "analysis/BaseDbox1.h"
 #include "analysis/HKATest.h"
+#include "analysis/DNApolDbox.h"
 #include "analysis/LDOutput.h"
 #include "analysis/MLHKA.h"
 #include "analysis/NeutralityReport.h"
@@ -32,6 +33,8 @@ struct NeutralityRunOptions {
   // the outgroup) and the HKA test over the datasets analysed, in sections of their own.
   bool mkTest = false;
   bool hkaTest = false;
+  // Window profiles of Fu's Fs, R2, Fay and Wu's H and Zeng's E.
+  bool swFuFs = false, swR2 = false, swFayWuH = false, swZengE = false;
 };
 
 class NeutralityAnalysis : public AnalysisFrame {
@@ -54,6 +57,9 @@ class NeutralityAnalysis : public AnalysisFrame {
 
  private:
   void SpectrumBlock(TDataSeq& ds, bool folded);
+  [[nodiscard]] bool AnyFrequencyWindows() const;
+  void FrequencyProfiles(TDataSeq& ds, const tmutholder& t, const samptype& sample,
+                         const std::vector<WindowSpan>& spans, const std::string& sizes);
   void SpectraSummary();
   std::string RunMLHKA();
   // Tests one dataset against the references; false when it got no verdict.

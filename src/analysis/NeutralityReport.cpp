@@ -2,13 +2,69 @@
 // Group report lines of the neutrality tests and of the LD summary statistics.
 #include "analysis/NeutralityReport.h"
 
+#include <limits>
+#include <optional>
+
+#include "analysis/FrequencyTests.h"
 #include "analysis/LDOutput.h"
 #include "analysis/Neutrality.h"
 #include "common/NumberFormat.h"
 
 namespace {
 constexpr const char* kCrLf = "\r\n";
+
+// Fu's Fs, R2, Fay and Wu's H and Zeng's E: 4 decimals, or NA with the reason; the table
+// gets NaN (an empty cell) for an undefined value. Fs may lie below -100, so it never reads
+// as the error value.
+void FrequencyTestLines(const tmutholder& t, const tmutholder* divergence, const samptype& sample,
+                        int from, int to, int siteFlags, int mutationFlags,
+                        const NeutralityChoices& c, GroupStatsText& out) {
+  auto line = [&](const std::string& caption, const std::string& column,
+                  const std::optional<double>& v, const std::string& whyNot) {
+    out.text += caption + (v ? FormatFixed(*v, 4) : "NA" + whyNot) + kCrLf;
+    out.stats.emplace_back(column, v.value_or(std::numeric_limits<double>::quiet_NaN()));
+  };
+  const bool sampleFits = !t.mutations.empty() && sample.Size() == t.SequenceCount();
+  if (c.fuFs) {
+    const std::optional<double> v = fuFs(t, from, to, sample, siteFlags, mutationFlags);
+    const bool diverse = v || (sampleFits && t.meanPairwiseDifferences(sample, from, to, siteFlags,
+                                                                       mutationFlags) > 0);
+    line("Fu Fs = ", "Fu_Fs", v, diverse ? "" : " (no nucleotide differences)");
+  }
+  if (c.r2) {
+    const std::optional<double> v = ramosOnsinsR2(t, from, to, sample, siteFlags, mutationFlags);
+    const bool segregating =
+        v ||
+        (sampleFits && t.countSegregatingSites(from, to, sample, siteFlags, mutationFlags) > 0);
+    line("Ramos-Onsins and Rozas R2 = ", "R2", v, segregating ? "" : " (no segregating sites)");
+  }
+  if (!c.fayWuH && !c.zengE) return;
+  if (divergence == nullptr) {
+    out.text +=
+        std::string("Fay and Wu H and Zeng E need an outgroup to orient the mutations") + kCrLf;
+    if (c.fayWuH) out.stats.emplace_back("FayWu_H", std::numeric_limits<double>::quiet_NaN());
+    if (c.zengE) out.stats.emplace_back("Zeng_E", std::numeric_limits<double>::quiet_NaN());
+    return;
+  }
+  const OrientedSpectrum o =
+      OrientedSpectrumOf(*divergence, from, to, sample, siteFlags, mutationFlags);
+  const int n = sample.Count();
+  int oriented = 0;
+  for (int k : o.derivedCounts) oriented += k;
+  const std::string whyNot = n < 4           ? " (fewer than 4 sequences)"
+                             : oriented == 0 ? " (no segregating site oriented by the outgroup)"
+                                             : "";
+  if (c.fayWuH)
+    line("Fay and Wu H (normalized) = ", "FayWu_H", FayWuHFromSpectrum(n, o.derivedCounts), whyNot);
+  if (c.zengE) line("Zeng E = ", "Zeng_E", ZengEFromSpectrum(n, o.derivedCounts), whyNot);
+  if (o.ambiguousOutgroup > 0)
+    out.text += "Note that " + std::to_string(o.ambiguousOutgroup) + " mutation" +
+                (o.ambiguousOutgroup > 1 ? "s" : "") + " with ambig. outgroup information " +
+                (o.ambiguousOutgroup == 1 ? "was" : "were") +
+                " excluded from Fay and Wu H and Zeng E" + kCrLf;
 }
+
+}  // namespace
 
 std::string NeutralityValueText(double value) {
   return value <= kNeutralityError ? std::string("Error") : FormatFixed(value, 4);
@@ -22,7 +78,8 @@ GroupStatsText NeutralityGroupReport(const tmutholder& t, const tmutholder* dive
   const bool withOutgroup = c.fuLiDoutgroup && divergence != nullptr;
   const bool any =
       c.tajimaD || c.fuLiDstar || c.fuLiFstar || withOutgroup || c.wallB || c.wallQ || c.kellyZnS;
-  if (groupMaskCount <= 1 || !any) return out;
+  const bool frequencyTests = c.fuFs || c.r2 || c.fayWuH || c.zengE;
+  if (groupMaskCount <= 1 || !(any || frequencyTests)) return out;
   out.text = std::string("Neutrality tests & stats:") + kCrLf;
   auto line = [&](const std::string& caption, const std::string& column, double v) {
     out.text += caption + NeutralityValueText(v) + kCrLf;
@@ -61,6 +118,8 @@ GroupStatsText NeutralityGroupReport(const tmutholder& t, const tmutholder* dive
     out.text += "Kelly ZnS = " + FormatFixed(z, 4) + kCrLf;
     out.stats.emplace_back("Kelly ZnS", z);
   }
+  if (frequencyTests)
+    FrequencyTestLines(t, divergence, sample, from, to, siteFlags, mutationFlags, c, out);
   return out;
 }
 

@@ -12,11 +12,13 @@ struct NeutralityChoices {
   bool fuLiDstar = false, fuLiFstar = false, fuLiDoutgroup = false;
   bool wallB = false, wallQ = false;
   bool kellyZnS = false;
+  bool fuFs = false, r2 = false, fayWuH = false, zengE = false;
 };
 
 struct GroupStatsText {
   std::string text;                                   // lines ended by CR LF
-  std::vector<std::pair<std::string, double>> stats;  // column name, value (error values too)
+  std::vector<std::pair<std::string, double>> stats;  // column name, value (error values too;
+                                                      // NaN for an undefined value)
 };
 
 // sample: the group mask without outgroups; groupMaskCount: sequences of the group mask with

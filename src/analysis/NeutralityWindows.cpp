@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Window spans, the Tajima's D and ZnS profiles, and the window-file lines.
+// Window spans, the profiles of the neutrality statistics, and the window-file lines.
 #include "analysis/NeutralityWindows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "analysis/FrequencyTests.h"
 #include "analysis/LinkageStats.h"
 #include "analysis/Neutrality.h"
 #include "common/NumberFormat.h"
@@ -68,4 +71,53 @@ std::string NeutralityWindowLine(const std::string& dataset, const NeutralityWin
   line += zns ? "ZnS:," : "TajimaD:,";
   line += error ? "NA" : FormatFixed(p.value, 4);
   return line;
+}
+
+const char* FrequencyStatName(FrequencyStat stat) {
+  switch (stat) {
+    case FrequencyStat::FuFs:
+      return "Fu_Fs";
+    case FrequencyStat::R2:
+      return "R2";
+    case FrequencyStat::FayWuH:
+      return "FayWu_H";
+    case FrequencyStat::ZengE:
+      return "Zeng_E";
+  }
+  return "";
+}
+
+std::vector<NeutralityWindowPoint> FrequencyStatWindows(
+    const tmutholder& t, const tmutholder* divergence, const samptype& mask,
+    const std::vector<WindowSpan>& spans, int siteFlags, int mutationFlags, FrequencyStat stat) {
+  std::vector<NeutralityWindowPoint> points;
+  points.reserve(spans.size());
+  for (const WindowSpan& s : spans) {
+    NeutralityWindowPoint p = PointOf(t, mask, s, siteFlags, mutationFlags);
+    std::optional<double> v;
+    switch (stat) {
+      case FrequencyStat::FuFs:
+        v = fuFs(t, s.start, s.end, mask, siteFlags, mutationFlags);
+        break;
+      case FrequencyStat::R2:
+        v = ramosOnsinsR2(t, s.start, s.end, mask, siteFlags, mutationFlags);
+        break;
+      case FrequencyStat::FayWuH:
+        if (divergence) v = fayWuH(*divergence, s.start, s.end, mask, siteFlags, mutationFlags);
+        break;
+      case FrequencyStat::ZengE:
+        if (divergence) v = zengE(*divergence, s.start, s.end, mask, siteFlags, mutationFlags);
+        break;
+    }
+    p.value = v.value_or(std::numeric_limits<double>::quiet_NaN());
+    points.push_back(p);
+  }
+  return points;
+}
+
+std::string FrequencyWindowLine(const std::string& dataset, const NeutralityWindowPoint& p,
+                                FrequencyStat stat) {
+  return dataset + "," + std::to_string(p.start) + "," + std::to_string(p.end) + ",SegrS=," +
+         std::to_string(p.segregating) + "," + FrequencyStatName(stat) + ":," +
+         (std::isnan(p.value) ? std::string("NA") : FormatFixed(p.value, 4));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "analysis/DNApolDbox.h"
 #include "analysis/PopStrucDBox.h"
@@ -51,6 +52,43 @@ TEST(RunNeutrality, GroupReportsAndStatisticsTable) {
   EXPECT_TRUE(column);
 }
 
+// Fs, R2, H and E of the dataset (n = 6, oriented by s7) and of pop1 (n = 3), in the report and
+// in both tables. Dataset: 5 haplotypes, pi = 5/3, no singleton (U_i = 0), S = 3, derived
+// counts 2, 2, 3. pop1: haplotypes 2, pi = 2/3, U = 0, 0, 1, S = 1; by hand
+// S' = 1 - P(K = 1) = 1 - 2 theta / (theta (theta + 1) (theta + 2)) = 0.55, R2 = sqrt(2/9).
+// The others in exact fractions (see FrequencyTests_test).
+TEST(RunNeutrality, FrequencyTestsInTheReportAndBothTables) {
+  NeutralityProject p;
+  FrameOptions fo;
+  fo.tableToWin = true;
+  fo.popOut = true;
+  NeutralityRunOptions no;
+  no.tests.tajimaD = false;
+  no.tests.fuFs = no.tests.r2 = no.tests.fayWuH = no.tests.zengE = true;
+  const AnalysisOutput out = RunNeutrality(p.proj, fo, no, p.svc);
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  ExpectHasAll(out.report, {"Neutrality tests & stats:\r\nFu Fs = -2.5180\r\n"
+                            "Ramos-Onsins and Rozas R2 = 0.2778\r\n"
+                            "Fay and Wu H (normalized) = 0.5676\r\nZeng E = 0.1747\r\n",
+                            "Neutrality tests & stats:\r\nFu Fs = 0.2007\r\n"
+                            "Ramos-Onsins and Rozas R2 = 0.4714\r\n"
+                            "Fay and Wu H (normalized) = NA (fewer than 4 sequences)\r\n"
+                            "Zeng E = NA (fewer than 4 sequences)\r\n"});
+  // An undefined value is an empty cell, never -100, -1 or "nan".
+  auto cells = [](const TableCells& grid, const std::string& rowEnd) {
+    std::vector<std::string> found;
+    for (const auto& row : grid)
+      if (row[0].ends_with(rowEnd))
+        for (const char* name : {"Fu_Fs", "R2", "FayWu_H", "Zeng_E"})
+          for (std::size_t c = 0; c < grid[0].size() && c < row.size(); ++c)
+            if (grid[0][c] == name) found.push_back(row[c]);
+    return found;
+  };
+  EXPECT_EQ(cells(out.table, "Locus"),
+            (std::vector<std::string>{"-2.518", "0.278", "0.568", "0.175"}));
+  EXPECT_EQ(cells(out.popTable, "_@_pop1"), (std::vector<std::string>{"0.201", "0.471", "", ""}));
+}
+
 TEST(RunNeutrality, TajimaAndZnSProfiles) {
   NeutralityProject p;
   const std::string file = ::testing::TempDir() + "neutrality_sw.csv";
@@ -76,6 +114,26 @@ TEST(RunNeutrality, TajimaAndZnSProfiles) {
   const std::string text = ReadWhole(file);
   ExpectHasAll(text, {"Locus,1,4,SegrS=,1,ZnS:,NA\r\n", "Locus,4,7,SegrS=,1,TajimaD:,",
                       "Locus,7,10,SegrS=,1,TajimaD:,"});
+}
+
+// Windows of two columns: 1..2, 5..6 and 9..10 hold a site each, 3..4 and 7..8 none, where Fs
+// is undefined: those are gaps in the profile, not points.
+TEST(RunNeutrality, FrequencyProfilesLeaveUndefinedWindowsOutOfThePlot) {
+  NeutralityProject p;
+  FrameOptions fo;
+  fo.doSW = true;
+  fo.swSize = fo.swStep = 2;
+  NeutralityRunOptions no;
+  no.swFuFs = no.swFayWuH = true;
+  const AnalysisOutput out = RunNeutrality(p.proj, fo, no, p.svc);
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  ASSERT_EQ(out.series.size(), 2u);
+  EXPECT_EQ(std::tuple(out.series[0].name, out.series[1].name),
+            std::tuple("Fs_in_Locus", "H_in_Locus"));
+  std::vector<double> x;
+  for (const TSerPoint& q : out.series[0].points) x.push_back(q.x);
+  EXPECT_EQ(x, (std::vector<double>{2, 6, 10}));
+  EXPECT_EQ(out.plotYTitle, "Fu's Fs, Fay and Wu's H (dimensionless)");
 }
 
 TEST(RunLD, PairwiseFileSummaryAndNotice) {

@@ -283,12 +283,46 @@ TEST(Nodrix3CliNeutrality, ChosenTestsOnlyAndUsageErrors) {
                                   {"Neutrality tests & stats:\r\nFu and Li D* = ", "Wall B = "})
                             .out,
                         "Tajima D = "));
-  for (const char* bad : {"--tests tajima,nonsense", "--window-stats none", "--pairs all"}) {
+  for (const char* bad : {"--tests tajima,nonsense", "--window-stats none",
+                          "--window-stats tajima,nonsense", "--pairs all"}) {
     const CliRun r = CliExpect("neutrality " + fasta + " " + bad, dir, 2);
     EXPECT_TRUE(r.out.empty());
     EXPECT_TRUE(Contains(r.err, "Usage: nodrix3-cli neutrality FILE")) << r.err;
   }
   CliExpect("neutrality", dir, 2);
+}
+
+// Ten sequences of 80 columns, no outgroup: sites at 10 (s1), 20 (s2), 30 (s1, s2), 40 (s1..s3),
+// 50 (s1..s5) and 60 (s1..s9). Six haplotypes, pi = 89/45, S = 6, singletons on s1, s2 and
+// s10: Fs = -1.8621 and R2 = 0.1379 (values of FrequencyTests_test). The window 1..20 holds
+// three haplotypes and pi = 2/5 (Fs = -1.1639); 61..80 holds no site.
+TEST(Nodrix3CliNeutrality, FrequencyTestsInReportTableAndWindows) {
+  TestFolder dir("cli_neutrality_frequency");
+  std::string text;
+  for (int r = 1; r <= 10; ++r) {
+    std::string s(80, 'A');
+    for (int site = 1; site <= 6; ++site) {
+      const int carriers[] = {1, 1, 2, 3, 5, 9};
+      const bool carries = site == 2 ? r == 2 : r <= carriers[site - 1];
+      if (carries) s[static_cast<std::size_t>(site * 10 - 1)] = 'G';
+    }
+    text += ">s" + std::to_string(r) + "\n" + s + "\n";
+  }
+  const std::string fasta = dir.Write("ten.fas", text);
+  const CliRun r = CliExpect(
+      "neutrality " + fasta + " --tests fs,r2,h,e --table " + dir.File("t.csv") +
+          " --window-size 20 --window-step 20 --window-stats fs,h --windows " + dir.File("w.csv"),
+      dir, 0,
+      {"Neutrality tests & stats:\r\nFu Fs = -1.8621\r\nRamos-Onsins and Rozas R2 = 0.1379\r\n"
+       "Fay and Wu H and Zeng E need an outgroup to orient the mutations\r\n",
+       "Sliding window for Fay and Wu H needs an outgroup to orient the mutations\r\n"});
+  // Undefined H and E: empty cells, never -100, -1 or "nan".
+  const std::string table = TestFolder::Read(dir.File("t.csv"));
+  EXPECT_TRUE(Contains(table, ",Fu_Fs,R2,FayWu_H,Zeng_E\r\n")) << table;
+  EXPECT_TRUE(Contains(table, ",-1.86209,0.13790,,\r\n")) << table;
+  const std::string windows = TestFolder::Read(dir.File("w.csv"));
+  EXPECT_TRUE(Contains(windows, "ten.fas,1,20,SegrS=,2,Fu_Fs:,-1.1639\r\n")) << windows;
+  EXPECT_TRUE(Contains(windows, "ten.fas,61,80,SegrS=,0,Fu_Fs:,NA\r\n")) << windows;
 }
 
 TEST(Nodrix3CliLD, SplitPiecesLandBesideThePairwiseFile) {

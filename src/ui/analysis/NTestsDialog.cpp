@@ -48,6 +48,7 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
   tl->addWidget(cbWallB, 2, 0);
   tl->addWidget(cbWallQ, 2, 1);
   tl->addWidget(cbZnS, 2, 2);
+  AddFrequencyTests(tests, tl);
   analyseLayout->insertWidget(0, tests);
 
   auto* across = new QGroupBox("Across datasets", analysePage);
@@ -151,6 +152,52 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
       if (!on) c->setChecked(false);
     }
   });
+  AddFrequencyWindows();
+}
+
+void TNTestsDialog::AddFrequencyTests(QGroupBox* tests, QGridLayout* layout) {
+  const NeutralityChoices d;
+  auto make = [](QGroupBox* box, const char* caption, const char* name, bool on) {
+    auto* c = new QCheckBox(caption, box);
+    c->setObjectName(name);
+    c->setChecked(on);
+    return c;
+  };
+  cbFuFs = make(tests, "Fs  Fu(1997)", "cbFuFs", d.fuFs);
+  cbR2 = make(tests, "R2  Ramos-Onsins&&Rozas(2002)", "cbR2", d.r2);
+  cbFayWuH = make(tests, "H  Fay&&Wu(2000)", "cbFayWuH", d.fayWuH);
+  cbZengE = make(tests, "E  Zeng et al.(2006)", "cbZengE", d.zengE);
+  cbFayWuH->setToolTip("Normalized as Zeng et al. (2006); needs an outgroup");
+  cbZengE->setToolTip("Needs an outgroup");
+  layout->addWidget(cbFuFs, 3, 0);
+  layout->addWidget(cbR2, 3, 1, 1, 2);
+  layout->addWidget(cbFayWuH, 4, 0);
+  layout->addWidget(cbZengE, 4, 1, 1, 2);
+}
+
+// The profiles follow Tajima D's and ZnS's, offered with them only while "Sliding window:" is
+// checked.
+void TNTestsDialog::AddFrequencyWindows() {
+  auto make = [](QGroupBox* box, const char* caption, const char* name) {
+    auto* c = new QCheckBox(caption, box);
+    c->setObjectName(name);
+    c->setEnabled(false);
+    return c;
+  };
+  auto* box = qobject_cast<QGroupBox*>(cbDoSW->parentWidget());
+  auto* swl = qobject_cast<QHBoxLayout*>(box->layout());
+  cbSwFuFs = make(box, "Fs", "cbSwFuFs");
+  cbSwR2 = make(box, "R2", "cbSwR2");
+  cbSwFayWuH = make(box, "H", "cbSwFayWuH");
+  cbSwZengE = make(box, "E", "cbSwZengE");
+  int at = swl->indexOf(cbSwZnS) + 1;
+  for (QCheckBox* c : {cbSwFuFs, cbSwR2, cbSwFayWuH, cbSwZengE}) swl->insertWidget(at++, c);
+  connect(cbDoSW, &QCheckBox::toggled, this, [this](bool on) {
+    for (QCheckBox* c : {cbSwFuFs, cbSwR2, cbSwFayWuH, cbSwZengE}) {
+      c->setEnabled(on);
+      if (!on) c->setChecked(false);
+    }
+  });
 }
 
 NeutralityRunOptions TNTestsDialog::GetNeutralityOptions() const {
@@ -164,6 +211,14 @@ NeutralityRunOptions TNTestsDialog::GetNeutralityOptions() const {
   o.tests.kellyZnS = cbZnS->isChecked();
   o.swTajimaD = cbSWTajD->isChecked();
   o.swZnS = cbSwZnS->isChecked();
+  o.tests.fuFs = cbFuFs->isChecked();
+  o.tests.r2 = cbR2->isChecked();
+  o.tests.fayWuH = cbFayWuH->isChecked();
+  o.tests.zengE = cbZengE->isChecked();
+  o.swFuFs = cbSwFuFs->isChecked();
+  o.swR2 = cbSwR2->isChecked();
+  o.swFayWuH = cbSwFayWuH->isChecked();
+  o.swZengE = cbSwZengE->isChecked();
   o.sfs = cbSFS->isChecked();
   o.mkTest = cbMK->isChecked();
   o.hkaTest = cbHKA->isChecked();

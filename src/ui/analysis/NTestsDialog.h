@@ -4,6 +4,7 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "ui/analysis/BaseDbox.h"
 
+class QGridLayout;
 class QListWidget;
 
 class TNTestsDialog : public TBaseDialogBox1 {
@@ -18,6 +19,9 @@ class TNTestsDialog : public TBaseDialogBox1 {
   QCheckBox *cbSWTajD, *cbSwZnS;
   // The McDonald-Kreitman test (in "Tests") and the HKA test (in "Across datasets").
   QCheckBox *cbMK, *cbHKA;
+  // Fu's Fs, R2, Fay and Wu's H and Zeng's E, and their window profiles.
+  QCheckBox *cbFuFs, *cbR2, *cbFayWuH, *cbZengE;
+  QCheckBox *cbSwFuFs, *cbSwR2, *cbSwFayWuH, *cbSwZengE;
   QRadioButton *rbMLHKcurrent, *rbHKAall;
   QSpinBox *seSeed, *seChain, *seNumDS;
   QListWidget* dsqlist;
@@ -35,6 +39,8 @@ class TNTestsDialog : public TBaseDialogBox1 {
 
  private:
   void MLHKAToggled(bool on);
+  void AddFrequencyTests(QGroupBox* tests, QGridLayout* layout);
+  void AddFrequencyWindows();
   QList<QWidget*> hkaGroups_;
   bool checking_ = false;
 };

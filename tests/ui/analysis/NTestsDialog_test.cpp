@@ -25,6 +25,31 @@ TEST(TNTestsDialog, OneDialogWhoseSlidingWindowBoxOffersTheProfiles) {
   EXPECT_FALSE(dialog->cbSWTajD->isChecked());
   EXPECT_FALSE(dialog->cbSwZnS->isEnabled());
   EXPECT_FALSE(dialog->GetNeutralityOptions().swZnS);
+  // Fs, R2, H and E (off by default) and their profiles: each box sets its own option only,
+  // and the profiles go with "Sliding window:".
+  auto chosen = [dialog] {
+    const NeutralityRunOptions o = dialog->GetNeutralityOptions();
+    const bool flags[] = {o.tests.fuFs, o.tests.r2, o.tests.fayWuH, o.tests.zengE,
+                          o.swFuFs,     o.swR2,     o.swFayWuH,     o.swZengE};
+    int mask = 0;
+    for (int i = 0; i < 8; ++i) mask |= flags[i] ? 1 << i : 0;
+    return mask;
+  };
+  EXPECT_EQ(chosen(), 0);
+  QCheckBox* const boxes[] = {dialog->cbFuFs,     dialog->cbR2,     dialog->cbFayWuH,
+                              dialog->cbZengE,    dialog->cbSwFuFs, dialog->cbSwR2,
+                              dialog->cbSwFayWuH, dialog->cbSwZengE};
+  EXPECT_FALSE(dialog->cbSwFuFs->isEnabled());
+  dialog->cbDoSW->setChecked(true);
+  for (int i = 0; i < 8; ++i) {
+    boxes[i]->setChecked(true);
+    EXPECT_EQ(chosen(), 1 << i) << i;
+    boxes[i]->setChecked(false);
+  }
+  dialog->cbSwZengE->setChecked(true);
+  dialog->cbDoSW->setChecked(false);
+  EXPECT_EQ(chosen(), 0);
+  EXPECT_FALSE(dialog->cbSwZengE->isEnabled());
 }
 
 TEST(TNTestsDialog, RunShowsReportAndTajimaPlotAndTheToolAgrees) {
