@@ -2,6 +2,8 @@
 // The neutrality-test and LD analyses on the analysis frame: group reports, sliding-window
 // profiles, the pairwise LD files and the assembly scan. Dialogs and the command line run them.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "analysis/MLHKA.h"
 #include "analysis/NeutralityReport.h"
 #include "analysis/SFS2dUnit.h"
+#include "analysis/SimulatedPValues.h"
 
 inline constexpr const char* kNeutralityReportCaption = "Neutrality tests report";
 inline constexpr const char* kTajimaPlotCaption = "Sliding window analysis for TajimaD";
@@ -22,11 +25,12 @@ inline constexpr const char* kMLHKAResults2 = "mlHKAresults2.txt";
 
 struct NeutralityRunOptions {
   NeutralityChoices tests;
-  bool swTajimaD = false;  // cbSWTajD
-  bool swZnS = false;      // cbSwZnS
-  bool sfs = false;        // cbSFS: spectra of every dataset against their sum, 2D spectra
-  std::string atLabel;     // the dialog's "At:" label, which heads the spectra files
-  MLHKAOptions mlhka;      // cbMLHKA and the "HKA" page
+  bool swTajimaD = false;          // cbSWTajD
+  bool swZnS = false;              // cbSwZnS
+  bool sfs = false;                // cbSFS: spectra of every dataset against their sum, 2D spectra
+  std::string atLabel;             // the dialog's "At:" label, which heads the spectra files
+  MLHKAOptions mlhka;              // cbMLHKA and the "HKA" page
+  SimulatedPValueOptions pvalues;  // P-values from coalescent simulations
 };
 
 class NeutralityAnalysis : public AnalysisFrame {
@@ -54,7 +58,11 @@ class NeutralityAnalysis : public AnalysisFrame {
   // Tests one dataset against the references; false when it got no verdict.
   bool TestHKADataset(TDataSeq& ds, const std::string& program, int run, std::string& text);
   [[nodiscard]] std::string Path(const char* name) const;
+  // The simulated P-values of the group after its tests.
+  void SimulatedPValues(TDataSeq& ds, const std::string& groupName, const tmutholder& t,
+                        const tmutholder* divergence, const samptype& sample);
   NeutralityRunOptions no;
+  std::optional<std::uint64_t> simulationSeed_;  // one for the whole run
   std::vector<tser> series_;
   SpectrumSum foldedSum_, unfoldedSum_;
   std::string summary_, trailer_;

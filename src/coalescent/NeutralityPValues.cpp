@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Neutral replicates for the simulated P-values of the neutrality report.
+#include "coalescent/NeutralityPValues.h"
+
+#include <algorithm>
+
+#include "analysis/Neutrality.h"
+#include "coalescent/CoalSim.h"
+#include "coalescent/SimulationRun.h"
+#include "common/Services.h"
+#include "common/StepTicker.h"
+
+namespace {
+
+// Keeps the engine's first complaint: it is why the sample could not be simulated.
+class FirstError final : public IMessages {
+ public:
+  void ReportError(const std::string& text) override {
+    if (first.empty()) first = text;
+  }
+  bool AskYesNo(const std::string&) override { return false; }
+  void Notify(const std::string& text) override { ReportError(text); }
+  std::string first;
+};
+
+class ReplicateValues {
+ public:
+  ReplicateValues(const NeutralSimRequest& q, NeutralSimValues& out) : q_(q), out_(out) {
+    for (int s = 0; s < kSimStatCount; ++s)
+      if (Wanted(static_cast<SimStat>(s)))
+        out_.values[static_cast<std::size_t>(s)].reserve(static_cast<std::size_t>(q.replicates));
+  }
+
+  void Add(const tmutholder& t, const samptype& mask) {
+    if (Wanted(SimStat::TajimaD))
+      Keep(SimStat::TajimaD, tajimaD(t, 0, 0, mask, kSiteAll, kMutAll), kNeutralityError);
+    if (Wanted(SimStat::FuLiDstar))
+      Keep(SimStat::FuLiDstar, fuLiDstar(t, 0, 0, mask, kSiteAll, kMutAll), kNeutralityError);
+    if (Wanted(SimStat::FuLiFstar))
+      Keep(SimStat::FuLiFstar, fuLiFstar(t, 0, 0, mask, kSiteAll, kMutAll), kNeutralityError);
+    if (Wanted(SimStat::ZnS)) Keep(SimStat::ZnS, kellyZnS(t, 0, 0, mask), kZnSError);
+  }
+
+ private:
+  [[nodiscard]] bool Wanted(SimStat s) const { return q_.wanted[static_cast<std::size_t>(s)]; }
+  void Keep(SimStat s, double value, double error) {
+    const auto i = static_cast<std::size_t>(s);
+    if (value <= error)
+      ++out_.undefined[i];
+    else
+      out_.values[i].push_back(value);
+  }
+  const NeutralSimRequest& q_;
+  NeutralSimValues& out_;
+};
+
+}  // namespace
+
+NeutralSimValues SimulateNeutralSample(const NeutralSimRequest& q, IProgress& progress) {
+  NeutralSimValues out;
+  if (q.n < 2 || q.replicates < 1) {
+    out.error = "a sample of fewer than two sequences";
+    return out;
+  }
+  FirstError messages;
+  cTree tree(messages);
+  CoalescentInputs& in = tree.inputs;
+  in.sampleSize = q.n;
+  // Infinite sites: a grid so fine that two of the sample's mutations hardly ever meet at one
+  // site (about S / 2000 such meetings per replicate), with the region's rho spread over it.
+  const long long grid = std::clamp(1000LL * std::max(q.segregating, 100), 100000LL, 1LL << 27);
+  in.seqLength = static_cast<int>(grid);
+  in.recRatePerSite = static_cast<float>(q.rho / static_cast<double>(grid - 1));
+  in.conditionalOnTheta = q.conditionOnTheta;
+  if (q.conditionOnTheta)
+    in.theta = q.segregating / tmutholder::a(q.n) / static_cast<double>(grid);
+  else
+    in.targetCount = q.segregating;
+  if (!tree.InitSimulation(q.seed)) {
+    out.error = messages.first.empty() ? "the model was refused" : messages.first;
+    return out;
+  }
+  ReplicateValues values(q, out);
+  StepTicker ticker(&progress, "Simulating " + q.label, q.replicates);
+  int done = 0;
+  SimStatChoice none;
+  none.segSites = none.pi = none.tajimaD = false;
+  RunCallbacks callbacks;
+  callbacks.starting = [&](int r) { tree.SeedReplicate(ReplicateSeed(q.seed, r)); };
+  callbacks.cancelled = [&] { return ticker.Tick(done); };
+  callbacks.progress = [&](int completed) { done = completed; };
+  callbacks.sink = [&](const ReplicateView& v) { values.Add(v.table, tree.WholeSample()); };
+  const RunOutcome run = RunReplicates(tree, q.replicates, none, false, callbacks);
+  out.completed = run.completed;
+  out.cancelled = run.cancelled;
+  return out;
+}
+
+NeutralSimulator CoalescentNeutralSimulator() {
+  return &SimulateNeutralSample;
+}
