@@ -35,3 +35,16 @@ std::optional<double> fayWuH(const tmutholder& divergence, int from, int to, con
                              int siteFlags, int mutationFlags);
 std::optional<double> zengE(const tmutholder& divergence, int from, int to, const samptype& mask,
                             int siteFlags, int mutationFlags);
+
+// Each sequence's singletons over the sample (in mask order): the mutations countSingletons
+// counts, given to the one sequence that holds the rare letter.
+std::vector<int> SingletonsPerSequence(const tmutholder& t, int from, int to, const samptype& mask,
+                                       int siteFlags, int mutationFlags);
+
+struct OrientedSpectrum {
+  std::vector<int> derivedCounts;  // as FayWuHFromSpectrum takes it; empty for a bad mask
+  int ambiguousOutgroup = 0;       // segregating mutations the outgroup cannot orient
+};
+// The unfolded spectrum of a divergence table; fixed differences are not counted.
+OrientedSpectrum OrientedSpectrumOf(const tmutholder& divergence, int from, int to,
+                                    const samptype& mask, int siteFlags, int mutationFlags);
