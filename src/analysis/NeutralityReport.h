@@ -12,6 +12,7 @@ struct NeutralityChoices {
   bool fuLiDstar = false, fuLiFstar = false, fuLiDoutgroup = false;
   bool wallB = false, wallQ = false;
   bool kellyZnS = false;
+  bool fuFs = false, r2 = false, fayWuH = false, zengE = false;
 };
 
 struct GroupStatsText {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The neutrality report's P-values from coalescent simulations of each group's own sample.
+#include "analysis/FrequencyTests.h"
 #include "analysis/Neutrality.h"
 #include "analysis/NeutralityAnalysis.h"
 #include "common/PlatformRandom.h"
@@ -18,7 +19,7 @@ std::optional<double> Defined(double value, double error) {
 }  // namespace
 
 void NeutralityAnalysis::SimulatedPValues(TDataSeq& ds, const std::string& groupName,
-                                          const tmutholder& t, const tmutholder* /*divergence*/,
+                                          const tmutholder& t, const tmutholder* divergence,
                                           const samptype& sample) {
   if (CancelRequested()) return;
   if (!simulationSeed_)
@@ -33,6 +34,15 @@ void NeutralityAnalysis::SimulatedPValues(TDataSeq& ds, const std::string& group
     set(SimStat::FuLiDstar, Defined(fuLiDstar(t, 0, 0, sample, sf, mf), kNeutralityError));
   if (c.fuLiFstar)
     set(SimStat::FuLiFstar, Defined(fuLiFstar(t, 0, 0, sample, sf, mf), kNeutralityError));
+  if (c.fuFs) set(SimStat::FuFs, fuFs(t, 0, 0, sample, sf, mf));
+  if (c.r2) set(SimStat::R2, ramosOnsinsR2(t, 0, 0, sample, sf, mf));
+  // Without an outgroup H and E are chosen but undefined: their columns stay empty.
+  if (c.fayWuH)
+    set(SimStat::FayWuH,
+        divergence != nullptr ? fayWuH(*divergence, 0, 0, sample, sf, mf) : std::nullopt);
+  if (c.zengE)
+    set(SimStat::ZengE,
+        divergence != nullptr ? zengE(*divergence, 0, 0, sample, sf, mf) : std::nullopt);
   if (c.kellyZnS) set(SimStat::ZnS, Defined(kellyZnS(t, 0, 0, sample), kZnSError));
 
   NeutralSimRequest request;

@@ -23,13 +23,12 @@ constexpr StatNames kNames[kSimStatCount] = {
     {"Tajima D", "Tajima_D"},
     {"Fu and Li D*", "Fu and Li D*"},
     {"Fu and Li F*", "Fu and Li F*"},
-    {"Fu's Fs", "Fu_Fs"},
-    {"R2", "R2"},
-    {"Fay and Wu's H (normalized)", "FayWu_H"},
-    {"Zeng's E", "Zeng_E"},
+    {"Fu Fs", "Fu_Fs"},
+    {"Ramos-Onsins and Rozas R2", "R2"},
+    {"Fay and Wu H (normalized)", "FayWu_H"},
+    {"Zeng E", "Zeng_E"},
     {"Kelly ZnS", "Kelly ZnS"},
 };
-
 }  // namespace
 
 const char* SimStatCaption(SimStat s) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analysis/FrequencyTests.h"
 #include "analysis/Neutrality.h"
 #include "coalescent/CoalSim.h"
 #include "coalescent/SimulationRun.h"
@@ -38,20 +39,36 @@ class ReplicateValues {
       Keep(SimStat::FuLiDstar, fuLiDstar(t, 0, 0, mask, kSiteAll, kMutAll), kNeutralityError);
     if (Wanted(SimStat::FuLiFstar))
       Keep(SimStat::FuLiFstar, fuLiFstar(t, 0, 0, mask, kSiteAll, kMutAll), kNeutralityError);
+    if (Wanted(SimStat::FuFs)) Keep(SimStat::FuFs, fuFs(t, 0, 0, mask, kSiteAll, kMutAll));
+    if (Wanted(SimStat::R2)) Keep(SimStat::R2, ramosOnsinsR2(t, 0, 0, mask, kSiteAll, kMutAll));
+    if (Wanted(SimStat::FayWuH) || Wanted(SimStat::ZengE)) {
+      // Every simulated mutation is oriented: its carriers hold the derived state.
+      derived_.assign(static_cast<std::size_t>(q_.n) + 1, 0);
+      for (const tmutation& m : t.mutations) {
+        const int k = m.CountAnd(mask);
+        if (k > 0 && k < q_.n) ++derived_[static_cast<std::size_t>(k)];
+      }
+      if (Wanted(SimStat::FayWuH)) Keep(SimStat::FayWuH, FayWuHFromSpectrum(q_.n, derived_));
+      if (Wanted(SimStat::ZengE)) Keep(SimStat::ZengE, ZengEFromSpectrum(q_.n, derived_));
+    }
     if (Wanted(SimStat::ZnS)) Keep(SimStat::ZnS, kellyZnS(t, 0, 0, mask), kZnSError);
   }
 
  private:
   [[nodiscard]] bool Wanted(SimStat s) const { return q_.wanted[static_cast<std::size_t>(s)]; }
-  void Keep(SimStat s, double value, double error) {
+  void Keep(SimStat s, std::optional<double> value) {
     const auto i = static_cast<std::size_t>(s);
-    if (value <= error)
-      ++out_.undefined[i];
+    if (value)
+      out_.values[i].push_back(*value);
     else
-      out_.values[i].push_back(value);
+      ++out_.undefined[i];
+  }
+  void Keep(SimStat s, double value, double error) {
+    Keep(s, value <= error ? std::nullopt : std::optional<double>(value));
   }
   const NeutralSimRequest& q_;
   NeutralSimValues& out_;
+  std::vector<int> derived_;
 };
 
 }  // namespace

@@ -92,12 +92,33 @@ TEST(NeutralityPValues, SameSeedRepeatsExactlyAndAnotherDoesNot) {
   const NeutralSimValues b = SimulateNeutralSample(q, progress);
   q.seed = 78;
   const NeutralSimValues c = SimulateNeutralSample(q, progress);
-  for (const SimStat s : {SimStat::TajimaD, SimStat::FuLiDstar, SimStat::FuLiFstar, SimStat::ZnS}) {
-    SCOPED_TRACE(SimStatCaption(s));
-    const auto i = static_cast<std::size_t>(s);
+  for (int k = 0; k < kSimStatCount; ++k) {
+    SCOPED_TRACE(SimStatCaption(static_cast<SimStat>(k)));
+    const auto i = static_cast<std::size_t>(k);
     EXPECT_EQ(static_cast<long long>(a.values[i].size()) + a.undefined[i], 200);
     EXPECT_EQ(a.values[i], b.values[i]);
     EXPECT_NE(a.values[i], c.values[i]);
+  }
+}
+
+TEST(NeutralityPValues, OrientedStatisticsCentreOnZeroUnderNeutrality) {
+  // theta_pi, theta_L and theta_W all estimate theta under the standard neutral model, so H and
+  // E (Zeng et al. 2006) centre on 0 with a variance near 1: the mean of 1,000 replicates lies
+  // within 0.15 (about 5 standard errors). Carriers taken for the ancestral state would put
+  // theta_L near (n a_n - n + 1) / (n - 1) = 2.7 theta for n = 20 and the means far off.
+  NullProgress progress;
+  NeutralSimRequest q = Request(20, 20, 1000, 31);
+  q.conditionOnTheta = true;
+  q.wanted[static_cast<std::size_t>(SimStat::FayWuH)] = true;
+  q.wanted[static_cast<std::size_t>(SimStat::ZengE)] = true;
+  const NeutralSimValues v = SimulateNeutralSample(q, progress);
+  for (const SimStat s : {SimStat::FayWuH, SimStat::ZengE}) {
+    SCOPED_TRACE(SimStatCaption(s));
+    const auto& values = v.values[static_cast<std::size_t>(s)];
+    ASSERT_GE(values.size(), 990u);
+    double mean = 0;
+    for (const double x : values) mean += x / static_cast<double>(values.size());
+    EXPECT_NEAR(mean, 0, 0.15);
   }
 }
 
