@@ -64,6 +64,9 @@ SimulatedTail TailOfSimulated(std::vector<double>& values, double observed) {
 SimulatedBlock SimulatedPValueBlock(const NeutralSimRequest& base, const ObservedStats& observed,
                                     const SimulatedPValueOptions& options, IProgress& progress) {
   SimulatedBlock out;
+  // Tests that are never simulated (Wall's B and Q, D with the outgroup) leave no block.
+  if (std::none_of(observed.begin(), observed.end(), [](const auto& o) { return o.has_value(); }))
+    return out;
   NeutralSimRequest request = base;
   bool any = false;
   for (int s = 0; s < kSimStatCount; ++s) {

@@ -70,7 +70,8 @@ double SortedQuantile(const std::vector<double>& sorted, double p);
 
 // The report block and table values of one sample. observed holds the chosen statistics
 // (absent: not chosen); a chosen statistic whose value is undefined is nullopt inside. The
-// table gets four columns per chosen statistic, NaN where there is nothing to give.
+// table gets four columns per chosen statistic, NaN where there is nothing to give. Nothing
+// at all when none is chosen.
 struct SimulatedBlock {
   std::string text;  // lines ended by CR LF
   std::vector<std::pair<std::string, double>> stats;

@@ -92,6 +92,12 @@ TEST(SimulatedPValues, BlockAsksOnlyForDefinedChoicesAndGivesFourColumnsEach) {
   EXPECT_NE(c.text.find("The simulations were cancelled."), std::string::npos) << c.text;
   EXPECT_EQ(c.text.find("P(lower tail)"), std::string::npos) << c.text;
   for (const auto& [column, value] : c.stats) EXPECT_TRUE(std::isnan(value)) << column;
+
+  // No simulated statistic chosen: no block, no columns, nothing simulated.
+  asked = NeutralSimRequest{};
+  const SimulatedBlock none = SimulatedPValueBlock(request, ObservedStats{}, options, progress);
+  EXPECT_TRUE(none.text.empty() && none.stats.empty());
+  EXPECT_EQ(asked.n, 0);
 }
 
 }  // namespace
