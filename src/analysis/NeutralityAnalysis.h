@@ -25,12 +25,14 @@ inline constexpr const char* kMLHKAResults2 = "mlHKAresults2.txt";
 
 struct NeutralityRunOptions {
   NeutralityChoices tests;
-  bool swTajimaD = false;          // cbSWTajD
-  bool swZnS = false;              // cbSwZnS
-  bool sfs = false;                // cbSFS: spectra of every dataset against their sum, 2D spectra
-  std::string atLabel;             // the dialog's "At:" label, which heads the spectra files
-  MLHKAOptions mlhka;              // cbMLHKA and the "HKA" page
-  SimulatedPValueOptions pvalues;  // P-values from coalescent simulations
+  bool swTajimaD = false;  // cbSWTajD
+  bool swZnS = false;      // cbSwZnS
+  bool sfs = false;        // cbSFS: spectra of every dataset against their sum, 2D spectra
+  std::string atLabel;     // the dialog's "At:" label, which heads the spectra files
+  MLHKAOptions mlhka;      // cbMLHKA and the "HKA" page
+
+  // P-values from coalescent simulations.
+  SimulatedPValueOptions pvalues;
 };
 
 class NeutralityAnalysis : public AnalysisFrame {
