@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // nodrix3-cli neutrality: the neutrality tests of a file with the dialog's options; the report
 // goes to stdout exactly as the report window shows it.
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "CliServices.h"
 #include "FrameArgs.h"
 #include "analysis/NeutralityAnalysis.h"
+#include "coalescent/NeutralityPValues.h"
 #include "model/DataProjUnit.h"
 
 namespace {
@@ -66,6 +68,30 @@ bool ParseWindowStats(const std::string& list, NeutralityRunOptions& no) {
   return any;
 }
 
+// The simulation options of --pvalues; 0, or the exit status of a usage error.
+int ReadPValueOptions(const CliCommand& cmd, SimulatedPValueOptions& pv) {
+  if (!pv.run) {
+    for (const char* option : {"replicates", "condition", "rho"})
+      if (cmd.IsSet(option)) return cmd.UsageError(std::string("--") + option + " needs --pvalues");
+    return 0;
+  }
+  if (!cmd.Int("replicates", pv.replicates, 1, 10000000)) return kExitUsage;
+  if (cmd.IsSet("condition")) {
+    const std::string c = cmd.Value("condition");
+    if (c != "S" && c != "theta") return cmd.UsageError("--condition takes S or theta, not " + c);
+    pv.conditionOnTheta = c == "theta";
+  }
+  if (!cmd.Double("rho", pv.rho)) return kExitUsage;
+  if (!(pv.rho >= 0 && pv.rho < 1e9)) return cmd.UsageError("--rho takes a number from 0 to 1e9");
+  if (cmd.IsSet("seed")) {
+    int seed = 0;
+    if (!cmd.Int("seed", seed, 0, 10000000)) return kExitUsage;
+    pv.seed = static_cast<std::uint64_t>(seed);
+  }
+  pv.simulate = CoalescentNeutralSimulator();
+  return 0;
+}
+
 }  // namespace
 
 int RunNeutralityCommand(const std::vector<std::string>& args) {
@@ -84,13 +110,25 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   cmd.Add("reference-datasets",
           "ML-HKA reference datasets (at most 99; default the first 10 with an outgroup).", "A,B");
   cmd.Add("chain", "ML-HKA chain length (default 1000).", "N");
-  cmd.Add("seed", "ML-HKA random seed (default 100).", "N");
+  cmd.Add("seed",
+          "Random seed of ML-HKA (default 100) and of the --pvalues simulations (default from "
+          "the clock).",
+          "N");
   cmd.Add("each-selected", "ML-HKA on each analysed dataset in turn, not the current one.");
   cmd.Add("mlhka-program", "The ML-HKA program to run instead of MLHKA.", "PROGRAM");
   cmd.Add("mk",
           "McDonald-Kreitman test at coding sites of each dataset: every pair of groups, and the "
           "ingroup against the outgroup.");
   cmd.Add("hka", "HKA test over the datasets analysed that have an outgroup (at least two).");
+  cmd.Add("pvalues",
+          "P-values and central 95% intervals of the tests from coalescent simulations of each "
+          "dataset's and group's own sample.");
+  cmd.Add("replicates", "Simulated replicates for --pvalues (default 10000).", "N");
+  cmd.Add("condition",
+          "What the simulations hold at the sample's value: S, the segregating sites (default), "
+          "or theta, Watterson's estimate.",
+          "S|theta");
+  cmd.Add("rho", "Recombination 4Nr over the whole region for --pvalues (default 0).", "X");
   if (const auto status = cmd.Parse(args, 1, 1)) return *status;
 
   FrameArgs fa;
@@ -122,9 +160,12 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     if (static_cast<int>(hka.references.size()) > kMaxHKAReferences)
       return cmd.UsageError("Max number of checked datasets = 99");
   }
-  if (!hka.run && (listed || cmd.IsSet("chain") || cmd.IsSet("seed") ||
+  SimulatedPValueOptions& pv = no.pvalues;
+  pv.run = cmd.IsSet("pvalues");
+  if (!hka.run && (listed || cmd.IsSet("chain") || (cmd.IsSet("seed") && !pv.run) ||
                    cmd.IsSet("each-selected") || cmd.IsSet("mlhka-program")))
     return cmd.UsageError("the ML-HKA options need --mlhka");
+  if (const int status = ReadPValueOptions(cmd, pv); status != 0) return status;
 
   CliServices cli;
   TDataProj project(cli.services);

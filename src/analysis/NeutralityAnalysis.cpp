@@ -39,6 +39,8 @@ void NeutralityAnalysis::AnalysePop(TDataSeq& ds, const std::string& groupName) 
                                                  opt.siteFlags, opt.mutationFlags, no.tests);
   Append(g.text);
   StoreStats(ds, StatRow(groupName), g);
+  if (no.pvalues.run && groupMask.Count() > 1)
+    SimulatedPValues(ds, groupName, t, divergence, sample);
   if (no.sfs && groupName.empty()) {
     const std::string label = SpectraSiteLabel(opt.siteFlags);
     Append("\r\n");

@@ -2,6 +2,8 @@
 // The neutrality-test and LD analyses on the analysis frame: group reports, sliding-window
 // profiles, the pairwise LD files and the assembly scan. Dialogs and the command line run them.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "analysis/MLHKA.h"
 #include "analysis/NeutralityReport.h"
 #include "analysis/SFS2dUnit.h"
+#include "analysis/SimulatedPValues.h"
 
 inline constexpr const char* kNeutralityReportCaption = "Neutrality tests report";
 inline constexpr const char* kTajimaPlotCaption = "Sliding window analysis for TajimaD";
@@ -35,6 +38,9 @@ struct NeutralityRunOptions {
   bool hkaTest = false;
   // Window profiles of Fu's Fs, R2, Fay and Wu's H and Zeng's E.
   bool swFuFs = false, swR2 = false, swFayWuH = false, swZengE = false;
+
+  // P-values from coalescent simulations.
+  SimulatedPValueOptions pvalues;
 };
 
 class NeutralityAnalysis : public AnalysisFrame {
@@ -74,7 +80,11 @@ class NeutralityAnalysis : public AnalysisFrame {
   std::vector<HKALocus> hkaLoci_;
   std::vector<std::string> hkaLeftOut_;  // "dataset (why)"
   HKAResult hka_;
+  // The simulated P-values of the group after its tests.
+  void SimulatedPValues(TDataSeq& ds, const std::string& groupName, const tmutholder& t,
+                        const tmutholder* divergence, const samptype& sample);
   NeutralityRunOptions no;
+  std::optional<std::uint64_t> simulationSeed_;  // one for the whole run
   std::vector<tser> series_;
   SpectrumSum foldedSum_, unfoldedSum_;
   std::string summary_, trailer_;

@@ -54,6 +54,11 @@ struct CoalescentInputs {
   double theta = 0.005;         // per site and per deme, 4 Ne mu (ms -t theta L)
   bool conditionalOnTheta = false;
   bool conditionalOnMutations = false;  // the target counts mutations, not segregating sites
+  // A target reached one mutation at a time, each on a node drawn by its branch length (and a
+  // site drawn until it is one the node carries), as Hudson's ms -s places them. Thrown node by
+  // node with Poisson counts instead, the first nodes drawn take whole clumps and the last
+  // throw stops early, so long branches get less than their share.
+  bool placeByLength = false;
 };
 
 class cTree : public TTree {

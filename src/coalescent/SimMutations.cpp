@@ -3,6 +3,7 @@
 // (conditional on theta) or thrown on the finished genealogy up to a target, then sorted; the
 // ancestral sequence and the simulated sequences.
 #include <algorithm>
+#include <numeric>
 
 #include "coalescent/CoalUnit.h"
 
@@ -91,6 +92,20 @@ bool cTree::ThrowMutations(const std::function<bool()>& cancelled) {
   const double perGeneration = inputs.theta * inputs.seqLength / (4.0 * inputs.effectiveSize);
   const bool bySites = !inputs.conditionalOnMutations;
   long long throws = 0;
+  if (inputs.placeByLength) {
+    std::vector<double> cumulative(totals.size());
+    std::partial_sum(totals.begin(), totals.end(), cumulative.begin());
+    while (mutationCount < target) {
+      if (cancelled && ++throws % kThrowsPerCancelCheck == 0 && cancelled()) return false;
+      const auto at = std::upper_bound(cumulative.begin(), cumulative.end(),
+                                       random.NextDouble() * cumulative.back());
+      const auto i = std::min(static_cast<std::size_t>(at - cumulative.begin()), nodes.size() - 1);
+      const int site = random.NextInt(inputs.seqLength);
+      if (!KeepMutation(static_cast<const CoalNode&>(*nodes[i]), site)) continue;
+      if (!bySites || mutationsAtSite_[site]++ == 0) ++mutationCount;
+    }
+    return true;
+  }
   while (mutationCount < target) {
     if (cancelled && ++throws % kThrowsPerCancelCheck == 0 && cancelled()) return false;
     const int i = ChooseThrowNode();

@@ -325,6 +325,32 @@ TEST(Nodrix3CliNeutrality, FrequencyTestsInReportTableAndWindows) {
   EXPECT_TRUE(Contains(windows, "ten.fas,61,80,SegrS=,0,Fu_Fs:,NA\r\n")) << windows;
 }
 
+TEST(Nodrix3CliNeutrality, PValuesFromSimulationsRepeatWithTheirSeed) {
+  TestFolder dir("cli_neutrality_pvalues");
+  const std::string fasta = dir.Write("n.fas", SplitFasta());
+  // n = 8 and S = 6; Watterson's theta 6 / a_8 = 6 x 140 / 363 = 2.3140. ZnS: r^2 = 1 for the
+  // 6 pairs inside the two blocks of three sites, 0 for the 9 across (p_AB = 1/4 = p_A p_B).
+  const std::string seeded =
+      "neutrality " + fasta + " --tests tajima,zns --pvalues --replicates 200";
+  const CliRun r = CliExpect(
+      seeded + " --seed 3 --table " + dir.File("t.csv"), dir, 0,
+      {"Kelly ZnS = 0.4000\r\nP-values from coalescent simulations:\r\n200 replicates of the "
+       "standard neutral model (infinite sites), n = 8, S = 6, rho = 0, seed 3\r\nTajima D: "
+       "P(lower tail) = ",
+       "\r\nKelly ZnS: P(lower tail) = "});
+  EXPECT_TRUE(Contains(TestFolder::Read(dir.File("t.csv")),
+                       ",P(Tajima_D),P2(Tajima_D),CI95lo(Tajima_D),CI95hi(Tajima_D),"));
+  EXPECT_EQ(Cli(seeded + " --seed 3 --table " + dir.File("t.csv"), dir).out, r.out);
+  EXPECT_NE(Cli(seeded + " --seed 4", dir).out, r.out);
+  // Without --seed the clock's seed is printed, so that the run can be repeated.
+  CliExpect("neutrality " + fasta + " --pvalues --replicates 20 --condition theta --rho 2", dir, 0,
+            {"n = 8, theta = 2.3140 (Watterson's, from S = 6), rho = 2, seed "});
+  for (const char* bad : {"--replicates 5", "--rho 1", "--seed 5", "--pvalues --condition pi",
+                          "--pvalues --replicates 0", "--pvalues --rho -1", "--pvalues --seed -2"})
+    ExpectCli({{"neutrality " + fasta + " " + bad, 2, "", "Usage: nodrix3-cli neutrality FILE"}},
+              dir);
+}
+
 TEST(Nodrix3CliLD, SplitPiecesLandBesideThePairwiseFile) {
   TestFolder dir("cli_ld_split");
   const std::string fasta = dir.Write("asm.fas", SplitFasta());

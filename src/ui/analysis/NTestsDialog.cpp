@@ -3,6 +3,8 @@
 #include "ui/analysis/NTestsDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "coalescent/NeutralityPValues.h"
 #include "common/PlatformRandom.h"
 #include "model/DataProjUnit.h"
 
@@ -61,6 +64,7 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
   cbMLHKA->setToolTip("The ML-HKA test through the outside MLHKA program");
   for (QCheckBox* c : {cbSFS, cbMLHKA}) al->addWidget(c);
   analyseLayout->insertWidget(1, across);
+  AddSimulationBox();
 
   cbMK = make(tests, "McDonald-Kreitman test", "cbMK", false);
   cbMK->setToolTip(
@@ -200,6 +204,45 @@ void TNTestsDialog::AddFrequencyWindows() {
   });
 }
 
+void TNTestsDialog::AddSimulationBox() {
+  auto* box = new QGroupBox("P-values from coalescent simulations", analysePage);
+  auto* l = new QHBoxLayout(box);
+  const SimulatedPValueOptions d;
+  cbPValues = new QCheckBox("Simulate", box);
+  cbPValues->setObjectName("cbPValues");
+  cbPValues->setToolTip(
+      "P-values and central 95% intervals of the chosen tests from replicates of the standard "
+      "neutral model with each sample's own n and S (or theta)");
+  seReplicates = new QSpinBox(box);
+  seReplicates->setObjectName("seReplicates");
+  seReplicates->setRange(1, 10000000);
+  seReplicates->setValue(d.replicates);
+  cbCondition = new QComboBox(box);
+  cbCondition->setObjectName("cbCondition");
+  cbCondition->addItems({"S fixed", "theta = theta_W"});
+  seRho = new QDoubleSpinBox(box);
+  seRho->setObjectName("seRho");
+  seRho->setRange(0, 1000000);
+  seRho->setDecimals(4);
+  seRho->setValue(d.rho);
+  seSimSeed = new QSpinBox(box);
+  seSimSeed->setObjectName("seSimSeed");
+  seSimSeed->setRange(-1, 10000000);
+  seSimSeed->setSpecialValueText("clock");
+  seSimSeed->setValue(-1);
+  l->addWidget(cbPValues);
+  const std::pair<const char*, QWidget*> fields[] = {
+      {"Replicates:", seReplicates}, {"", cbCondition}, {"rho:", seRho}, {"Seed:", seSimSeed}};
+  for (const auto& [caption, w] : fields) {
+    if (*caption != '\0') l->addWidget(new QLabel(caption, box));
+    l->addWidget(w);
+    w->setEnabled(false);
+    connect(cbPValues, &QCheckBox::toggled, w, &QWidget::setEnabled);
+  }
+  l->addStretch();
+  analyseLayout->insertWidget(2, box);
+}
+
 NeutralityRunOptions TNTestsDialog::GetNeutralityOptions() const {
   NeutralityRunOptions o;
   o.tests.tajimaD = cbTajD->isChecked();
@@ -230,6 +273,12 @@ NeutralityRunOptions TNTestsDialog::GetNeutralityOptions() const {
   for (int i = 0; i < dsqlist->count(); ++i)
     if (dsqlist->item(i)->checkState() == Qt::Checked)
       o.mlhka.references.push_back(dsqlist->item(i)->text().toStdString());
+  o.pvalues.run = cbPValues->isChecked();
+  o.pvalues.replicates = seReplicates->value();
+  o.pvalues.conditionOnTheta = cbCondition->currentIndex() == 1;
+  o.pvalues.rho = seRho->value();
+  if (seSimSeed->value() >= 0) o.pvalues.seed = static_cast<std::uint64_t>(seSimSeed->value());
+  o.pvalues.simulate = CoalescentNeutralSimulator();
   return o;
 }
 

@@ -5,6 +5,8 @@
 #include "ui/analysis/BaseDbox.h"
 
 class QGridLayout;
+class QComboBox;
+class QDoubleSpinBox;
 class QListWidget;
 
 class TNTestsDialog : public TBaseDialogBox1 {
@@ -25,6 +27,12 @@ class TNTestsDialog : public TBaseDialogBox1 {
   QRadioButton *rbMLHKcurrent, *rbHKAall;
   QSpinBox *seSeed, *seChain, *seNumDS;
   QListWidget* dsqlist;
+  // P-values from coalescent simulations: replicates, what is held at the sample's value (S or
+  // theta), rho, and the seed (its lowest value, "clock", draws one).
+  QCheckBox* cbPValues;
+  QSpinBox *seReplicates, *seSimSeed;
+  QComboBox* cbCondition;
+  QDoubleSpinBox* seRho;
   QPushButton *Button2, *Button3;  // "Uncheck all", "Check" random datasets
 
   // Fills the reference list from the project (datasets with an enabled outgroup) and checks
@@ -41,6 +49,7 @@ class TNTestsDialog : public TBaseDialogBox1 {
   void MLHKAToggled(bool on);
   void AddFrequencyTests(QGroupBox* tests, QGridLayout* layout);
   void AddFrequencyWindows();
+  void AddSimulationBox();
   QList<QWidget*> hkaGroups_;
   bool checking_ = false;
 };

@@ -131,6 +131,36 @@ TEST(TNTestsDialog, HKAPageFollowsTheMLHKABoxAndRefusesAHundredthReference) {
   EXPECT_EQ(dialog->GetNeutralityOptions().mlhka.references.size(), 99U);
 }
 
+TEST(TNTestsDialog, SimulatedPValuesFollowTheirBoxAndEqualTheTool) {
+  AnalysisShell f("neutrality_pvalues");
+  TNTestsDialog* dialog = NewNTestsDialog(*f.form);
+  ASSERT_TRUE(dialog->InitData(&f.project));
+  EXPECT_FALSE(dialog->seReplicates->isEnabled());
+  EXPECT_EQ(dialog->seReplicates->value(), 10000);
+  const NeutralityRunOptions off = dialog->GetNeutralityOptions();
+  EXPECT_FALSE(off.pvalues.run);
+  EXPECT_FALSE(off.pvalues.seed.has_value());  // "clock"
+  dialog->cbPValues->setChecked(true);
+  EXPECT_TRUE(dialog->seSimSeed->isEnabled());
+  dialog->seReplicates->setValue(100);
+  dialog->cbCondition->setCurrentIndex(1);
+  dialog->seRho->setValue(2.5);
+  dialog->seSimSeed->setValue(17);
+  dialog->OkButton->click();
+  const AnalysisOutput& out = dialog->LastOutput();
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  EXPECT_TRUE(
+      Has(out.report, "100 replicates of the standard neutral model (infinite sites), n = "))
+      << out.report;
+  EXPECT_TRUE(Has(out.report, ", rho = 2.5, seed 17\r\nTajima D: P(lower tail) = ")) << out.report;
+
+  if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  const CliRun run = f.Tool("neutrality", {"--pvalues", "--replicates", "100", "--condition",
+                                           "theta", "--rho", "2.5", "--seed", "17"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, out.report);
+}
+
 TEST(TNTestsDialog, SpectraRunEqualsTheTool) {
   AnalysisShell f("neutrality_sfs");
   TNTestsDialog* dialog = NewNTestsDialog(*f.form);
