@@ -97,8 +97,10 @@ TEST(TLDform, RunWritesReportAndFilesAndTheToolAgrees) {
                   "Kelly ZnS = 0.1875\r\n"))
       << out.report;
   const std::string pairText = ReadWhole(pairs);
-  // (1, 6): pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18), chi-square 6 R^2.
-  EXPECT_TRUE(Has(pairText, "ld_dialog.fas, 1, 6, 3, 2, 0.1667, 1.0000, 0.7071, 3.0000\r\n"))
+  // (1, 6): pA 1/2, pB 1/3, pAB 1/3: D = 1/6 = Dmax, R = (1/6) / sqrt(1/18), chi-square 6 R^2,
+  // and its P with 1 df erfc(sqrt(3 / 2)).
+  EXPECT_TRUE(
+      Has(pairText, "ld_dialog.fas, 1, 6, 3, 2, 0.1667, 1.0000, 0.7071, 3.0000, 1, 0.08326\r\n"))
       << pairText;
   EXPECT_FALSE(ReadWhole(f.dir.filePath("hist_dialog_pairs.csv").toStdString()).empty());
 
