@@ -54,11 +54,6 @@ struct CoalescentInputs {
   double theta = 0.005;         // per site and per deme, 4 Ne mu (ms -t theta L)
   bool conditionalOnTheta = false;
   bool conditionalOnMutations = false;  // the target counts mutations, not segregating sites
-  // A target reached one mutation at a time, each on a node drawn by its branch length (and a
-  // site drawn until it is one the node carries), as Hudson's ms -s places them. Thrown node by
-  // node with Poisson counts instead, the first nodes drawn take whole clumps and the last
-  // throw stops early, so long branches get less than their share.
-  bool placeByLength = false;
 };
 
 class cTree : public TTree {
@@ -124,15 +119,13 @@ class cTree : public TTree {
   bool RecombineAt(int deme, int index, int breakpoint);  // false: no material split
   bool MigrateAt(int deme, int index, int target);
   void MergeDemes();
-  // Places (or throws and trims) the mutations, sorts them and frees the genealogy.
+  // Places (or throws) the mutations, sorts them and frees the genealogy.
   bool FinishReplicate(const std::function<bool()>& cancelled = {});
 
   [[nodiscard]] int LineageCount() const { return lineageCount_; }
   // Each recorded node's branch: its height to its parent's; a recombinant child has two
   // parent links over the same time and counts it once. Also sets the links' lengths.
   std::vector<double> BranchTotals();
-  // The recorded node mutations are thrown on next: every node equally likely.
-  int ChooseThrowNode();
   std::int64_t PoissonCount(double mean) { return ::PoissonCount(unirator, mean); }
 
   // Test hooks: the last finished replicate's time to the most recent common ancestor and
@@ -157,7 +150,6 @@ class cTree : public TTree {
   CoalNode* LineageAt(int index) const;  // over all demes in order
   bool KeepMutation(const CoalNode& node, int site);
   bool ThrowMutations(const std::function<bool()>& cancelled);
-  void TrimMutations();
   void FreeGenealogy();
   void Note(const std::string& text);
   void FlushNotes();

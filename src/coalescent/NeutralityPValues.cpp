@@ -93,7 +93,6 @@ NeutralSimValues SimulateNeutralSample(const NeutralSimRequest& q, IProgress& pr
     in.theta = q.segregating / tmutholder::a(q.n) / static_cast<double>(grid);
   else
     in.targetCount = q.segregating;
-  in.placeByLength = true;
   if (!tree.InitSimulation(q.seed)) {
     out.error = messages.first.empty() ? "the model was refused" : messages.first;
     return out;

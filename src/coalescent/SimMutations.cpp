@@ -52,7 +52,6 @@ bool cTree::FinishReplicate(const std::function<bool()>& cancelled) {
     std::stable_sort(
         mutations.mutations.begin(), mutations.mutations.end(),
         [](const tmutation& a, const tmutation& b) { return a.position < b.position; });
-    if (!inputs.conditionalOnTheta) TrimMutations();
     lastTmrca_ = static_cast<double>(currentTime);
     lastBranchTotal_ = static_cast<double>(branchTotal_);
   } else {
@@ -79,59 +78,31 @@ std::vector<double> cTree::BranchTotals() {
   return totals;
 }
 
-int cTree::ChooseThrowNode() {
-  return random.NextInt(static_cast<int>(nodes.size()));
-}
-
 bool cTree::ThrowMutations(const std::function<bool()>& cancelled) {
   const std::vector<double> totals = BranchTotals();
   const int target = inputs.targetCount;
   if (target <= 0 || inputs.sampleSize < 2 ||
       std::none_of(totals.begin(), totals.end(), [](double t) { return t > 0; }))
     return true;
-  const double perGeneration = inputs.theta * inputs.seqLength / (4.0 * inputs.effectiveSize);
   const bool bySites = !inputs.conditionalOnMutations;
   long long throws = 0;
-  if (inputs.placeByLength) {
-    std::vector<double> cumulative(totals.size());
-    std::partial_sum(totals.begin(), totals.end(), cumulative.begin());
-    while (mutationCount < target) {
-      if (cancelled && ++throws % kThrowsPerCancelCheck == 0 && cancelled()) return false;
-      const auto at = std::upper_bound(cumulative.begin(), cumulative.end(),
-                                       random.NextDouble() * cumulative.back());
-      const auto i = std::min(static_cast<std::size_t>(at - cumulative.begin()), nodes.size() - 1);
-      const int site = random.NextInt(inputs.seqLength);
-      if (!KeepMutation(static_cast<const CoalNode&>(*nodes[i]), site)) continue;
-      if (!bySites || mutationsAtSite_[site]++ == 0) ++mutationCount;
-    }
-    return true;
-  }
+  // One mutation at a time, each on a node drawn by its branch length and at a site drawn until
+  // it is one the node carries, as Hudson's ms -s places them. Thrown node by node with Poisson
+  // counts until the target is met, the first nodes drawn take whole clumps and long branches
+  // get less than their share (Tajima's D then comes out too low).
+  std::vector<double> cumulative(totals.size());
+  std::partial_sum(totals.begin(), totals.end(), cumulative.begin());
   while (mutationCount < target) {
     if (cancelled && ++throws % kThrowsPerCancelCheck == 0 && cancelled()) return false;
-    const int i = ChooseThrowNode();
-    const auto& node = static_cast<const CoalNode&>(*nodes[static_cast<std::size_t>(i)]);
-    const std::int64_t count = PoissonCount(totals[static_cast<std::size_t>(i)] * perGeneration);
-    for (std::int64_t c = 0; c < count; ++c) {
-      const int site = random.NextInt(inputs.seqLength);
-      if (!KeepMutation(node, site)) continue;
-      // Every kept mutation segregates, so the segregating sites are the occupied sites.
-      if (!bySites || mutationsAtSite_[site]++ == 0) ++mutationCount;
-    }
+    const auto at = std::upper_bound(cumulative.begin(), cumulative.end(),
+                                     random.NextDouble() * cumulative.back());
+    const auto i = std::min(static_cast<std::size_t>(at - cumulative.begin()), nodes.size() - 1);
+    const int site = random.NextInt(inputs.seqLength);
+    if (!KeepMutation(static_cast<const CoalNode&>(*nodes[i]), site)) continue;
+    // Every kept mutation segregates, so the segregating sites are the occupied sites.
+    if (!bySites || mutationsAtSite_[site]++ == 0) ++mutationCount;
   }
   return true;
-}
-
-void cTree::TrimMutations() {
-  auto& list = mutations.mutations;
-  const bool bySites = !inputs.conditionalOnMutations;
-  int count = bySites ? static_cast<int>(mutationsAtSite_.size()) : static_cast<int>(list.size());
-  while (count > inputs.targetCount && !list.empty()) {
-    const auto index = static_cast<std::size_t>(random.NextInt(static_cast<int>(list.size())));
-    const int site = list[index].position;
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-    if (!bySites || --mutationsAtSite_[site] == 0) --count;
-  }
-  mutationCount = count;
 }
 
 void cTree::MakeAncestor() {

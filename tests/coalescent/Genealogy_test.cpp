@@ -143,18 +143,6 @@ TEST(cTreeBranchTotals, ARecombinantChildCountsItsBranchOnce) {
   }
 }
 
-// Rounding U x (N - 1) chose the first and the last node half as often as the others.
-TEST(cTreeChooseThrowNode, EveryRecordedNodeIsEquallyLikely) {
-  RecordingMessages messages;
-  cTree tree(messages);
-  Start(tree, TwoSamplesOfTenSites(false));
-  ScriptOneRecombination(tree);
-  ASSERT_EQ(tree.nodes.size(), 6u);
-  std::vector<int> counts(6, 0);
-  for (int i = 0; i < 60000; ++i) ++counts[static_cast<std::size_t>(tree.ChooseThrowNode())];
-  for (int c : counts) EXPECT_NEAR(c, 10000, kSigmas * std::sqrt(60000 / 6.0 * 5 / 6));
-}
-
 TEST(cTreeMessages, EachProblemOfAReplicateIsReportedOnceAfterIt) {
   RecordingMessages messages;
   cTree tree(messages);
