@@ -2,7 +2,10 @@
 // With NODRIX_SCREENSHOT set to a file name, writes a picture of the main window with a text and
 // a table report open, and one of the genetic code editor (run under a real display, e.g.
 // xvfb-run, to look at them).
+#include <QCheckBox>
+
 #include "ShellFixture.h"
+#include "ui/analysis/NTestsDialog.h"
 #include "ui/shell/GCodEditor.h"
 #include "ui/viewers/RepUnit.h"
 #include "ui/viewers/TabRepUnit.h"
@@ -45,4 +48,32 @@ TEST(MainWindowPicture, RendersWithReportWindowsOpen) {
   if (!target.isEmpty())
     EXPECT_TRUE(dialog.save(QString::fromLocal8Bit(target.replace(".png", "_gcod.png"))));
   editor->hide();
+}
+
+// The neutrality tests dialog at the size it opens with: every test, window statistic and the
+// simulation box must be readable without resizing.
+TEST(DialogPicture, NeutralityTestsFitTheirOpeningSize) {
+  ShellFixture f;
+  f.form->resize(1280, 900);
+  f.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.form.get()));
+  TNTestsDialog* dialog = NewNTestsDialog(*f.form);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
+  EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+  // No two boxes of a page share a place (two added to one grid cell hide each other).
+  const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>();
+  for (qsizetype i = 0; i < boxes.size(); ++i)
+    for (qsizetype j = i + 1; j < boxes.size(); ++j)
+      if (boxes[i]->isVisible() && boxes[j]->isVisible())
+        EXPECT_FALSE(QRect(boxes[i]->mapTo(dialog, QPoint()), boxes[i]->size())
+                         .intersects(QRect(boxes[j]->mapTo(dialog, QPoint()), boxes[j]->size())))
+            << boxes[i]->text().toStdString() << " / " << boxes[j]->text().toStdString();
+  const QImage image = dialog->grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  const QByteArray target = qgetenv("NODRIX_SCREENSHOT");
+  if (!target.isEmpty())
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(target).replace(".png", "_ntests.png")));
+  dialog->close();
 }

@@ -70,7 +70,7 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
   cbMK->setToolTip(
       "Fixed and polymorphic, synonymous and nonsynonymous sites of the coding regions: every "
       "pair of groups, and the ingroup against the outgroup");
-  tl->addWidget(cbMK, 3, 0, 1, 3);
+  tl->addWidget(cbMK, 5, 0, 1, 3);
   cbHKA = make(across, "HKA test", "cbHKA", false);
   cbHKA->setToolTip("The HKA test over the selected datasets that have an outgroup");
   al->addWidget(cbHKA);

@@ -108,8 +108,11 @@ QMdiSubWindow* TMainForm::AddChildWindow(QWidget* child) {
                          : child->windowIcon());
   sub->move(10 * n + 5, 10 * n + 5);
   WatchChildSize(sub);
-  FitChildWindow(child, child->property("nodrixEditor").toBool() ? EditorWindowSize(ChildArea())
-                                                                 : child->size());
+  // A dialog not shown yet has the toolkit's default size, which squeezes a page of many
+  // controls into unreadable strips: it opens at least at the size its layout asks for.
+  FitChildWindow(child, child->property("nodrixEditor").toBool()
+                            ? EditorWindowSize(ChildArea())
+                            : child->size().expandedTo(child->sizeHint()));
   return sub;
 }
 
