@@ -48,6 +48,11 @@ void NeutralityAnalysis::SimulatedPValues(TDataSeq& ds, const std::string& group
   NeutralSimRequest request;
   request.n = sample.Count();
   request.segregating = t.countSegregatingSites(0, 0, sample, sf, mf);
+  if ((c.fayWuH || c.zengE) && divergence != nullptr) {
+    const OrientedSpectrum o = OrientedSpectrumOf(*divergence, 0, 0, sample, sf, mf);
+    request.oriented = 0;
+    for (const int count : o.derivedCounts) request.oriented += count;
+  }
   request.conditionOnTheta = no.pvalues.conditionOnTheta;
   request.rho = no.pvalues.rho;
   request.replicates = no.pvalues.replicates;

@@ -102,6 +102,14 @@ SimulatedBlock SimulatedPValueBlock(const NeutralSimRequest& base, const Observe
                     : "S = " + std::to_string(request.segregating);
     out.text +=
         ", rho = " + FormatReal(request.rho) + ", seed " + std::to_string(request.seed) + kCrLf;
+    const bool orientedOnly = (request.wanted[static_cast<std::size_t>(SimStat::FayWuH)] ||
+                               request.wanted[static_cast<std::size_t>(SimStat::ZengE)]) &&
+                              request.oriented >= 0 && request.oriented < request.segregating;
+    if (orientedOnly)
+      out.text += "Fay and Wu H and Zeng E take " + std::to_string(request.oriented) +
+                  " mutations of each replicate, drawn at random, as many as the outgroup "
+                  "orients in the sample" +
+                  kCrLf;
   }
   for (int s = 0; s < kSimStatCount; ++s) {
     const auto i = static_cast<std::size_t>(s);

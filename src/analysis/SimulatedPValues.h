@@ -29,6 +29,10 @@ const char* SimStatColumn(SimStat s);
 struct NeutralSimRequest {
   int n = 0;
   int segregating = 0;
+  // Segregating mutations the outgroup orients, which H and E are computed on; -1: all of
+  // them. Each replicate's H and E then take that many of its mutations, drawn at random, as
+  // the sample's lost the others' orientation.
+  int oriented = -1;
   bool conditionOnTheta = false;
   double rho = 0;
   int replicates = 10000;

@@ -3,6 +3,7 @@
 #include "coalescent/NeutralityPValues.h"
 
 #include <algorithm>
+#include <random>
 
 #include "analysis/FrequencyTests.h"
 #include "analysis/Neutrality.h"
@@ -26,7 +27,8 @@ class FirstError final : public IMessages {
 
 class ReplicateValues {
  public:
-  ReplicateValues(const NeutralSimRequest& q, NeutralSimValues& out) : q_(q), out_(out) {
+  ReplicateValues(const NeutralSimRequest& q, NeutralSimValues& out)
+      : q_(q), out_(out), pick_(q.seed) {
     for (int s = 0; s < kSimStatCount; ++s)
       if (Wanted(static_cast<SimStat>(s)))
         out_.values[static_cast<std::size_t>(s)].reserve(static_cast<std::size_t>(q.replicates));
@@ -43,11 +45,20 @@ class ReplicateValues {
     if (Wanted(SimStat::R2)) Keep(SimStat::R2, ramosOnsinsR2(t, 0, 0, mask, kSiteAll, kMutAll));
     if (Wanted(SimStat::FayWuH) || Wanted(SimStat::ZengE)) {
       // Every simulated mutation is oriented: its carriers hold the derived state.
-      derived_.assign(static_cast<std::size_t>(q_.n) + 1, 0);
+      classes_.clear();
       for (const tmutation& m : t.mutations) {
         const int k = m.CountAnd(mask);
-        if (k > 0 && k < q_.n) ++derived_[static_cast<std::size_t>(k)];
+        if (k > 0 && k < q_.n) classes_.push_back(k);
       }
+      std::size_t kept = classes_.size();
+      if (q_.oriented >= 0 && static_cast<std::size_t>(q_.oriented) < kept) {
+        // A random subset of the sample's size: the first `oriented` of a partial shuffle.
+        kept = static_cast<std::size_t>(q_.oriented);
+        for (std::size_t i = 0; i < kept; ++i)
+          std::swap(classes_[i], classes_[i + pick_() % (classes_.size() - i)]);
+      }
+      derived_.assign(static_cast<std::size_t>(q_.n) + 1, 0);
+      for (std::size_t i = 0; i < kept; ++i) ++derived_[static_cast<std::size_t>(classes_[i])];
       if (Wanted(SimStat::FayWuH)) Keep(SimStat::FayWuH, FayWuHFromSpectrum(q_.n, derived_));
       if (Wanted(SimStat::ZengE)) Keep(SimStat::ZengE, ZengEFromSpectrum(q_.n, derived_));
     }
@@ -68,7 +79,8 @@ class ReplicateValues {
   }
   const NeutralSimRequest& q_;
   NeutralSimValues& out_;
-  std::vector<int> derived_;
+  std::vector<int> derived_, classes_;
+  std::mt19937_64 pick_;  // the replicates come in order, so a seed repeats the subsets too
 };
 
 }  // namespace

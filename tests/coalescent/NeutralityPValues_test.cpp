@@ -120,6 +120,21 @@ TEST(NeutralityPValues, OrientedStatisticsCentreOnZeroUnderNeutrality) {
     for (const double x : values) mean += x / static_cast<double>(values.size());
     EXPECT_NEAR(mean, 0, 0.15);
   }
+  // H and E of a sample whose outgroup orients only some mutations take as many of each
+  // replicate's: none leaves them undefined everywhere, a number above any replicate's changes
+  // nothing.
+  for (const int oriented : {0, 1000}) {
+    SCOPED_TRACE(oriented);
+    q.oriented = oriented;
+    const NeutralSimValues w = SimulateNeutralSample(q, progress);
+    for (const SimStat s : {SimStat::FayWuH, SimStat::ZengE}) {
+      const auto i = static_cast<std::size_t>(s);
+      if (oriented == 0)
+        EXPECT_TRUE(w.values[i].empty() && w.undefined[i] == 1000);
+      else
+        EXPECT_EQ(w.values[i], v.values[i]);
+    }
+  }
 }
 
 // Sample s1..s6 (s7 the outgroup): S = 3; pop1 = s1..s3 with one segregating site.
