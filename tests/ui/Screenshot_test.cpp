@@ -36,7 +36,9 @@ TEST(MainWindowPicture, RendersWithReportWindowsOpen) {
   const QImage image = f.form->grab().toImage();
   EXPECT_FALSE(image.isNull());
   QByteArray target = qgetenv("NODRIX_SCREENSHOT");
-  if (!target.isEmpty()) EXPECT_TRUE(image.save(QString::fromLocal8Bit(target)));
+  if (!target.isEmpty()) {
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(target)));
+  }
   f.form->EndProgress();
 
   TGCodEditor* editor = f.form->GCodEditor();
@@ -45,8 +47,9 @@ TEST(MainWindowPicture, RendersWithReportWindowsOpen) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
   const QImage dialog = editor->grab().toImage();
   EXPECT_FALSE(dialog.isNull());
-  if (!target.isEmpty())
+  if (!target.isEmpty()) {
     EXPECT_TRUE(dialog.save(QString::fromLocal8Bit(target.replace(".png", "_gcod.png"))));
+  }
   editor->hide();
 }
 
@@ -66,14 +69,16 @@ TEST(DialogPicture, NeutralityTestsFitTheirOpeningSize) {
   const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>();
   for (qsizetype i = 0; i < boxes.size(); ++i)
     for (qsizetype j = i + 1; j < boxes.size(); ++j)
-      if (boxes[i]->isVisible() && boxes[j]->isVisible())
+      if (boxes[i]->isVisible() && boxes[j]->isVisible()) {
         EXPECT_FALSE(QRect(boxes[i]->mapTo(dialog, QPoint()), boxes[i]->size())
                          .intersects(QRect(boxes[j]->mapTo(dialog, QPoint()), boxes[j]->size())))
             << boxes[i]->text().toStdString() << " / " << boxes[j]->text().toStdString();
+      }
   const QImage image = dialog->grab().toImage();
   EXPECT_FALSE(image.isNull());
   const QByteArray target = qgetenv("NODRIX_SCREENSHOT");
-  if (!target.isEmpty())
+  if (!target.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromLocal8Bit(target).replace(".png", "_ntests.png")));
+  }
   dialog->close();
 }
