@@ -7,12 +7,13 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libalglib-dev
+  libalglib-dev libhts-dev
   xvfb xauth fonts-dejavu-core openbox
   muscle clustalw tracetuner staden-io-lib-utils seqtk scrm plink1.9
   phylip python3-biopython
   emboss
   snakemake
+  vcftools bcftools tabix
 )
 
 missing=()
