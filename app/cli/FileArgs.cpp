@@ -140,6 +140,7 @@ const std::vector<WriteFormat>& WriteFormats() {
       {"im", 18, {".im"}},
       {"bayescan", 23, {}},
       {"mlhka", 24, {}},
+      {"vcf", kSaveVcf, {".vcf", ".vcf.gz", ".bcf"}},
   };
   return formats;
 }
@@ -159,12 +160,10 @@ const WriteFormat* WriteFormatByName(std::string_view name) {
 
 const WriteFormat* WriteFormatByPath(const std::string& path) {
   const std::string name = Lower(FileNameOnly(path));
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos) return nullptr;
-  const std::string ext = name.substr(dot);
+  // Endings of two parts (".vcf.gz") are matched whole, not by the last dot alone.
   for (const WriteFormat& f : WriteFormats())
     for (auto e : f.extensions)
-      if (e == ext) return &f;
+      if (name.size() > e.size() && name.ends_with(e)) return &f;
   return nullptr;
 }
 
@@ -229,6 +228,9 @@ void AddWriteOptions(CliCommand& cmd) {
   cmd.Add("fu-li-d",
           "HKA: adds Fu and Li's D with the outgroup (Yes to \"Include Fu and Li's D "
           "values (optional)?\").");
+  cmd.Add("vcf-consensus",
+          "VCF: the consensus of the sequences is the reference (Yes to \"Use the consensus of "
+          "the sequences as the VCF reference?\"); default: the first sequence.");
   cmd.Add("ms-header",
           "ms: writes the header of parameters before the sites (Yes to \"Output "
           "header at the beginning of MS file?\").");
@@ -242,6 +244,8 @@ void ApplyWriteOptions(const CliCommand& cmd, CliServices& cli) {
   if (cmd.IsSet("coordinates")) cli.messages.answers["Add the \":1-xxx\""] = true;
   if (cmd.IsSet("tajima-d")) cli.messages.answers["Include Tajima's D values"] = true;
   if (cmd.IsSet("fu-li-d")) cli.messages.answers["Include Fu and Li's D values"] = true;
+  if (cmd.IsSet("vcf-consensus"))
+    cli.messages.answers["Use the consensus of the sequences as the VCF reference?"] = true;
   if (cmd.IsSet("ms-header"))
     cli.messages.answers["Output header at the beginning of MS file?"] = true;
 }

@@ -46,7 +46,7 @@ constexpr std::array<OpenFilter, kLastFormatCode> kOpenFilters{{
 }};
 
 using S = SaveScope;
-constexpr std::array<SaveFilter, 25> kSaveFilters{{
+constexpr std::array<SaveFilter, 26> kSaveFilters{{
     {1, "Nodrix data file (*.df)", "", S::Project, true},
     {2, "Nexus (*.nex)", ".nex", S::Dataset, false},
     {3, "Phylip (*.phy)", ".phy", S::Dataset, false},
@@ -73,6 +73,8 @@ constexpr std::array<SaveFilter, 25> kSaveFilters{{
     {24, "For mlHKA (*.txt) ", ".txt", S::Project, true},
     // The older PHYLIP layout (name on a line of its own), for projects that rely on it.
     {25, "Phylip, names on lines of their own (*.phy)", ".phy", S::Dataset, false},
+    // The chosen name's own ending decides between text, bgzip-compressed and BCF output.
+    {kSaveVcf, "Variant Call Format (*.vcf; *.vcf.gz; *.bcf)", ".vcf", S::Dataset, false},
 }};
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The open dialog's filter list (format codes 1..36) and the save dialog's filter list
-// (indexes 1..25) with the scope each save entry writes.
+// (indexes 1..26) with the scope each save entry writes.
 #pragma once
 #include <span>
 #include <string>
@@ -56,6 +56,8 @@ struct OpenFilter {
 
 enum class SaveScope { Project, Dataset, Sequence };
 
+constexpr int kSaveVcf = 26;  // the one entry whose output has several endings
+
 struct SaveFilter {
   int index;
   std::string_view caption;
@@ -65,6 +67,6 @@ struct SaveFilter {
   bool projectEntry;
 };
 [[nodiscard]] std::span<const SaveFilter> SaveFilters();
-[[nodiscard]] const SaveFilter* SaveFilterAt(int index);  // nullptr outside 1..25
+[[nodiscard]] const SaveFilter* SaveFilterAt(int index);  // nullptr outside 1..26
 // "Caption|*.ext": the pattern repeated from the caption's parentheses.
 [[nodiscard]] std::string SaveFilterEntry(const SaveFilter& filter);

@@ -6,6 +6,7 @@
 // write one file each instead of overwriting one name again and again.
 #include "io/SaveCommand.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 #include "io/PopGenFormats.h"
 #include "io/TextHelpers.h"
 #include "io/TraceFormats.h"
+#include "io/VcfWriter.h"
 #include "model/DataProjUnit.h"
 
 namespace {
@@ -42,6 +44,24 @@ ChosenPath SplitChosen(const std::string& chosen) {
     p.ext = name.substr(dot);
   }
   return p;
+}
+
+// The VCF entry writes BGZF for a chosen ".vcf.gz" and BCF for ".bcf": those endings stay,
+// whole, instead of the entry's ".vcf" replacing the last one.
+void KeepVcfEnding(ChosenPath& p, std::string& extension) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string ext = lower(p.ext);
+  const std::string stem = lower(p.stem);
+  if (ext == ".gz" && stem.size() > 4 && stem.ends_with(".vcf")) {
+    p.ext = p.stem.substr(p.stem.size() - 4) + p.ext;
+    p.stem.resize(p.stem.size() - 4);
+    extension = p.ext;
+  } else if (ext == ".bcf") {
+    extension = p.ext;
+  }
 }
 
 class NamePlan {
@@ -77,6 +97,7 @@ std::vector<int> RowsToWrite(const TDataSeq& ds, bool all) {
 struct SaveAnswers {
   bool fastaHeader = false;
   bool msHeader = false;
+  bool vcfConsensus = false;
 };
 
 bool WriteOne(TDataProj& proj, const SaveFilter& f, const PlannedFile& file,
@@ -134,6 +155,10 @@ bool WriteOne(TDataProj& proj, const SaveFilter& f, const PlannedFile& file,
       return SaveMlHka(file.path, proj, svc);
     case 25:
       return SavePhylipLines(file.path, *ds, svc);
+    case kSaveVcf:
+      return SaveVcf(file.path, *ds,
+                     answers.vcfConsensus ? VcfReference::Consensus : VcfReference::FirstSequence,
+                     svc);
     default:
       return false;
   }
@@ -164,9 +189,10 @@ std::vector<PlannedFile> PlanSave(const TDataProj& project, int filterIndex,
   const SaveFilter* f = SaveFilterAt(filterIndex);
   const int current = project.CurrentIndex();
   if (f == nullptr || current < 0 || current >= project.DatasetCount()) return plan;
-  const ChosenPath chosen = SplitChosen(chosenPath);
-  const std::string extension =
+  ChosenPath chosen = SplitChosen(chosenPath);
+  std::string extension =
       keepExtension && !chosen.ext.empty() ? chosen.ext : std::string(f->extension);
+  if (filterIndex == kSaveVcf) KeepVcfEnding(chosen, extension);
   const bool asChosen = keepExtension && chosen.ext.empty() && !allDatasets;
   NamePlan names;
   if (f->scope == SaveScope::Project) {
@@ -222,6 +248,10 @@ SaveOutcome RunSaveCommand(TDataProj& project, int filterIndex, const std::strin
         msg.AskYesNo("Output sequence number & sequence length at the beginning of FASTA file?");
   if (filterIndex == 13)
     answers.msHeader = msg.AskYesNo("Output header at the beginning of MS file?");
+  if (filterIndex == kSaveVcf)
+    answers.vcfConsensus = msg.AskYesNo(
+        "Use the consensus of the sequences as the VCF reference?\r\nPress No to use the first "
+        "sequence.");
   bool allDatasets = false;
   if (filterIndex > 1 && project.DatasetCount() > 1 && !f->projectEntry)
     allDatasets = msg.AskYesNo(

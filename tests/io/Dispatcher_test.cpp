@@ -554,10 +554,12 @@ TEST(FilterTables, CodesAndEntriesFollowTheDialogOrder) {
   EXPECT_EQ(OpenFilterCaption(35), "Phylip (*.phy)");
   EXPECT_EQ(OpenFilterCaption(0), "");
   EXPECT_EQ(OpenFilterCaption(37), "");
-  ASSERT_EQ(SaveFilters().size(), 25u);  // the older PHYLIP layout is entry 25
+  ASSERT_EQ(SaveFilters().size(), 26u);  // the older PHYLIP layout is entry 25, VCF 26
   EXPECT_EQ(SaveFilterEntry(*SaveFilterAt(1)), "Nodrix data file (*.df)|*.df");
   EXPECT_EQ(SaveFilterEntry(*SaveFilterAt(16)), "eXtended Multi-Fasta Alignment (*.xmfa)|*.xmfa");
-  EXPECT_EQ(SaveFilterAt(26), nullptr);
+  EXPECT_EQ(SaveFilterEntry(*SaveFilterAt(kSaveVcf)),
+            "Variant Call Format (*.vcf; *.vcf.gz; *.bcf)|*.vcf; *.vcf.gz; *.bcf");
+  EXPECT_EQ(SaveFilterAt(27), nullptr);
   int projectEntries = 0;
   for (const SaveFilter& f : SaveFilters()) projectEntries += f.projectEntry && f.index > 1;
   EXPECT_EQ(projectEntries, 8);  // 12, 15, 16, 17, 18, 20, 23, 24

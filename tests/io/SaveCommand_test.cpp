@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "IoTestFiles.h"
+#include "io/FormatTables.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
 
@@ -149,7 +150,7 @@ TEST(RunSaveCommand, EntriesWithoutAWriterSaySoAndWriteNothing) {
   EXPECT_TRUE(svc.messages.errors.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
   // Every other entry has its writer (the population-genetics ones last).
-  for (int entry = 1; entry <= 25; ++entry) {
+  for (int entry = 1; entry <= static_cast<int>(SaveFilters().size()); ++entry) {
     const bool hasWriter = entry == 9 || entry == 11 || HasWriter(entry);
     EXPECT_TRUE(hasWriter) << entry;
   }
