@@ -7,6 +7,7 @@
 # Settings (--config key=value), beside cli and out of the Snakefile:
 #   vcf        the VCF.gz or BCF, with its .tbi or .csi index (bcftools index FILE)
 #   reference  the reference FASTA for `scan --reference`       (default: none given)
+#   all_sites  1: the VCF has records at invariant sites too    (default 0)
 #   pops       sample and population per line, `scan --pops`     (default: none given)
 #   window     window length in bases                            (default 10000)
 #   step       distance between window starts                    (default: the window)
@@ -17,8 +18,9 @@
 #   runtime    minutes of one scan job, for the scheduler        (default 60)
 # The regions come from the index (`bcftools index -s`: the chromosomes holding records and
 # their lengths) when the workflow is loaded, so a dry run (-n) and a cluster see every job.
-# A chunk is a whole number of steps, so the windows starting in each chunk are those a scan
-# of the whole chromosome has; a chromosome whose header gives no length is one region.
+# A chunk is a whole number of steps, and its region reaches window - step beyond it, so the
+# windows of all chunks are those of one scan of the whole chromosome; a chromosome whose
+# header gives no length is one region.
 # Each scan writes OUT/scan/REGION.tsv and its messages to OUT/logs/; OUT/scan.tsv joins the
 # tables in the index's order with the header once.
 # On a Slurm cluster add `--slurm --jobs 100` (and `--default-resources slurm_account=...
@@ -29,6 +31,7 @@ import subprocess
 
 SCAN_REFERENCE = config.get("reference", "")
 SCAN_POPS = config.get("pops", "")
+SCAN_ALL_SITES = str(config.get("all_sites", 0)) not in ("0", "", "False", "false")
 SCAN_WINDOW = int(config.get("window", 10000))
 SCAN_STEP = int(config.get("step", SCAN_WINDOW))
 SCAN_STATS = config.get("stats", "pi,theta,D")
@@ -70,14 +73,20 @@ def scan_regions(vcf):
             continue
         size = chunk if chunk > 0 else length
         for start in range(1, length + 1, size):
-            end = min(start + size - 1, length)
+            # A scan's windows start at its region's start, every step, until one reaches the
+            # region's end: reaching window - step beyond the chunk keeps the overlapping
+            # windows that start in the chunk, and only those.
+            end = min(start + size - 1 + max(0, SCAN_WINDOW - SCAN_STEP), length)
             regions[f"{name.replace('/', '_')}_{start}-{end}"] = f"{name}:{start}-{end}"
+            if end == length:
+                break
     return regions
 
 
 SCAN_REGIONS = scan_regions(VCF) if VCF else {}
 SCAN_OPTIONS = " ".join(
     ([f"--reference '{SCAN_REFERENCE}'"] if SCAN_REFERENCE else [])
+    + (["--all-sites"] if SCAN_ALL_SITES else [])
     + ([f"--pops '{SCAN_POPS}'"] if SCAN_POPS else [])
     + [f"--window {SCAN_WINDOW} --step {SCAN_STEP} --stats {SCAN_STATS}"]
 )
