@@ -163,7 +163,7 @@ const WriteFormat* WriteFormatByPath(const std::string& path) {
   // Endings of two parts (".vcf.gz") are matched whole, not by the last dot alone.
   for (const WriteFormat& f : WriteFormats())
     for (auto e : f.extensions)
-      if (name.size() > e.size() && name.ends_with(e)) return &f;
+      if (name.ends_with(e)) return &f;
   return nullptr;
 }
 
