@@ -156,9 +156,10 @@ bool WriteOne(TDataProj& proj, const SaveFilter& f, const PlannedFile& file,
     case 25:
       return SavePhylipLines(file.path, *ds, svc);
     case kSaveVcf:
-      return SaveVcf(file.path, *ds,
-                     answers.vcfConsensus ? VcfReference::Consensus : VcfReference::FirstSequence,
-                     svc);
+      return SaveVcf(
+          file.path, *ds,
+          answers.vcfConsensus ? VcfExportReference::Consensus : VcfExportReference::FirstSequence,
+          svc);
     default:
       return false;
   }

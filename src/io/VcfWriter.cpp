@@ -194,13 +194,14 @@ std::string Plural(int n, const std::string& one, const std::string& many) {
 
 }  // namespace
 
-bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfReference reference, Services& svc) {
+bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfExportReference reference,
+             Services& svc) {
   IMessages& msg = svc.messages;
   const std::vector<Sample> samples = Samples(ds);
   const int width = ds.AlignmentLength(true);
   std::unique_ptr<TSeq> consensus;
   const TSeq* refRow = ds.SeqAt(1);
-  if (reference == VcfReference::Consensus) {
+  if (reference == VcfExportReference::Consensus) {
     consensus = ds.Consensus(false, false);
     refRow = consensus.get();
   }
@@ -245,9 +246,9 @@ bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfReference reference
       (sitePositions ? std::string() : ",length=" + std::to_string(std::max(width, 1))) + ">";
   const std::string source =
       std::string("##nodrix3_reference=") +
-      (reference == VcfReference::Consensus ? "consensus" : "first sequence") +
-      (reference == VcfReference::FirstSequence && refRow != nullptr ? " " + refRow->seqName
-                                                                     : std::string());
+      (reference == VcfExportReference::Consensus ? "consensus" : "first sequence") +
+      (reference == VcfExportReference::FirstSequence && refRow != nullptr ? " " + refRow->seqName
+                                                                           : std::string());
   bool ok = bcf_hdr_append(hdr.get(), contig.c_str()) == 0 &&
             bcf_hdr_append(hdr.get(), source.c_str()) == 0 &&
             bcf_hdr_append(hdr.get(),

@@ -8,7 +8,7 @@
 
 class TDataSeq;
 
-enum class VcfReference { FirstSequence, Consensus };
+enum class VcfExportReference { FirstSequence, Consensus };
 
 // The output kind follows the name: ".bcf" is BCF, ".gz" bgzip-compressed VCF, anything else
 // plain VCF. Samples are the project's individuals in the order of their first rows (their
@@ -18,4 +18,5 @@ enum class VcfReference { FirstSequence, Consensus };
 // replaced by '_'. Gaps, N and ambiguity codes are missing alleles; columns where the
 // reference has no base, or that differ from it only by gaps, are left out. Counts of what was
 // left out or made missing go to one notice.
-bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfReference reference, Services& svc);
+bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfExportReference reference,
+             Services& svc);

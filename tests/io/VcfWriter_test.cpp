@@ -72,19 +72,19 @@ TEST(SaveVcf, RecordsReadBackByBcftoolsInEveryOutputKind) {
   const struct {
     std::string name;
     bool sitePositions;
-    VcfReference reference;
+    VcfExportReference reference;
     std::string file;
     std::string records;
     std::string notice;
   } cases[] = {
-      {"L", false, VcfReference::FirstSequence, "a.vcf", firstRef,
+      {"L", false, VcfExportReference::FirstSequence, "a.vcf", firstRef,
        "L as VCF: 1 ambiguity code was written as missing alleles.\r\n1 variable column without "
        "a base in the reference was left out.\r\n1 column differing from the reference only by "
        "gaps was left out."},
-      {"L", false, VcfReference::FirstSequence, "a.vcf.gz", firstRef, ""},
-      {"L", false, VcfReference::FirstSequence, "a.bcf", firstRef, ""},
+      {"L", false, VcfExportReference::FirstSequence, "a.vcf.gz", firstRef, ""},
+      {"L", false, VcfExportReference::FirstSequence, "a.bcf", firstRef, ""},
       // Blanks cannot stand in CHROM; the rows' site positions replace column numbers.
-      {"my locus", true, VcfReference::Consensus, "b.vcf.gz", consensusRef,
+      {"my locus", true, VcfExportReference::Consensus, "b.vcf.gz", consensusRef,
        "my locus as VCF: 1 ambiguity code was written as missing alleles.\r\n2 columns "
        "differing from the reference only by gaps were left out."},
   };
