@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// nodrix3-cli scan against vcftools on a simulated sample, and its refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+// Tab-separated lines; lines starting with '#' are left out.
+Table ReadTsv(const std::string& text) {
+  Table rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+      const auto tab = line.find('\t', start);
+      cells.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+double Num(const std::string& s) {
+  return s.empty() ? std::nan("") : std::stod(s);
+}
+
+void CopyData(const TestFolder& dir, const std::vector<std::string>& names) {
+  for (const std::string& n : names) std::filesystem::copy_file(Data("scan/" + n), dir.File(n));
+}
+
+// tests/data/scan: 20 haplotypes simulated by scrm (sim.scrm), made into a reference and a
+// phased VCF of 10 diploid samples by scrm_to_vcf.py; sim.windowed.pi and sim.Tajima.D are
+// vcftools 0.1.16's --window-pi 5000 and --TajimaD 5000 of sim.vcf. Every reference base is
+// called, so vcftools' division by the window length is the per-site pi; theta_W is S / a_20 /
+// 5000 with vcftools' number of SNPs. vcftools prints six significant digits.
+TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
+  TestFolder dir("cli_scan_vcftools");
+  CopyData(dir, {"sim.vcf", "sim.fa"});
+  const CliRun r = CliExpect("scan " + dir.File("sim.vcf") + " --reference " + dir.File("sim.fa") +
+                                 " --window 5000 --stats pi,theta,D",
+                             dir);
+  const Table t = ReadTsv(r.out);
+  ASSERT_EQ(t.size(), 11u) << r.out;
+  EXPECT_EQ(t[0], (std::vector<std::string>{"chrom", "start", "end", "sites", "segregating", "pi",
+                                            "theta", "D"}));
+  EXPECT_EQ(r.out.find('#'), std::string::npos);  // invariant sites are known
+  const Table pi = ReadTsv(TestFolder::Read(Data("scan/sim.windowed.pi")));
+  const Table taj = ReadTsv(TestFolder::Read(Data("scan/sim.Tajima.D")));
+  ASSERT_EQ(pi.size(), 11u);
+  ASSERT_EQ(taj.size(), 11u);
+  double a20 = 0;
+  for (int i = 1; i < 20; ++i) a20 += 1.0 / i;
+  for (std::size_t w = 1; w < t.size(); ++w) {
+    SCOPED_TRACE(t[w][1]);
+    EXPECT_EQ(t[w][1], pi[w][1]);
+    EXPECT_EQ(t[w][2], pi[w][2]);
+    EXPECT_EQ(t[w][3], "5000");
+    EXPECT_EQ(t[w][4], pi[w][3]);
+    EXPECT_EQ(std::stoll(t[w][1]) - 1, std::stoll(taj[w][1]));
+    EXPECT_NEAR(Num(t[w][5]), Num(pi[w][4]), 1e-5 * Num(pi[w][4]));
+    const double theta = Num(taj[w][2]) / a20 / 5000;
+    EXPECT_NEAR(Num(t[w][6]), theta, 1e-6 * theta);
+    EXPECT_NEAR(Num(t[w][7]), Num(taj[w][3]), 1e-5 * std::abs(Num(taj[w][3])));
+  }
+
+  // Without the reference only the 144 variant sites are sites: said on the first line.
+  const CliRun v = CliExpect("scan " + dir.File("sim.vcf") + " --window 5000", dir, 0,
+                             {"# invariant sites unknown"});
+  const Table tv = ReadTsv(v.out);
+  ASSERT_EQ(tv.size(), 11u);
+  EXPECT_EQ(tv[1][3], pi[1][3]);
+  EXPECT_NEAR(Num(tv[1][5]), Num(pi[1][4]) * 5000 / Num(pi[1][3]), 1e-5 * Num(tv[1][5]));
+}
+
+TEST(CliScan, RegionsGroupsAndRefusals) {
+  TestFolder dir("cli_scan_refusals");
+  CopyData(dir, {"sim.vcf", "sim.fa"});
+  const std::string vcf = dir.File("sim.vcf"), gz = vcf + ".gz", ref = dir.File("sim.fa");
+  int status = -1;
+  ShellOutput("bgzip -c '" + vcf + "' > '" + gz + "' && tabix -p vcf '" + gz + "'", &status);
+  ASSERT_EQ(status, 0);
+  dir.Write("pops.txt", "s0\tP1\ns1\tP1\ns2\tP1\ns3 P2\ns4,P2\n");
+  dir.Write("stranger.txt", "s0\tP1\nnobody\tP2\n");
+  dir.Write("region.bed", "chr1\t10000\t20000\n");
+  // A bgzip file cut in its second half.
+  const std::string whole = TestFolder::Read(gz);
+  dir.Write("cut.vcf.gz", whole.substr(0, whole.size() / 2));
+  const std::string out = dir.File("out.tsv");
+  const std::vector<CliCase> cases = {
+      {"scan " + gz + " --reference " + ref + " --window 5000 --region chr1:10001-20000", 0,
+       "chr1\t10001\t15000\t5000\t25\t0.0017210"},
+      {"scan " + gz + " --reference " + ref + " --window 5000 --bed " + dir.File("region.bed"), 0,
+       "chr1\t15001\t20000\t5000\t10\t0.00042947"},
+      {"scan " + gz + " --pops " + dir.File("pops.txt") + " --stats pi,Hd,Fst,Dxy,Da --out " + out,
+       0},
+      {"scan " + gz + " --out " + out, 1, "", "exists; --force overwrites it"},
+      {"scan " + gz + " --stats Fst", 2, "", "need --pops"},
+      {"scan " + gz + " --stats pi,tajima", 2, "", "unknown statistic"},
+      {"scan " + gz + " --pops " + dir.File("stranger.txt"), 1, "", "sample nobody"},
+      {"scan " + vcf + " --region chr1:1-100", 1},  // no index
+      {"scan " + dir.File("cut.vcf.gz") + " --out " + dir.File("cut.tsv"), 1},
+  };
+  ExpectCli(cases, dir);
+  const Table t = ReadTsv(TestFolder::Read(out));
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t[0], (std::vector<std::string>{"chrom", "start", "end", "sites", "segregating",
+                                            "pi_P1", "pi_P2", "Hd_P1", "Hd_P2", "Fst_P1_P2",
+                                            "Dxy_P1_P2", "Da_P1_P2"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("cut.tsv")));  // never a partial table
+}
+
+}  // namespace
