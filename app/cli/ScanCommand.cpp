@@ -104,7 +104,7 @@ bool ReadPops(const std::string& path, std::vector<std::pair<std::string, std::s
 }
 
 bool SetStats(const std::string& list, WindowScanOptions& o) {
-  o.pi = o.theta = o.tajimaD = o.hd = o.fst = o.dxy = o.da = false;
+  o.pi = o.theta = o.tajimaD = o.hd = o.fst = o.fstWC = o.dxy = o.da = false;
   std::istringstream in(list);
   std::string s;
   while (std::getline(in, s, ',')) {
@@ -118,6 +118,8 @@ bool SetStats(const std::string& list, WindowScanOptions& o) {
       o.hd = true;
     else if (s == "Fst")
       o.fst = true;
+    else if (s == "FstWC")
+      o.fstWC = true;
     else if (s == "Dxy")
       o.dxy = true;
     else if (s == "Da")
@@ -193,9 +195,9 @@ int RunScan(const std::vector<std::string>& args) {
           "index).",
           "FILE");
   cmd.Add("stats",
-          "Statistics (default pi,theta,D; Fst, Dxy and Da need --pops with two "
+          "Statistics (default pi,theta,D; Fst, FstWC, Dxy and Da need --pops with two "
           "populations).",
-          "pi,theta,D,Hd,Fst,Dxy,Da");
+          "pi,theta,D,Hd,Fst,FstWC,Dxy,Da");
   cmd.Add("keep-filtered", "Records whose FILTER is not PASS are used too.");
   cmd.Add("out", "Output table (default, or \"-\": standard output).", "FILE.tsv");
   cmd.Add("force", "Overwrites an existing output table.");
@@ -207,7 +209,9 @@ int RunScan(const std::vector<std::string>& args) {
       "2021): the window's differences over its pairwise comparisons, site by site. theta is "
       "Watterson's per site; D is Tajima's (1989); Hd is Nei's (1987) haplotype diversity "
       "over the segregating sites called in every haplotype; Fst is Hudson, Slatkin and "
-      "Maddison's (1992) 1 - Hw/Hb; Dxy and Da are Nei's (1987). Without --reference or "
+      "Maddison's (1992) 1 - Hw/Hb; FstWC is Weir and Cockerham's (1984) from the samples' "
+      "genotypes, the window's sum of a over its sum of a + b + c (vcftools' weighted Fst); Dxy "
+      "and Da are Nei's (1987). Without --reference or "
       "--all-sites invariant positions are unknown and every per-site value is per variant "
       "site. Indels and records that are not SNPs are left out, and so are their positions.\n");
   if (const auto status = cmd.Parse(args, 1, 1)) return *status;
@@ -267,8 +271,8 @@ int RunScan(const std::vector<std::string>& args) {
       sampleGroup[it->second] = static_cast<int>(g);
     }
   }
-  if ((opt.fst || opt.dxy || opt.da) && groupNames.size() < 2)
-    return cmd.UsageError("Fst, Dxy and Da need --pops with two populations or more");
+  if ((opt.fst || opt.fstWC || opt.dxy || opt.da) && groupNames.size() < 2)
+    return cmd.UsageError("Fst, FstWC, Dxy and Da need --pops with two populations or more");
 
   std::unique_ptr<VcfReference> ref;
   std::unique_ptr<ReferenceSites> known;
@@ -332,16 +336,18 @@ int RunScan(const std::vector<std::string>& args) {
   };
   // The haplotypes are laid out by the first record's ploidy of each sample.
   auto makeScanner = [&](const VcfRecord& rec) {
-    std::vector<int> groupOf;
+    std::vector<int> groupOf, individualOf;
     for (std::size_t s = 0; s < samples.size(); ++s) {
       const int p = s < rec.ploidy.size() ? std::max<int>(1, rec.ploidy[s]) : 1;
       for (int k = 0; k < p; ++k) {
         haplotypes.emplace_back(static_cast<int>(s), k);
         groupOf.push_back(sampleGroup[s]);
+        individualOf.push_back(static_cast<int>(s));
       }
     }
     alleles.resize(haplotypes.size());
     scan = std::make_unique<WindowScanner>(groupOf, groupNames, opt, known.get(), writeRow);
+    scan->SetIndividuals(individualOf);
   };
 
   std::string chrom;

@@ -42,6 +42,39 @@ double TajimaDOf(double k, long long s, int n) {
   return (k - sd / a1) / std::sqrt(var);
 }
 
+WCParts WeirCockerhamParts(const std::vector<double>& n, const std::vector<double>& p,
+                           const std::vector<double>& h) {
+  WCParts out;
+  const auto r = static_cast<double>(n.size());
+  double sum = 0, sumSq = 0;
+  for (double ni : n) {
+    sum += ni;
+    sumSq += ni * ni;
+  }
+  const double nbar = sum / r;
+  if (r < 2 || nbar <= 1) return out;
+  const double nc = (r * nbar - sumSq / (r * nbar)) / (r - 1);
+  if (nc <= 0) return out;
+  double pbar = 0, hbar = 0;
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    pbar += n[i] * p[i];
+    hbar += n[i] * h[i];
+  }
+  pbar /= r * nbar;
+  hbar /= r * nbar;
+  double s2 = 0;
+  for (std::size_t i = 0; i < n.size(); ++i) s2 += n[i] * (p[i] - pbar) * (p[i] - pbar);
+  s2 /= (r - 1) * nbar;
+  // Weir and Cockerham (1984), eq. 2-4.
+  const double pq = pbar * (1 - pbar);
+  const double a = nbar / nc * (s2 - (pq - (r - 1) / r * s2 - hbar / 4) / (nbar - 1));
+  const double b = nbar / (nbar - 1) * (pq - (r - 1) / r * s2 - (2 * nbar - 1) / (4 * nbar) * hbar);
+  const double c = hbar / 2;
+  out.a = a;
+  out.abc = a + b + c;
+  return out;
+}
+
 // What one site gives each group and pair, computed once and added to every open window.
 struct WindowScanner::SiteCounts {
   int alleles = 0;                // allele indices seen: 0..alleles-1
@@ -49,10 +82,12 @@ struct WindowScanner::SiteCounts {
   std::vector<long long> called;  // per group
   long long calledAll = 0;
   bool segregatingAll = false;
-  std::vector<double> diffs, comps;          // per group
-  std::vector<char> seg, complete;           // per group
-  std::vector<double> pairDiffs, pairComps;  // [g * groups + h]
-  std::vector<int> table;                    // haplotype refinement scratch
+  std::vector<double> diffs, comps;                             // per group
+  std::vector<char> seg, complete;                              // per group
+  std::vector<double> pairDiffs, pairComps;                     // [g * groups + h]
+  std::vector<int> table;                                       // haplotype refinement scratch
+  std::vector<double> wcA, wcAbc;                               // [g * groups + h]
+  std::vector<double> indCalled, indAlleles, indCount, indHet;  // per group (x allele)
 };
 
 struct WindowScanner::Window {
@@ -71,6 +106,7 @@ struct WindowScanner::Window {
   };
   std::vector<Group> group;
   std::vector<double> pairDiffs, pairComps;  // [g * groups + h], g < h
+  std::vector<double> wcA, wcAbc;            // Weir and Cockerham's sums, same layout
 };
 
 WindowScanner::WindowScanner(std::vector<int> groupOf, std::vector<std::string> groupNames,
@@ -110,6 +146,68 @@ WindowScanner::WindowScanner(std::vector<int> groupOf, std::vector<std::string> 
   site_->complete.assign(k, 0);
   site_->pairDiffs.assign(k * k, 0);
   site_->pairComps.assign(k * k, 0);
+  site_->wcA.assign(k * k, 0);
+  site_->wcAbc.assign(k * k, 0);
+  std::vector<int> alone(groupOf_.size());
+  for (std::size_t h = 0; h < alone.size(); ++h) alone[h] = static_cast<int>(h);
+  SetIndividuals(alone);
+}
+
+void WindowScanner::SetIndividuals(const std::vector<int>& individualOf) {
+  individuals_.clear();
+  int current = -1;
+  for (std::size_t h = 0; h < groupOf_.size() && h < individualOf.size(); ++h) {
+    if (groupOf_[h] < 0) continue;
+    if (individuals_.empty() || individualOf[h] != current) individuals_.emplace_back();
+    current = individualOf[h];
+    individuals_.back().push_back(static_cast<int>(h));
+  }
+}
+
+// Weir and Cockerham's sums of this site for every pair of groups, over every allele. An
+// individual counts where all its alleles are called.
+void WindowScanner::WeirCockerham(int a, const std::int16_t* alleles) {
+  SiteCounts& s = *site_;
+  const auto k = static_cast<std::size_t>(groups_), na = static_cast<std::size_t>(a);
+  s.indCalled.assign(k, 0);
+  s.indAlleles.assign(k, 0);
+  s.indCount.assign(k * na, 0);
+  s.indHet.assign(k * na, 0);
+  for (const std::vector<int>& ind : individuals_) {
+    const auto g = static_cast<std::size_t>(groupOf_[static_cast<std::size_t>(ind[0])]);
+    bool called = true;
+    for (int h : ind) called = called && alleles[h] >= 0;
+    if (!called) continue;
+    s.indCalled[g] += 1;
+    s.indAlleles[g] += static_cast<double>(ind.size());
+    for (std::size_t i = 0; i < ind.size(); ++i) {
+      const auto u = static_cast<std::size_t>(alleles[ind[i]]);
+      s.indCount[g * na + u] += 1;
+      // Heterozygous for u: u is here but is not every allele (counted once).
+      bool first = true, all = true;
+      for (std::size_t j = 0; j < ind.size(); ++j) {
+        if (j < i && alleles[ind[j]] == alleles[ind[i]]) first = false;
+        if (alleles[ind[j]] != alleles[ind[i]]) all = false;
+      }
+      if (first && !all) s.indHet[g * na + u] += 1;
+    }
+  }
+  std::vector<double> n(2), p(2), het(2);
+  for (std::size_t g = 0; g < k; ++g)
+    for (std::size_t h = g + 1; h < k; ++h) {
+      double sumA = 0, sumAbc = 0;
+      if (s.indCalled[g] > 0 && s.indCalled[h] > 0)
+        for (std::size_t u = 0; u < na; ++u) {
+          n = {s.indCalled[g], s.indCalled[h]};
+          p = {s.indCount[g * na + u] / s.indAlleles[g], s.indCount[h * na + u] / s.indAlleles[h]};
+          het = {s.indHet[g * na + u] / s.indCalled[g], s.indHet[h * na + u] / s.indCalled[h]};
+          const WCParts parts = WeirCockerhamParts(n, p, het);
+          sumA += parts.a;
+          sumAbc += parts.abc;
+        }
+      s.wcA[g * k + h] = sumA;
+      s.wcAbc[g * k + h] = sumAbc;
+    }
 }
 
 WindowScanner::~WindowScanner() = default;
@@ -126,7 +224,7 @@ std::vector<std::string> WindowScanner::ColumnNames() const {
     if (on)
       for (int g = 0; g < groups_; ++g) out.push_back(name + suffix(g));
   const std::pair<bool, const char*> perPair[] = {
-      {opt_.fst, "Fst"}, {opt_.dxy, "Dxy"}, {opt_.da, "Da"}};
+      {opt_.fst, "Fst"}, {opt_.fstWC, "FstWC"}, {opt_.dxy, "Dxy"}, {opt_.da, "Da"}};
   for (const auto& [on, name] : perPair)
     if (on)
       for (int g = 0; g < groups_; ++g)
@@ -166,6 +264,8 @@ void WindowScanner::OpenUntil(long long pos) {
           static_cast<std::size_t>(groupSize_[static_cast<std::size_t>(g)]), 0);
     w->pairDiffs.assign(static_cast<std::size_t>(groups_ * groups_), 0);
     w->pairComps.assign(static_cast<std::size_t>(groups_ * groups_), 0);
+    w->wcA.assign(static_cast<std::size_t>(groups_ * groups_), 0);
+    w->wcAbc.assign(static_cast<std::size_t>(groups_ * groups_), 0);
     nextStart_ += opt_.step;
     open_.push_back(std::move(w));
     while (!open_.empty() && open_.front()->end < pos) CloseFront();
@@ -257,6 +357,7 @@ void WindowScanner::AddSite(long long pos, const std::int16_t* alleles, bool unp
       s.pairDiffs[static_cast<std::size_t>(g * groups_ + h)] = static_cast<double>(ng * nh - same);
       s.pairComps[static_cast<std::size_t>(g * groups_ + h)] = static_cast<double>(ng * nh);
     }
+  if (opt_.fstWC) WeirCockerham(a, alleles);
 
   for (auto& wp : open_) {
     Window& w = *wp;
@@ -293,6 +394,8 @@ void WindowScanner::AddSite(long long pos, const std::int16_t* alleles, bool unp
     for (std::size_t i = 0; i < w.pairDiffs.size(); ++i) {
       w.pairDiffs[i] += s.pairDiffs[i];
       w.pairComps[i] += s.pairComps[i];
+      w.wcA[i] += s.wcA[i];
+      w.wcAbc[i] += s.wcAbc[i];
     }
   }
 }
@@ -375,6 +478,14 @@ void WindowScanner::CloseFront() {
       for (int h = g + 1; h < groups_; ++h) {
         const double hb = dxyOf(g, h), hw = within(g, h);
         row.values.push_back(hb > 0 ? 1 - hw / hb : kNaN);
+      }
+  if (opt_.fstWC)
+    // Weir and Cockerham (1984): the window's sum of a over its sum of a + b + c, as vcftools
+    // --weir-fst-pop weighs sites in a window.
+    for (int g = 0; g < groups_; ++g)
+      for (int h = g + 1; h < groups_; ++h) {
+        const auto i = static_cast<std::size_t>(g * groups_ + h);
+        row.values.push_back(w.wcAbc[i] != 0 ? w.wcA[i] / w.wcAbc[i] : kNaN);
       }
   if (opt_.dxy)
     for (int g = 0; g < groups_; ++g)

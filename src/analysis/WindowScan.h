@@ -19,6 +19,7 @@ struct WindowScanOptions {
   long long window = 10000, step = 10000;  // base pairs
   bool pi = true, theta = true, tajimaD = true, hd = false;
   bool fst = false, dxy = false, da = false;  // need two groups or more
+  bool fstWC = false;  // Weir and Cockerham's, from the individuals' genotypes
 };
 
 // Which positions without a record count as called, invariant sites (a reference's non-N
@@ -49,6 +50,10 @@ class WindowScanner {
   WindowScanner(const WindowScanner&) = delete;
   WindowScanner& operator=(const WindowScanner&) = delete;
 
+  // Haplotypes of one individual (a sample's genotype) share a number; without this call each
+  // haplotype is an individual of its own. Weir and Cockerham's Fst needs it.
+  void SetIndividuals(const std::vector<int>& individualOf);
+
   // "pi_A", "Fst_A_B" ...; without a group name (one unnamed group) just "pi".
   std::vector<std::string> ColumnNames() const;
 
@@ -69,6 +74,7 @@ class WindowScanner {
   struct SiteCounts;
   void Advance(long long pos);
   void OpenUntil(long long pos);
+  void WeirCockerham(int alleles, const std::int16_t* hapAlleles);
   void CloseFront();
   void NewPosition(long long pos);
   bool NextStartAllowed() const;
@@ -80,8 +86,9 @@ class WindowScanner {
   std::function<void(const WindowRow&)> emit_;
   int groups_ = 0;
   std::vector<int> groupSize_;
-  std::vector<std::vector<int>> members_;  // haplotypes of each group
-  std::vector<double> invA_;               // 1 / a_n by n
+  std::vector<std::vector<int>> members_;      // haplotypes of each group
+  std::vector<double> invA_;                   // 1 / a_n by n
+  std::vector<std::vector<int>> individuals_;  // haplotypes of each individual in a group
 
   std::string chrom_;
   long long first_ = 1, last_ = 0, nextStart_ = 1, lastPos_ = 0, lastEnd_ = 0;
@@ -89,6 +96,15 @@ class WindowScanner {
   std::vector<std::unique_ptr<Window>> open_;  // by start
   std::unique_ptr<SiteCounts> site_;
 };
+
+// Weir and Cockerham's (1984) a and a + b + c of one allele at one site, summed by the caller
+// over alleles and sites: n individuals called in each population, p the allele's frequency
+// and h the fraction heterozygous for it there.
+struct WCParts {
+  double a = 0, abc = 0;
+};
+WCParts WeirCockerhamParts(const std::vector<double>& n, const std::vector<double>& p,
+                           const std::vector<double>& h);
 
 // Watterson's a_n = sum of 1/i for i < n.
 double HarmonicA1(int n);

@@ -2,6 +2,7 @@
 // nodrix3-cli scan against vcftools on a simulated sample, and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -45,9 +46,10 @@ void CopyData(const TestFolder& dir, const std::vector<std::string>& names) {
 
 // tests/data/scan: 20 haplotypes simulated by scrm (sim.scrm), made into a reference and a
 // phased VCF of 10 diploid samples by scrm_to_vcf.py; sim.windowed.pi and sim.Tajima.D are
-// vcftools 0.1.16's --window-pi 5000 and --TajimaD 5000 of sim.vcf. Every reference base is
-// called, so vcftools' division by the window length is the per-site pi; theta_W is S / a_20 /
-// 5000 with vcftools' number of SNPs. vcftools prints six significant digits.
+// vcftools 0.1.16's --window-pi 5000 and --TajimaD 5000 of sim.vcf, and sim.windowed.weir.fst
+// its --weir-fst-pop of samples s0-s4 against s5-s9 with --fst-window-size 5000. Every reference
+// base is called, so vcftools' division by the window length is the per-site pi; theta_W is S /
+// a_20 / 5000 with vcftools' number of SNPs. vcftools prints six significant digits.
 TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
   TestFolder dir("cli_scan_vcftools");
   CopyData(dir, {"sim.vcf", "sim.fa"});
@@ -76,6 +78,22 @@ TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
     const double theta = Num(taj[w][2]) / a20 / 5000;
     EXPECT_NEAR(Num(t[w][6]), theta, 1e-6 * theta);
     EXPECT_NEAR(Num(t[w][7]), Num(taj[w][3]), 1e-5 * std::abs(Num(taj[w][3])));
+  }
+
+  // Weir and Cockerham's Fst: vcftools' weighted Fst of each window.
+  dir.Write("pops.txt", "s0 A\ns1 A\ns2 A\ns3 A\ns4 A\ns5 B\ns6 B\ns7 B\ns8 B\ns9 B\n");
+  const Table wc =
+      ReadTsv(CliExpect("scan " + dir.File("sim.vcf") + " --window 5000 --stats FstWC --pops " +
+                            dir.File("pops.txt"),
+                        dir)
+                  .out);
+  const Table weir = ReadTsv(TestFolder::Read(Data("scan/sim.windowed.weir.fst")));
+  ASSERT_EQ(wc.size(), weir.size());
+  EXPECT_EQ(wc[0].back(), "FstWC_A_B");
+  for (std::size_t w = 1; w < wc.size(); ++w) {
+    SCOPED_TRACE(wc[w][1]);
+    EXPECT_EQ(wc[w][1], weir[w][1]);
+    EXPECT_NEAR(Num(wc[w][5]), Num(weir[w][4]), std::max(1e-9, 1e-5 * std::abs(Num(weir[w][4]))));
   }
 
   // Without the reference only the 144 variant sites are sites: said on the first line.
