@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kStride = 16;  // allele slots per group in the fast count
+constexpr int kCopies = 4;   // interleaved counters, so that increments do not wait on each other
 
 double Pairs(long long n) {
   return static_cast<double>(n) * static_cast<double>(n - 1) / 2.0;
@@ -82,11 +84,12 @@ struct WindowScanner::SiteCounts {
   std::vector<long long> called;  // per group
   long long calledAll = 0;
   bool segregatingAll = false;
-  std::vector<double> diffs, comps;                             // per group
-  std::vector<char> seg, complete;                              // per group
-  std::vector<double> pairDiffs, pairComps;                     // [g * groups + h]
-  std::vector<int> table;                                       // haplotype refinement scratch
-  std::vector<double> wcA, wcAbc;                               // [g * groups + h]
+  std::vector<double> diffs, comps;          // per group
+  std::vector<char> seg, complete;           // per group
+  std::vector<double> pairDiffs, pairComps;  // [g * groups + h]
+  std::vector<int> table;                    // haplotype refinement scratch
+  std::vector<double> wcA, wcAbc;            // [g * groups + h]
+  std::vector<int> raw;                      // kCopies x (groups + 1 spare) x kStride counters
   std::vector<double> indCalled, indAlleles, indCount, indHet;  // per group (x allele)
 };
 
@@ -146,6 +149,14 @@ WindowScanner::WindowScanner(std::vector<int> groupOf, std::vector<std::string> 
   site_->complete.assign(k, 0);
   site_->pairDiffs.assign(k * k, 0);
   site_->pairComps.assign(k * k, 0);
+  site_->raw.assign(kCopies * (k + 1) * kStride, 0);
+  // Slot 0 of a group counts missing alleles; haplotypes of no group go to the spare group.
+  slot_.resize(groupOf_.size());
+  for (std::size_t h = 0; h < groupOf_.size(); ++h)
+    slot_[h] = ((static_cast<int>(h) % kCopies) * (groups_ + 1) +
+                (groupOf_[h] < 0 ? groups_ : groupOf_[h])) *
+                   kStride +
+               1;
   site_->wcA.assign(k * k, 0);
   site_->wcAbc.assign(k * k, 0);
   std::vector<int> alone(groupOf_.size());
@@ -300,20 +311,35 @@ void WindowScanner::AddSite(long long pos, const std::int16_t* alleles, bool unp
   if (lastWasSite_) return;
   lastWasSite_ = true;
 
-  // Allele counts per group.
+  // Allele counts per group: one pass over the haplotypes into slots of kStride per group
+  // (slot 0: missing) while the alleles are small, as they nearly always are.
   SiteCounts& s = *site_;
-  int maxAllele = -1;
-  for (std::size_t h = 0; h < groupOf_.size(); ++h)
-    if (groupOf_[h] >= 0) maxAllele = std::max(maxAllele, static_cast<int>(alleles[h]));
+  const std::size_t haps = groupOf_.size();
+  const int maxAllele = haps == 0 ? -1 : *std::max_element(alleles, alleles + haps);
   const int a = std::max(1, maxAllele + 1);
   s.alleles = a;
   s.counts.assign(static_cast<std::size_t>(groups_ * a), 0);
   std::fill(s.called.begin(), s.called.end(), 0);
-  for (std::size_t h = 0; h < groupOf_.size(); ++h) {
-    const int g = groupOf_[h];
-    if (g < 0 || alleles[h] < 0) continue;
-    ++s.counts[static_cast<std::size_t>(g * a + alleles[h])];
-    ++s.called[static_cast<std::size_t>(g)];
+  if (maxAllele < kStride - 1) {
+    std::fill(s.raw.begin(), s.raw.end(), 0);
+    int* raw = s.raw.data();
+    const int* slot = slot_.data();
+    for (std::size_t h = 0; h < haps; ++h) ++raw[slot[h] + alleles[h]];
+    for (int g = 0; g < groups_; ++g)
+      for (int v = 0; v < a; ++v) {
+        int c = 0;
+        for (int copy = 0; copy < kCopies; ++copy)
+          c += raw[(copy * (groups_ + 1) + g) * kStride + v + 1];
+        s.counts[static_cast<std::size_t>(g * a + v)] = c;
+        s.called[static_cast<std::size_t>(g)] += c;
+      }
+  } else {
+    for (std::size_t h = 0; h < haps; ++h) {
+      const int g = groupOf_[h];
+      if (g < 0 || alleles[h] < 0) continue;
+      ++s.counts[static_cast<std::size_t>(g * a + alleles[h])];
+      ++s.called[static_cast<std::size_t>(g)];
+    }
   }
   s.calledAll = 0;
   int seen = 0;

@@ -88,6 +88,7 @@ class WindowScanner {
   std::vector<int> groupSize_;
   std::vector<std::vector<int>> members_;      // haplotypes of each group
   std::vector<double> invA_;                   // 1 / a_n by n
+  std::vector<int> slot_;                      // per haplotype: its group's first count slot
   std::vector<std::vector<int>> individuals_;  // haplotypes of each individual in a group
 
   std::string chrom_;
