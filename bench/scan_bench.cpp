@@ -108,13 +108,14 @@ std::string Input(int megabases) {
 
 const char* const kFormats[] = {".vcf", ".bcf"};
 
-// nodrix3-cli scan of the whole chromosome (ranges: Mb; 0 VCF, 1 BCF), the table to /dev/null.
+// nodrix3-cli scan of the whole chromosome (ranges: Mb; 0 VCF, 1 BCF; 1 with the reference, so
+// that every base is a called site as vcftools assumes, 0 without), the table to /dev/null.
 void BM_CliScan(benchmark::State& state) {
   const std::string stem = Input(static_cast<int>(state.range(0)));
-  const std::vector<std::string> args = {
-      NODRIX_CLI,    "scan",       stem + kFormats[state.range(1)],
-      "--reference", stem + ".fa", "--window",
-      "10000",       "--stats",    "pi,theta,D"};
+  std::vector<std::string> args = {NODRIX_CLI,  "scan",  stem + kFormats[state.range(1)],
+                                   "--window",  "10000", "--stats",
+                                   "pi,theta,D"};
+  if (state.range(2) != 0) args.insert(args.end(), {"--reference", stem + ".fa"});
   ChildUse use;
   double peak = 0;
   for (auto _ : state) {
@@ -128,9 +129,11 @@ void BM_CliScan(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_CliScan)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({4, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({4, 1, 1})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
