@@ -142,4 +142,34 @@ TEST(CliScan, RegionsGroupsAndRefusals) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("cut.tsv")));  // never a partial table
 }
 
+// An all-sites VCF with missing genotypes, an indel, a filtered record and an unphased
+// heterozygote. Called haplotypes and comparisons per site, worked out by hand: 1: 4, 6 pairs,
+// none differ; 2: 2, 1 pair differs; 3: 2, 1 pair; 6: 4 with alleles {0, 1, 1, 1}, 3 of 6 pairs
+// differ; 5 (filtered): 4, 6 pairs, none differ. theta: 1/a_2 + 1/a_4 = 1 + 6/11 over the sites.
+TEST(CliScan, MissingGenotypesCountOnlyTheCalledPairs) {
+  TestFolder dir("cli_scan_missing");
+  const std::string vcf =
+      dir.Write("all.vcf",
+                "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=100>\n"
+                "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+                "##FILTER=<ID=q10,Description=\"low\">\n"
+                "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ta\tb\n"
+                "chr1\t1\t.\tA\t.\t.\tPASS\t.\tGT\t0|0\t0|0\n"
+                "chr1\t2\t.\tA\tG\t.\tPASS\t.\tGT\t0|1\t./.\n"
+                "chr1\t3\t.\tC\t.\t.\tPASS\t.\tGT\t0|0\t.|.\n"
+                "chr1\t4\t.\tAT\tA\t.\tPASS\t.\tGT\t0|1\t1|1\n"
+                "chr1\t5\t.\tA\tG\t.\tq10\t.\tGT\t1|1\t1|1\n"
+                "chr1\t6\t.\tC\tT\t.\tPASS\t.\tGT\t0/1\t1|1\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "chr1\t1\t6\t4\t2\t0.28571429\t0.38636364\t\n"},  // Hd: unphased, undefined
+      {" --keep-filtered", "chr1\t1\t6\t5\t2\t0.2\t0.30909091\t\n"},
+  };
+  for (const auto& [option, row] : cases) {
+    SCOPED_TRACE(option);
+    const CliRun r =
+        CliExpect("scan " + vcf + " --all-sites --window 10 --stats pi,theta,Hd" + option, dir);
+    EXPECT_EQ(r.out, "chrom\tstart\tend\tsites\tsegregating\tpi\ttheta\tHd\n" + row);
+  }
+}
+
 }  // namespace
