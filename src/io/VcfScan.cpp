@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "io/VcfSource.h"
@@ -306,6 +307,8 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
 
   std::string chrom;
   bool inChrom = false;
+  long long lastPos = 0;
+  std::unordered_set<std::string> seenChroms;
   auto begin = [&](const Region& r) -> bool {
     long long last = r.last;
     if (ref) {
@@ -328,8 +331,19 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
       if (next == VcfSource::Next::End) return true;
       if (next == VcfSource::Next::Error) return false;
       if (!scan) makeScanner(rec);
+      // Windows are closed as the records pass them, so the records must come in order.
+      if (inChrom && rec.chrom == chrom && rec.pos < lastPos) {
+        error = "the records are not sorted: " + chrom + ":" + std::to_string(rec.pos) +
+                " comes after " + chrom + ":" + std::to_string(lastPos);
+        return false;
+      }
+      lastPos = rec.pos;
       if (!inChrom || rec.chrom != chrom) {
         if (inChrom) scan->EndChromosome();
+        if (region == nullptr && !seenChroms.insert(rec.chrom).second) {
+          error = "the records are not sorted: " + rec.chrom + " appears again after " + chrom;
+          return false;
+        }
         Region r = region != nullptr ? *region : Region{rec.chrom, 1, 0};
         if (!begin(r)) {
           error = "chromosome " + rec.chrom + " is not in the reference";

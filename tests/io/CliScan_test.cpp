@@ -115,6 +115,11 @@ TEST(CliScan, RegionsGroupsAndRefusals) {
   dir.Write("pops.txt", "s0\tP1\ns1\tP1\ns2\tP1\ns3 P2\ns4,P2\n");
   dir.Write("stranger.txt", "s0\tP1\nnobody\tP2\n");
   dir.Write("region.bed", "chr1\t10000\t20000\n");
+  dir.Write("unsorted.vcf",
+            "##fileformat=VCFv4.2\n##contig=<ID=chr1>\n"
+            "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+            "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ta\n"
+            "chr1\t5\t.\tA\tG\t.\tPASS\t.\tGT\t0|1\nchr1\t3\t.\tA\tG\t.\tPASS\t.\tGT\t0|1\n");
   // A bgzip file cut in its second half.
   const std::string whole = TestFolder::Read(gz);
   dir.Write("cut.vcf.gz", whole.substr(0, whole.size() / 2));
@@ -127,10 +132,12 @@ TEST(CliScan, RegionsGroupsAndRefusals) {
       {"scan " + gz + " --pops " + dir.File("pops.txt") + " --stats pi,Hd,Fst,Dxy,Da --out " + out,
        0},
       {"scan " + gz + " --out " + out, 1, "", "exists; --force overwrites it"},
-      {"scan " + gz + " --stats Fst", 2, "", "need --pops"},
+      {"scan " + gz + " --stats Fst", 2, "",
+       "nodrix3-cli: Fst, FstWC, Dxy and Da need populations"},
       {"scan " + gz + " --stats pi,tajima", 2, "", "unknown statistic"},
       {"scan " + gz + " --pops " + dir.File("stranger.txt"), 1, "", "sample nobody"},
       {"scan " + vcf + " --region chr1:1-100", 1},  // no index
+      {"scan " + dir.File("unsorted.vcf"), 1, "", "not sorted: chr1:3 comes after chr1:5"},
       {"scan " + dir.File("cut.vcf.gz") + " --out " + dir.File("cut.tsv"), 1},
   };
   ExpectCli(cases, dir);
