@@ -391,12 +391,23 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
     if (!readAll(nullptr)) return fail(readError());
     if (inChrom) scan->EndChromosome();
   } else {
+    // The haplotypes are laid out from the file's first record, so that a region without
+    // records still gets its windows.
+    switch (vcf.Read(rec)) {
+      case VcfSource::Next::Record:
+        makeScanner(rec);
+        break;
+      case VcfSource::Next::End:
+        break;
+      case VcfSource::Next::Error:
+        return fail(vcf.Error().what);
+    }
     for (const Region& r : regions) {
       if (!vcf.SetRegion(r.chrom, r.first - 1, r.last == 0 ? (1LL << 40) : r.last))
         return fail(vcf.Error().what);
       inChrom = false;
       if (!readAll(&r)) return fail(readError());
-      if (!scan) continue;  // no record yet: no haplotypes to lay out
+      if (!scan) continue;  // the file has no record
       if (!inChrom && !begin(r)) return fail("chromosome " + r.chrom + " is not in the reference");
       scan->EndChromosome();
     }

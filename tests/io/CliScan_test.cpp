@@ -127,6 +127,9 @@ TEST(CliScan, RegionsGroupsAndRefusals) {
   const std::vector<CliCase> cases = {
       {"scan " + gz + " --reference " + ref + " --window 5000 --region chr1:10001-20000", 0,
        "chr1\t10001\t15000\t5000\t25\t0.0017210"},
+      // No record before 112: every base called, nothing varies.
+      {"scan " + gz + " --reference " + ref + " --window 100 --region chr1:1-100", 0,
+       "chr1\t1\t100\t100\t0\t0\t0\t\n"},
       {"scan " + gz + " --reference " + ref + " --window 5000 --bed " + dir.File("region.bed"), 0,
        "chr1\t15001\t20000\t5000\t10\t0.00042947"},
       {"scan " + gz + " --pops " + dir.File("pops.txt") + " --stats pi,Hd,Fst,Dxy,Da --out " + out,
