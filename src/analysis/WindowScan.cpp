@@ -471,6 +471,8 @@ void WindowScanner::CloseFront() {
   if (opt_.tajimaD)
     for (int g = 0; g < groups_; ++g) {
       const auto& wg = w.group[static_cast<std::size_t>(g)];
+      // k sums each site's mean differences over its called haplotypes; n is the group's size,
+      // so with missing data D is an approximation (the pixy sums do not apply to it).
       row.values.push_back(
           TajimaDOf(wg.sitePi, wg.segregating, groupSize_[static_cast<std::size_t>(g)]));
     }
