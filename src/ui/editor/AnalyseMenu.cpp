@@ -11,14 +11,15 @@
 #include "analysis/AnalysisOutput.h"
 #include "ui/analysis/BaseDbox.h"
 #include "ui/analysis/BootstrapDbox.h"
-#include "ui/analysis/FilterSitesForm.h"
-#include "ui/analysis/SamplingForm.h"
 #include "ui/analysis/DNApolDbox.h"
+#include "ui/analysis/FilterSitesForm.h"
 #include "ui/analysis/GCcontentForm.h"
 #include "ui/analysis/LDform.h"
 #include "ui/analysis/NTestsDialog.h"
 #include "ui/analysis/PopSubdivDbox.h"
+#include "ui/analysis/SamplingForm.h"
 #include "ui/analysis/ShowPolymSites.h"
+#include "ui/analysis/VcfScanDialog.h"
 #include "ui/editor/CrossAnalysis.h"
 #include "ui/editor/SamCoverageCommand.h"
 #include "ui/editor/SeqGridFrmUnit.h"
@@ -42,13 +43,17 @@ const std::vector<AnalyseMenuItem>& AnalyseMenuItems() {
        [](TMainForm& m) -> TBaseDialogBox* { return NewGCContentForm(m); }},
       {"Neighbour-&joining tree...", "NeighbourJoiningtree1", "neighbour-joining tree",
        [](TMainForm& m) -> TBaseDialogBox* { return NewNJTreeFrm(m); }},
-      {"Segregation analysis", "Segregationanalysis1", "segregation analysis", {},
+      {"Segregation analysis",
+       "Segregationanalysis1",
+       "segregation analysis",
+       {},
        Segregationanalysis1Click},
       {"Coverage (from SAM file)",
        "CoveragefromSAMfile1",
        "coverage",
        {},
        CoveragefromSAMfile1Click},
+      {"&Window scan of a VCF...", "WindowscanofaVCF1", "window scan", {}, WindowScanVcf1Click},
   };
   return items;
 }
@@ -87,7 +92,8 @@ void RunAnalyseItem(const AnalyseMenuItem& item, TSeqGridFrm& window) {
   TBaseDialogBox* dialog = item.factory(main);
   if (dialog == nullptr) return;
   window.KeepWithProject(dialog);
-  dialog->outputFolderSource = [w = QPointer<TSeqGridFrm>(&window)]() -> std::optional<std::string> {
+  dialog->outputFolderSource =
+      [w = QPointer<TSeqGridFrm>(&window)]() -> std::optional<std::string> {
     if (w == nullptr) return std::nullopt;
     return w->OutputFolder();
   };

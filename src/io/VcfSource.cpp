@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "io/VcfSource.h"
+
+#include <htslib/bgzf.h>
+#include <htslib/faidx.h>
+#include <htslib/hts.h>
+#include <htslib/kstring.h>
+#include <htslib/tbx.h>
+#include <htslib/vcf.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// htslib writes its own complaints to stderr; the callers report ours instead.
+void QuietHtslib() {
+  static const bool once = [] {
+    hts_set_log_level(HTS_LOG_OFF);
+    return true;
+  }();
+  (void)once;
+}
+
+struct HtsFileClose {
+  void operator()(htsFile* f) const { hts_close(f); }
+};
+struct HeaderFree {
+  void operator()(bcf_hdr_t* p) const { bcf_hdr_destroy(p); }
+};
+struct RecordFree {
+  void operator()(bcf1_t* p) const { bcf_destroy(p); }
+};
+struct IndexFree {
+  void operator()(hts_idx_t* p) const { hts_idx_destroy(p); }
+};
+struct TabixFree {
+  void operator()(tbx_t* p) const { tbx_destroy(p); }
+};
+struct IterFree {
+  void operator()(hts_itr_t* p) const { hts_itr_destroy(p); }
+};
+struct FaiFree {
+  void operator()(faidx_t* p) const { fai_destroy(p); }
+};
+struct MallocFree {
+  void operator()(void* p) const { std::free(p); }
+};
+
+bool IsSymbolicAny(const char* allele) {
+  return std::strcmp(allele, "<*>") == 0 || std::strcmp(allele, "<NON_REF>") == 0 ||
+         std::strcmp(allele, "<X>") == 0;
+}
+
+VcfKind KindOf(const bcf1_t* rec) {
+  const std::size_t refLen = std::strlen(rec->d.allele[0]);
+  bool anyAlt = false, lengthChange = false, other = false;
+  for (int a = 1; a < rec->n_allele; ++a) {
+    const char* alt = rec->d.allele[a];
+    if (IsSymbolicAny(alt) || std::strcmp(alt, "*") == 0) continue;  // no base of its own
+    anyAlt = true;
+    if (alt[0] == '<' || std::strchr(alt, '[') || std::strchr(alt, ']')) {
+      other = true;
+      continue;
+    }
+    if (std::strlen(alt) != refLen) lengthChange = true;
+  }
+  if (!anyAlt) return VcfKind::Reference;
+  if (lengthChange) return VcfKind::Indel;
+  if (other || refLen != 1) return VcfKind::Other;
+  return VcfKind::Snp;
+}
+
+// "chr", "chr:start", "chr:start-end" with commas in the numbers; a name that itself holds ':'
+// is taken whole when what follows its last ':' is not a position.
+bool ParseRegion(const std::string& text, std::string& chrom, std::int64_t& beg0,
+                 std::int64_t& end0) {
+  chrom = text;
+  beg0 = 0;
+  end0 = INT64_MAX / 2;
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos) return !text.empty();
+  std::string rest;
+  for (char c : text.substr(colon + 1))
+    if (c != ',') rest += c;
+  const auto dash = rest.find('-');
+  const std::string first = rest.substr(0, dash);
+  const std::string second = dash == std::string::npos ? "" : rest.substr(dash + 1);
+  auto number = [](const std::string& s, std::int64_t& v) {
+    if (s.empty()) return false;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+  };
+  std::int64_t start = 0, end = 0;
+  if (!number(first, start)) return !text.empty();  // no position: a name with ':'
+  chrom = text.substr(0, colon);
+  if (chrom.empty() || start < 1) return false;
+  beg0 = start - 1;
+  if (dash != std::string::npos && !second.empty()) {
+    if (!number(second, end) || end < start) return false;
+    end0 = end;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct VcfSource::Handles {
+  std::unique_ptr<htsFile, HtsFileClose> file;
+  std::unique_ptr<bcf_hdr_t, HeaderFree> hdr;
+  std::unique_ptr<bcf1_t, RecordFree> rec;
+  std::unique_ptr<hts_idx_t, IndexFree> idx;  // BCF
+  std::unique_ptr<tbx_t, TabixFree> tbx;      // VCF.gz
+  std::unique_ptr<hts_itr_t, IterFree> itr;
+  kstring_t line = KS_INITIALIZE;
+  bool bcf = false;
+  bool bgzf = false;
+  bool missingEof = false;
+  ~Handles() { ks_free(&line); }
+};
+
+VcfSource::VcfSource() : h(std::make_unique<Handles>()) {}
+VcfSource::~VcfSource() = default;
+
+bool VcfSource::Fail(std::string what, bool cutShort) {
+  failed = true;
+  error.what = std::move(what);
+  error.cutShort = cutShort;
+  return false;
+}
+
+bool VcfSource::Open(const std::string& filePath) {
+  QuietHtslib();
+  path = filePath;
+  h = std::make_unique<Handles>();
+  samples.clear();
+  error = {};
+  failed = false;
+  recordsRead = 0;
+  lastChrom.clear();
+  lastPos = 0;
+  inRegion = false;
+  errno = 0;
+  h->file.reset(hts_open(path.c_str(), "r"));
+  if (!h->file)
+    return Fail("the file cannot be opened" +
+                (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+  const htsFormat* fmt = hts_get_format(h->file.get());
+  if (fmt->category != variant_data || (fmt->format != vcf && fmt->format != bcf))
+    return Fail("not a VCF or BCF file");
+  h->bcf = fmt->format == bcf;
+  h->bgzf = fmt->compression == bgzf;
+  if (h->bgzf && bgzf_check_EOF(h->file->fp.bgzf) == 0) h->missingEof = true;
+  h->hdr.reset(bcf_hdr_read(h->file.get()));
+  if (!h->hdr) {
+    const bool streamError = fmt->compression != no_compression && h->file->fp.bgzf->errcode != 0;
+    if (streamError || h->missingEof)
+      return Fail("the compressed data end or break before the end of the VCF header", true);
+    return Fail("the VCF header cannot be read (a line of it is malformed)");
+  }
+  h->rec.reset(bcf_init());
+  const int n = bcf_hdr_nsamples(h->hdr.get());
+  for (int s = 0; s < n; ++s) samples.emplace_back(h->hdr->samples[s]);
+  return true;
+}
+
+std::vector<std::string> VcfSource::Contigs() const {
+  std::vector<std::string> names;
+  if (!h->hdr) return names;
+  int n = 0;
+  const char** seqs = bcf_hdr_seqnames(h->hdr.get(), &n);
+  for (int i = 0; i < n; ++i) names.emplace_back(seqs[i]);
+  std::free(static_cast<void*>(seqs));
+  return names;
+}
+
+bool VcfSource::SetRegion(const std::string& region) {
+  std::string chrom;
+  std::int64_t beg0 = 0, end0 = 0;
+  if (!ParseRegion(region, chrom, beg0, end0))
+    return Fail("the region \"" + region + "\" is not of the form chr, chr:start or chr:start-end");
+  return SetRegion(chrom, beg0, end0);
+}
+
+bool VcfSource::SetRegion(const std::string& chrom, std::int64_t beg0, std::int64_t end0) {
+  if (!h->hdr) return Fail("the file is not open");
+  failed = false;
+  error = {};
+  lastChrom.clear();
+  lastPos = 0;
+  h->itr.reset();
+  if (!h->bgzf)
+    return Fail(
+        "a region query needs a bgzip-compressed file with an index (.tbi or .csi); "
+        "this file is " +
+        std::string(h->bcf ? "an uncompressed BCF" : "not bgzip-compressed"));
+  int tid = -1;
+  if (h->bcf) {
+    if (!h->idx) h->idx.reset(bcf_index_load3(path.c_str(), nullptr, HTS_IDX_SILENT_FAIL));
+    if (!h->idx)
+      return Fail("a region query needs an index beside the file (" + path +
+                  ".csi); make one with \"bcftools index\"");
+    tid = bcf_hdr_name2id(h->hdr.get(), chrom.c_str());
+  } else {
+    if (!h->tbx) h->tbx.reset(tbx_index_load3(path.c_str(), nullptr, HTS_IDX_SILENT_FAIL));
+    if (!h->tbx)
+      return Fail("a region query needs an index beside the file (" + path + ".tbi or " + path +
+                  ".csi); make one with \"tabix -p vcf\" or \"bcftools index\"");
+    tid = tbx_name2id(h->tbx.get(), chrom.c_str());
+  }
+  const bool declared = bcf_hdr_name2id(h->hdr.get(), chrom.c_str()) >= 0;
+  if (tid < 0 && !declared) return Fail("the file has no chromosome \"" + chrom + "\"");
+  inRegion = true;
+  regionBeg0 = beg0;
+  regionEnd0 = end0;
+  if (tid < 0) return true;  // declared, but no record on it: the region is empty
+  const hts_pos_t itrEnd = end0 > HTS_POS_MAX ? HTS_POS_MAX : end0;
+  h->itr.reset(h->bcf ? bcf_itr_queryi(h->idx.get(), tid, beg0, itrEnd)
+                      : tbx_itr_queryi(h->tbx.get(), tid, beg0, itrEnd));
+  if (!h->itr) return Fail("the index cannot answer a query on \"" + chrom + "\"");
+  return true;
+}
+
+VcfSource::Next VcfSource::Read(VcfRecord& rec) {
+  if (failed || !h->hdr) return Next::Error;
+  bcf1_t* r = h->rec.get();
+  while (true) {
+    int ret = 0;
+    if (inRegion) {
+      if (!h->itr) return Next::End;
+      if (h->bcf) {
+        ret = bcf_itr_next(h->file.get(), h->itr.get(), r);
+      } else {
+        ret = tbx_itr_next(h->file.get(), h->tbx.get(), h->itr.get(), &h->line);
+        if (ret >= 0) ret = vcf_parse(&h->line, h->hdr.get(), r) == 0 ? 0 : -4;
+      }
+    } else {
+      ret = bcf_read(h->file.get(), h->hdr.get(), r);
+    }
+    const bool streamError = h->bgzf && h->file->fp.bgzf->errcode != 0;
+    if (ret == -1 && !streamError) {
+      if (h->missingEof) {
+        Fail("the file ends without the bgzip end-of-file block, so its last record may be cut",
+             true);
+        error.line = LineOfRecord(recordsRead);
+        return Next::Error;
+      }
+      return Next::End;
+    }
+    if (ret < 0 || streamError) {
+      if (streamError)
+        Fail("the compressed data end or break inside a block" + After(), true);
+      else if (h->missingEof)
+        Fail("the file ends inside a record" + After(), true);
+      else
+        Fail("malformed record" + After() + " (a column such as GT cannot be read)");
+      error.line = LineOfRecord(recordsRead + 1);
+      return Next::Error;
+    }
+    if ((r->errcode & ~(BCF_ERR_CTG_UNDEF | BCF_ERR_TAG_UNDEF)) != 0 || r->pos < 0) {
+      Fail("malformed record" + After() +
+           ((r->errcode & BCF_ERR_NCOLS) ? " (wrong number of columns)"
+            : r->pos < 0                 ? " (POS is not a position)"
+                                         : ""));
+      error.line = LineOfRecord(recordsRead + 1);
+      return Next::Error;
+    }
+    ++recordsRead;
+    if (inRegion && (r->pos < regionBeg0 || r->pos >= regionEnd0)) continue;
+    if (!Decode(rec)) {
+      error.line = LineOfRecord(recordsRead);
+      return Next::Error;
+    }
+    lastChrom = rec.chrom;
+    lastPos = rec.pos;
+    return Next::Record;
+  }
+}
+
+bool VcfSource::Decode(VcfRecord& rec) {
+  bcf_hdr_t* hdr = h->hdr.get();
+  bcf1_t* r = h->rec.get();
+  bcf_unpack(r, BCF_UN_STR | BCF_UN_FLT);
+  const char* name = bcf_seqname(hdr, r);
+  rec.chrom = name ? name : "";
+  rec.pos = r->pos + 1;
+  rec.alleles.resize(static_cast<std::size_t>(r->n_allele));
+  for (int a = 0; a < r->n_allele; ++a) rec.alleles[static_cast<std::size_t>(a)] = r->d.allele[a];
+  if (r->d.n_flt == 0) {
+    rec.pass = true;
+  } else {
+    const int passId = bcf_hdr_id2int(hdr, BCF_DT_ID, "PASS");
+    rec.pass = r->d.n_flt == 1 && r->d.flt[0] == passId;
+  }
+  rec.kind = KindOf(r);
+  rec.maxPloidy = 0;
+  rec.gt.clear();
+  const int nSamples = bcf_hdr_nsamples(hdr);
+  rec.ploidy.assign(static_cast<std::size_t>(nSamples), 0);
+  rec.phased.assign(static_cast<std::size_t>(nSamples), 0);
+  int32_t* buf = nullptr;
+  int bufLen = 0;
+  const int n = bcf_get_genotypes(hdr, r, &buf, &bufLen);
+  std::unique_ptr<int32_t, MallocFree> owned(buf);
+  if (n <= 0 || nSamples == 0) return true;
+  const int maxPloidy = n / nSamples;
+  rec.maxPloidy = maxPloidy;
+  rec.gt.assign(static_cast<std::size_t>(n), kVcfMissingAllele);
+  const std::string where = rec.chrom + ":" + std::to_string(rec.pos);
+  for (int s = 0; s < nSamples; ++s) {
+    const int32_t* g = buf + static_cast<std::ptrdiff_t>(s) * maxPloidy;
+    int k = 0;
+    bool phased = true;
+    for (; k < maxPloidy && g[k] != bcf_int32_vector_end; ++k) {
+      if (k > 0 && !bcf_gt_is_phased(g[k])) phased = false;
+      if (bcf_gt_is_missing(g[k])) continue;
+      const int allele = bcf_gt_allele(g[k]);
+      if (allele < 0 || allele >= r->n_allele)
+        return Fail("the GT of sample " + samples[static_cast<std::size_t>(s)] + " at " + where +
+                    " names allele " + std::to_string(allele) + ", but the record has " +
+                    std::to_string(r->n_allele) + " allele" + (r->n_allele == 1 ? "" : "s"));
+      rec.gt[static_cast<std::size_t>(s * maxPloidy + k)] = allele;
+    }
+    rec.ploidy[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(k);
+    rec.phased[static_cast<std::size_t>(s)] = phased ? 1 : 0;
+  }
+  return true;
+}
+
+std::string VcfSource::After() const {
+  if (lastPos == 0) return inRegion ? " at the start of the region" : " at the start of the file";
+  return " after " + lastChrom + ":" + std::to_string(lastPos);
+}
+
+std::int64_t VcfSource::LineOfRecord(std::int64_t recordIndex) const {
+  if (h->bcf || inRegion || recordIndex <= 0) return 0;
+  // The header's lines, counted on a fresh read of the file (only when a message needs them).
+  std::unique_ptr<htsFile, HtsFileClose> f(hts_open(path.c_str(), "r"));
+  if (!f) return 0;
+  kstring_t s = KS_INITIALIZE;
+  std::int64_t headerLines = 0;
+  while (hts_getline(f.get(), 2 /* KS_SEP_LINE */, &s) >= 0 && s.l > 0 && s.s[0] == '#')
+    ++headerLines;
+  ks_free(&s);
+  return headerLines + recordIndex;
+}
+
+// ---- VcfReference ----
+
+struct VcfReference::Handle {
+  std::unique_ptr<faidx_t, FaiFree> fai;
+};
+
+VcfReference::VcfReference() : h(std::make_unique<Handle>()) {}
+VcfReference::~VcfReference() = default;
+
+bool VcfReference::Open(const std::string& filePath) {
+  QuietHtslib();
+  path = filePath;
+  error.clear();
+  h->fai.reset(fai_load3(path.c_str(), nullptr, nullptr, FAI_CREATE));
+  if (!h->fai) {
+    error = "the reference " + path +
+            " cannot be read or indexed (a FASTA file, plain or bgzip-compressed, not gzip; "
+            "its .fai index is made beside it when missing)";
+    return false;
+  }
+  return true;
+}
+
+bool VcfReference::HasChrom(const std::string& chrom) const {
+  return h->fai && faidx_has_seq(h->fai.get(), chrom.c_str());
+}
+
+std::int64_t VcfReference::ChromLength(const std::string& chrom) const {
+  if (!HasChrom(chrom)) return -1;
+  return faidx_seq_len(h->fai.get(), chrom.c_str());
+}
+
+bool VcfReference::Fetch(const std::string& chrom, std::int64_t beg0, std::int64_t end0,
+                         std::string& letters) {
+  letters.clear();
+  const std::int64_t length = ChromLength(chrom);
+  if (length < 0) {
+    error = "the reference " + path + " has no sequence \"" + chrom + "\"";
+    return false;
+  }
+  if (end0 > length) end0 = length;
+  if (beg0 < 0) beg0 = 0;
+  if (beg0 >= end0) return true;
+  hts_pos_t got = 0;
+  std::unique_ptr<char, MallocFree> seq(
+      faidx_fetch_seq64(h->fai.get(), chrom.c_str(), beg0, end0 - 1, &got));
+  if (!seq || got < 0) {
+    error = "the reference " + path + " cannot be read at " + chrom + ":" +
+            std::to_string(beg0 + 1) + "-" + std::to_string(end0);
+    return false;
+  }
+  letters.assign(seq.get(), static_cast<std::size_t>(got));
+  for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return true;
+}
