@@ -624,13 +624,13 @@ std::string Sequences(const TDataProj& proj) {
 // A gzip or bgzip file reads as its content does, its format found from that content whatever
 // its name, and a FASTA file's quality values are found in a compressed companion.
 TEST(OpenDetected, GzipAndBgzipFilesReadAsTheirContent) {
-  const char* files[] = {"example.fasta", "example.fastq", "test_Nexus_input.nex",
-                         "dna.phylip",    "cor6_6.gb",     "sam1.sam"};
+  const char* files[] = {"example.fasta", "example.fastq", "test_Nexus_input.nex", "dna.phylip",
+                         "cor6_6.gb",     "sam1.sam",      "blastn_hits.xml"};
   for (const char* file : files) {
     Desk plain("gzip_plain");  // a copy, away from the companions beside the data files
     int plainCode = 0;
-    (void)OpenDetected(plain.dir.Write(file, TestFolder::Read(Data(file))), plain.window,
-                       plain.svc, plainCode);
+    (void)OpenDetected(plain.dir.Write(file, TestFolder::Read(Data(file))), plain.window, plain.svc,
+                       plainCode);
     const std::string expected = Sequences(plain.proj);
     ASSERT_FALSE(expected.empty()) << file;
     for (const char* mode : {"wg", "w", "wu"})
