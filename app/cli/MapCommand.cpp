@@ -9,6 +9,7 @@
 #include "CliServices.h"
 #include "FileArgs.h"
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/ReadFormats.h"
 #include "model/DataProjUnit.h"
 
@@ -34,7 +35,7 @@ int RunMap(const std::vector<std::string>& args) {
     return read;
   FileSource reads;
   if (!reads.Open(readsPath)) {
-    cli.messages.Notify("Can not open file \r\n" + readsPath);
+    cli.messages.Notify(OpenFailureText(readsPath, "Can not open file \r\n" + readsPath));
     return kExitFailed;
   }
   ReadContext ctx(cli.services, readsPath);

@@ -19,6 +19,7 @@
 
 #include "common/NumberFormat.h"
 #include "io/AnnotatedFormats.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/TextHelpers.h"
 #include "model/Datasequnit.h"
@@ -322,7 +323,8 @@ std::unique_ptr<TSeq> LoadQuery(const std::string& path, int filterIndex, Servic
   }
   FileSource src;
   if (!src.Open(path)) {
-    services.messages.ReportError("I/O Error: can not read the file " + path);
+    services.messages.ReportError(
+        OpenFailureText(path, "I/O Error: can not read the file " + path));
     return nullptr;
   }
   ReadContext ctx(services, path);

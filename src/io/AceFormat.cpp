@@ -20,6 +20,7 @@
 #include "common/NumberFormat.h"
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/ResultFormats.h"
 #include "io/SequenceLetters.h"
@@ -469,7 +470,7 @@ bool ReadAce(std::string_view text, const std::string& path, TDataSeq& ds, Servi
 int OpenAce(const std::string& path, OpenWindow& window, Services& services) {
   FileSource src;
   if (!src.Open(path)) {
-    services.messages.Notify("Can not open file \r\n" + path);
+    services.messages.Notify(OpenFailureText(path, "Can not open file \r\n" + path));
     return -1;
   }
   auto ds = window.project.MakeDataset();

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "io/GzipInput.h"
+
 namespace {
 
 QString Q(const std::string& path) {
@@ -26,6 +28,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
     error = "Cannot open " + path + ": " + file.errorString().toStdString();
     return false;
   }
+  // A gzip or bgzip file is read as its content, here and in ReadFilePrefix.
+  if (HasGzipMagic(file.peek(2).toStdString())) return InflateFile(path, out, error, maxBytes);
   const qint64 size = file.size();
   if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
     error = path + " is " + std::to_string(size) + " bytes long, more than the " +
@@ -49,6 +53,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
 bool ReadFilePrefix(const std::string& path, std::uint64_t count, std::string& out) {
   QFile file(Q(path));
   if (!file.open(QIODevice::ReadOnly)) return false;
+  if (HasGzipMagic(file.peek(2).toStdString())) return InflatePrefix(path, count, out);
   const QByteArray bytes = file.read(static_cast<qint64>(count));
   out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   return true;

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "io/ByteProgress.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/ResultFormats.h"
 #include "io/SequenceLetters.h"
@@ -475,6 +477,16 @@ bool ReadBlastXml(std::istream& in, std::uint64_t size, const std::string& path,
 
 bool OpenBlastXml(const std::string& path, OpenWindow& window, const OpenOptions& options,
                   Services& services) {
+  if (IsGzipFile(path)) {
+    std::string text, error;
+    if (!InflateFile(path, text, error)) {
+      services.messages.ReportError(error);
+      return false;
+    }
+    const std::uint64_t size = text.size();
+    std::istringstream in(std::move(text));
+    return ReadBlastXml(in, size, path, window, options, services);
+  }
   std::ifstream in(path, std::ios::binary);
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 
+#include "io/GzipInput.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,6 +26,37 @@ namespace {
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// The file's bytes as they lie on disk: mapped (mapped keeps the mapping) or read into bytes.
+bool OpenFileBytes(const std::string& path, std::unique_ptr<QFile>& mapped, std::string& bytes,
+                   std::string_view& view) {
+  // Mapping spares a copy of the whole file; pipes and special files cannot be mapped.
+  auto file = std::make_unique<QFile>(
+      QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  if (file->open(QIODevice::ReadOnly) && file->size() > 0) {
+    if (uchar* data = file->map(0, file->size())) {
+      view = std::string_view(reinterpret_cast<const char*>(data),
+                              static_cast<std::size_t>(file->size()));
+      mapped = std::move(file);
+      return true;
+    }
+  }
+  file.reset();
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  // Blocks that double from 64 KiB: an empty or small file costs no megabyte of zeros.
+  std::size_t used = 0;
+  for (std::size_t block = 1 << 16;; block = std::min<std::size_t>(block * 2, 1 << 24)) {
+    bytes.resize(used + block);
+    const std::size_t got = std::fread(bytes.data() + used, 1, block, f.get());
+    used += got;
+    if (got < block) break;
+  }
+  const bool failed = std::ferror(f.get()) != 0;
+  bytes.resize(failed ? 0 : used);
+  view = bytes;
+  return !failed;
+}
 }  // namespace
 
 FileSource::FileSource() = default;
@@ -35,32 +68,18 @@ bool FileSource::Open(const std::string& path) {
   view_ = {};
   released_ = 0;
   if (path.empty()) return false;
-  // Mapping spares a copy of the whole file; pipes and special files cannot be mapped.
-  auto file = std::make_unique<QFile>(
-      QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-  if (file->open(QIODevice::ReadOnly) && file->size() > 0) {
-    if (uchar* data = file->map(0, file->size())) {
-      view_ = std::string_view(reinterpret_cast<const char*>(data),
-                               static_cast<std::size_t>(file->size()));
-      mapped_ = std::move(file);
-      return true;
-    }
+  if (!OpenFileBytes(path, mapped_, bytes_, view_)) return false;
+  if (!HasGzipMagic(view_)) return true;
+  // A gzip or bgzip file is its content, inflated whole; a damaged one gives nothing.
+  mapped_.reset();
+  view_ = {};
+  std::string error;
+  if (!InflateFile(path, bytes_, error)) {
+    bytes_.clear();
+    return false;
   }
-  file.reset();
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
-  // Blocks that double from 64 KiB: an empty or small file costs no megabyte of zeros.
-  std::size_t used = 0;
-  for (std::size_t block = 1 << 16;; block = std::min<std::size_t>(block * 2, 1 << 24)) {
-    bytes_.resize(used + block);
-    const std::size_t got = std::fread(bytes_.data() + used, 1, block, f.get());
-    used += got;
-    if (got < block) break;
-  }
-  const bool failed = std::ferror(f.get()) != 0;
-  bytes_.resize(failed ? 0 : used);
   view_ = bytes_;
-  return !failed;
+  return true;
 }
 
 void FileSource::Release(std::size_t offset) const {

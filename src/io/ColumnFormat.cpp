@@ -12,6 +12,7 @@
 #include <string>
 
 #include "io/Dispatcher.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/MultiLocusFormats.h"
 #include "io/SequenceLetters.h"
@@ -86,7 +87,7 @@ bool OpenColumns(const std::string& path, OpenWindow& window, const ColumnsRead&
                  Services& services) {
   FileSource src;
   if (!src.Open(path)) {
-    services.messages.Notify("Cannot open file \r\n" + path);
+    services.messages.Notify(OpenFailureText(path, "Cannot open file \r\n" + path));
     return false;
   }
   ProgressScope bar(services.progress, 1000, "Reading file ...");

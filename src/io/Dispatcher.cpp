@@ -18,6 +18,7 @@
 #include "io/BinarySource.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/PopGenFormats.h"
 #include "io/ReadFormats.h"
@@ -124,7 +125,7 @@ using Reader = bool (*)(Call&);
 
 bool ReadSource(Call& c, FileSource& src) {
   if (src.Open(c.path)) return true;
-  c.services.messages.ReportError(c.path + ": cannot open the file");
+  c.services.messages.ReportError(OpenFailureText(c.path, c.path + ": cannot open the file"));
   return false;
 }
 
@@ -164,7 +165,7 @@ bool ReadNexus(Call& c) {
 std::string FastaOfQuality(const std::string& path) {
   namespace fs = std::filesystem;
   const std::string stem = PathWithoutExtension(path);
-  if (stem + ".qual" != path) return {};
+  if (stem + ".qual" != NameWithoutGz(path)) return {};
   const fs::path file(path);
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::vector<std::string> found;
@@ -421,10 +422,15 @@ bool ReadMsFile(Call& c) {
   return true;
 }
 
-// fastPHASE's output needs its input file (the site positions) of the same name beside it.
+// fastPHASE's output needs its input file (the site positions) of the same name beside it;
+// either may be the one chosen, and either may be compressed.
 bool ReadFastPhaseFile(Call& c) {
   const std::string stem = PathWithoutExtension(c.path);
-  (void)OpenFastPhaseOutput(stem + ".out", stem + ".inp", c.window, c.services);
+  const auto beside = [&stem](const std::string& ext) {
+    return FileReadable(stem + ext) || !FileReadable(stem + ext + ".gz") ? stem + ext
+                                                                         : stem + ext + ".gz";
+  };
+  (void)OpenFastPhaseOutput(beside(".out"), beside(".inp"), c.window, c.services);
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "io/AnnotatedFormats.h"
 #include "io/BinarySource.h"
+#include "io/GzipInput.h"
 #include "io/TextHelpers.h"
 #include "io/TraceFormats.h"
 #include "model/tsequnit.h"
@@ -328,7 +329,7 @@ std::unique_ptr<TSeq> OpenExperimentFile(const std::string& path, Services& svc)
   ReadContext ctx(svc, path);
   FileSource src;
   if (!src.Open(path)) {
-    ctx.Report("cannot open the file");
+    ctx.services.messages.ReportError(OpenFailureText(path, path + ": cannot open the file"));
     return nullptr;
   }
   return ReadExperimentFile(src, ctx).seq;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/TextHelpers.h"
 #include "model/Datasequnit.h"
@@ -238,14 +239,21 @@ bool LooksLikeQualityText(std::string_view text) {
 bool OpenFastaFile(ReadContext& ctx, TDataSeq& ds) {
   FileSource main;
   if (!main.Open(ctx.fileName)) {
-    ctx.Report("cannot open the file");
+    ctx.services.messages.ReportError(
+        OpenFailureText(ctx.fileName, ctx.fileName + ": cannot open the file"));
     return false;
   }
   const std::string base = PathWithoutExtension(ctx.fileName);
   FastaCompanions companions;
   FileSource quality, gff;
-  if (quality.Open(base + ".qual")) companions.quality = &quality;
-  for (const char* ext : {".gff", ".gff3"}) {
+  // Companions may be compressed or not, whatever the main file is.
+  for (const char* ext : {".qual", ".qual.gz"}) {
+    if (quality.Open(base + ext)) {
+      companions.quality = &quality;
+      break;
+    }
+  }
+  for (const char* ext : {".gff", ".gff.gz", ".gff3", ".gff3.gz"}) {
     if (gff.Open(base + ext)) {
       companions.gff = &gff;
       companions.gffName = base + ext;

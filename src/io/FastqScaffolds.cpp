@@ -15,6 +15,7 @@
 
 #include "common/StagedFile.h"
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/ReadFormats.h"
 #include "io/TextHelpers.h"
 
@@ -100,7 +101,7 @@ FastqConversion ConvertFastq(const std::string& fastqPath, const std::string& fa
   FastqConversion result = FastqConversionFiles(fastaPath);
   FileSource src;
   if (!src.Open(fastqPath)) {
-    services.messages.ReportError(fastqPath + ": cannot open the file");
+    services.messages.ReportError(OpenFailureText(fastqPath, fastqPath + ": cannot open the file"));
     return result;
   }
   for (const std::string* out : {&result.fastaPath, &result.qualityPath, &result.namesPath})

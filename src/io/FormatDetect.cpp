@@ -22,6 +22,7 @@
 
 #include "io/BinarySource.h"
 #include "io/FormatTables.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/TextHelpers.h"
 
@@ -31,8 +32,9 @@ bool HasAt(std::string_view bytes, std::size_t offset, std::string_view magic) {
   return bytes.size() >= offset + magic.size() && bytes.substr(offset, magic.size()) == magic;
 }
 
+// A compressed file is named after its content: "x.fq.gz" counts as ".fq".
 std::string LowerExtension(std::string_view path) {
-  const std::string name = FileNameOnly(path);
+  const std::string name = FileNameOnly(NameWithoutGz(path));
   const auto dot = name.rfind('.');
   if (dot == std::string::npos) return {};
   std::string ext = name.substr(dot);
@@ -373,7 +375,9 @@ int DetectFormat(const std::string& path, IMessages& messages) {
   const int access = CheckFileAccess(path);
   std::string prefix;
   if (access != 0 || !ReadFilePrefix(path, kDetectPrefixBytes, prefix)) {
-    messages.Notify(IoErrorMessage(access != 0 ? access : 32, path));
+    messages.Notify(access == 0 && IsGzipFile(path)
+                        ? DamagedGzipMessage(path)
+                        : IoErrorMessage(access != 0 ? access : 32, path));
     return 0;
   }
   return DetectFormatBytes(prefix, path);

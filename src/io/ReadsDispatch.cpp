@@ -5,6 +5,7 @@
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
+#include "io/GzipInput.h"
 #include "io/ReadFormats.h"
 #include "model/DataProjUnit.h"
 
@@ -25,7 +26,7 @@ bool CurrentDatasetHasSequences(const TDataProj& proj) {
 
 bool OpenSource(const std::string& path, FileSource& src, Services& services) {
   if (src.Open(path)) return true;
-  services.messages.Notify("Can not open file \r\n" + path);
+  services.messages.Notify(OpenFailureText(path, "Can not open file \r\n" + path));
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/ReadFormats.h"
 #include "io/ReadLines.h"
 #include "io/TextHelpers.h"
@@ -175,7 +176,7 @@ CoverageRun RunSamCoverage(const std::string& samPath, TDataProj& proj, bool per
   CoverageRun run;
   FileSource src;
   if (!src.Open(samPath)) {
-    services.messages.Notify("Can not open file \r\n" + samPath);
+    services.messages.Notify(OpenFailureText(samPath, "Can not open file \r\n" + samPath));
     return run;
   }
   ReadContext ctx(services, samPath);

@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/ReadFormats.h"
 #include "io/ReadLines.h"
 #include "io/SequenceLetters.h"
@@ -283,7 +284,7 @@ int OpenSamReadsFile(const std::string& path, std::string_view filterText, TData
                      Services& services) {
   FileSource src;
   if (!src.Open(path)) {
-    services.messages.Notify("Can not open file \r\n" + path);
+    services.messages.Notify(OpenFailureText(path, "Can not open file \r\n" + path));
     return -1;
   }
   ReadContext ctx(services, path);

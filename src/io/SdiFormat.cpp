@@ -12,6 +12,7 @@
 #include "common/NumberFormat.h"
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/ResultFormats.h"
 #include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
@@ -282,6 +283,9 @@ void ReadSdi(std::string_view text, const std::string& path, OpenWindow& window,
 
 void OpenSdi(const std::string& path, OpenWindow& window, Services& services) {
   FileSource src;
-  if (!src.Open(path)) return;
+  if (!src.Open(path)) {
+    services.messages.ReportError(OpenFailureText(path, path + ": cannot open the file"));
+    return;
+  }
   ReadSdi(src.Bytes(), path, window, services);
 }

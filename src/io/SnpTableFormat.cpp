@@ -14,6 +14,7 @@
 
 #include "io/ByteProgress.h"
 #include "io/ByteSource.h"
+#include "io/GzipInput.h"
 #include "io/ResultFormats.h"
 #include "io/SequenceLetters.h"
 #include "io/TextHelpers.h"
@@ -189,7 +190,8 @@ void ReadSnpTable(std::string_view snpText, std::string_view referenceText,
 void OpenSnpTable(const SnpTableOptions& options, OpenWindow& window, Services& services) {
   FileSource snp, reference;
   if (!snp.Open(options.snpPath)) {
-    services.messages.ReportError(options.snpPath + ": cannot open the file");
+    services.messages.ReportError(
+        OpenFailureText(options.snpPath, options.snpPath + ": cannot open the file"));
     return;
   }
   // The SNP positions mean nothing without the reference letters they refer to.
@@ -309,6 +311,9 @@ void ReadSnpTable2(std::string_view text, const std::string& path, bool hasHeade
 void OpenSnpTable2(const std::string& path, bool hasHeaders, OpenWindow& window,
                    Services& services) {
   FileSource src;
-  if (!src.Open(path)) return;
+  if (!src.Open(path)) {
+    services.messages.ReportError(OpenFailureText(path, path + ": cannot open the file"));
+    return;
+  }
   ReadSnpTable2(src.Bytes(), path, hasHeaders, window, services);
 }

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "io/AnnotatedFormats.h"
+#include "io/GzipInput.h"
 #include "io/TextHelpers.h"
 #include "model/Datasequnit.h"
 #include "model/tsequnit.h"
@@ -152,7 +153,7 @@ bool AnchorMatch(std::string_view read, std::string_view text, int word, int tol
 bool OpenStadenContigs(const std::string& path, ReadContext& ctx, TDataSeq& ds) {
   FileSource src;
   if (!src.Open(path)) {
-    ctx.Report("cannot open the file");
+    ctx.services.messages.ReportError(OpenFailureText(path, path + ": cannot open the file"));
     return false;
   }
   if (!OpenFasta(src, ctx, ds)) return false;

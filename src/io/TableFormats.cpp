@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/Dispatcher.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/MultiLocusFormats.h"
 #include "io/SequenceLetters.h"
@@ -44,7 +45,7 @@ bool OpenMultigenicCsv(const std::string& path, OpenWindow& window, Services& se
   proj.projName = FileNameOnly(path);
   FileSource src;
   if (!src.Open(path)) {
-    services.messages.Notify("Error: File not found: " + path);
+    services.messages.Notify(OpenFailureText(path, "Error: File not found: " + path));
     return false;
   }
   if (window.gridLocked) return false;

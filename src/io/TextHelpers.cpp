@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "io/GzipInput.h"
+
 namespace {
 bool IsSeparator(char c) {
   return c == '\t' || c == '\r' || c == '\n' || c == ' ' || c == ';' || c == '=';
@@ -91,6 +93,8 @@ std::string FileNameOnly(std::string_view path) {
 }
 
 std::string PathWithoutExtension(std::string_view path) {
+  // A compressed file's stem is its content's: "x.fa.gz" gives "x" as "x.fa" does.
+  path = NameWithoutGz(path);
   const std::size_t dot = path.rfind('.');
   return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
 }

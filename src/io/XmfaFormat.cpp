@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "io/Dispatcher.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/LetterColumns.h"
 #include "io/MultiLocusFormats.h"
@@ -316,7 +317,7 @@ bool OpenXmfaFile(const std::string& path, OpenWindow& window, Services& service
   ReadContext ctx(services, path);
   FileSource src;
   if (!src.Open(path)) {
-    ctx.Report("cannot open the file");
+    ctx.services.messages.ReportError(OpenFailureText(path, path + ": cannot open the file"));
     return false;
   }
   return !window.gridLocked && OpenXmfa(src, ctx, window.project);

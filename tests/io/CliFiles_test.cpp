@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CliRun.h"
+#include "GzipFiles.h"
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
 #include "io/ProjectFile.h"
@@ -130,4 +131,21 @@ TEST(Nodrix3CliFiles, FilesWithoutTheirLettersFailAndDataSetsAreDatasets) {
        {"info --from phylip " + dir.File("noext"), 0, "format: 35 Phylip (*.phy)"},
        {"info --from phylip " + dir.File("noext"), 0, "    beta\t4\n"}},
       dir);
+}
+
+// A compressed file reads wherever the uncompressed one does, known by its content also through
+// standard input; a damaged one fails naming it, whether detection or the reader meets the
+// damage first.
+TEST(Nodrix3CliFiles, CompressedFilesReadAndDamagedOnesFailNamingThemselves) {
+  TestFolder dir("cli_gzip");
+  const std::string fasta = dir.File("x.fa.gz");
+  WriteCompressed(fasta, ">s1\nACGTAC\n>s2\nACGTTC\n", "wg");
+  std::string bytes = TestFolder::Read(fasta);
+  const std::string cut = dir.Write("cut.fa.gz", bytes.substr(0, bytes.size() - 12));
+  const std::string damaged = cut + " is a damaged or truncated gzip file";
+  ExpectCli({{"info " + fasta, 0, ", 2 sequences"},
+             {"info - < " + fasta, 0, ", 2 sequences"},
+             {"info " + cut, 1, "", damaged},
+             {"info --from fasta " + cut, 1, "", damaged}},
+            dir);
 }

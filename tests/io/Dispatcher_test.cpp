@@ -7,12 +7,14 @@
 #include <set>
 #include <string>
 
+#include "GzipFiles.h"
 #include "IoTestFiles.h"
 #include "TextFormatSupport.h"
 #include "io/BinarySource.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
+#include "io/GzipInput.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
@@ -489,6 +491,10 @@ TEST(DetectFormatBytes, EachContentTestGivesItsCodeAndBinaryDataNone) {
       {"quality too short", "@r1\nACGT\n+\nII\n@r2\nAC\n+\nII\n", "x", 0},
       {"fastq by name", "ACGT\n", "r.fq", kCodeFastq},
       {"fasta named fastq", ">s\nACGT\n", "r.fastq", kCodeFastaGffQual},
+      // A compressed file is named after its content.
+      {"fastq by name, compressed", "ACGT\n", "r.FQ.GZ", kCodeFastq},
+      {"sam by name, compressed", "@XY odd header\n", "r.sam.gz", kCodeSam},
+      {"phylip by name, compressed", "what ever\n", "d.phy.gz", kCodePhylip},
       {"ace first", "ASSEMBLY 1\n", "f", kCodeAce}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -601,4 +607,99 @@ TEST(DispatchFile, AGffFileWithNothingToAnnotateAsksForTheSequences) {
     EXPECT_EQ(d.svc.messages.notices,
               std::vector<std::string>{"Loaded annotations for 1 sequences"});
   }
+}
+
+namespace {
+// Every sequence of the project: dataset, name, letters and quality values.
+std::string Sequences(const TDataProj& proj) {
+  std::string out;
+  for (int d = 0; d < proj.DatasetCount(); ++d)
+    for (int row = 1; row <= proj.DatasetAt(d)->Count(); ++row) {
+      const TSeq& s = *proj.DatasetAt(d)->SeqAt(row);
+      out += std::to_string(d) + " " + s.seqName + " " + s.letters + " " +
+             std::to_string(s.quality.size()) + "\n";
+    }
+  return out;
+}
+}  // namespace
+
+// A gzip or bgzip file reads as its content does, its format found from that content whatever
+// its name, and a FASTA file's quality values are found in a compressed companion.
+TEST(OpenDetected, GzipAndBgzipFilesReadAsTheirContent) {
+  const char* files[] = {"example.fasta", "example.fastq", "test_Nexus_input.nex", "dna.phylip",
+                         "cor6_6.gb",     "sam1.sam",      "blastn_hits.xml"};
+  for (const char* file : files) {
+    Desk plain("gzip_plain");  // a copy, away from the companions beside the data files
+    int plainCode = 0;
+    (void)OpenDetected(plain.dir.Write(file, TestFolder::Read(Data(file))), plain.window, plain.svc,
+                       plainCode);
+    const std::string expected = Sequences(plain.proj);
+    ASSERT_FALSE(expected.empty()) << file;
+    for (const char* mode : {"wg", "w", "wu"})
+      for (const std::string& name : {std::string(file) + ".gz", std::string("noext")}) {
+        SCOPED_TRACE(std::string(file) + " " + mode + " " + name);
+        Desk z("gzip_read");
+        WriteCompressed(z.dir.File(name), TestFolder::Read(Data(file)), mode);
+        int code = 0;
+        (void)OpenDetected(z.dir.File(name), z.window, z.svc, code);
+        EXPECT_EQ(code, plainCode);
+        EXPECT_EQ(Sequences(z.proj), expected);
+      }
+  }
+  Desk d("gzip_qual");
+  WriteCompressed(d.dir.File("reads.fasta.gz"), kFasta, "wg");
+  WriteCompressed(d.dir.File("reads.qual.gz"), ">s1\n30 31\n32 33 34 35\n>s2\n20 21\n", "w");
+  EXPECT_EQ(DispatchFile(d.dir.File("reads.fasta.gz"), kCodeFastaGffQual, {}, &d.window, d.svc)
+                .sequencesAdded,
+            2);
+  ASSERT_EQ(d.proj.DatasetCount(), 1);
+  EXPECT_EQ(d.proj.DatasetAt(0)->SeqAt(1)->quality,
+            (std::vector<std::uint8_t>{30, 31, 32, 33, 34, 35}));
+}
+
+// A damaged gzip or bgzip file gives nothing of its content, and the message names it: a stream
+// cut short, a bad CRC, a bgzip file cut after a whole block (only its missing end-of-file block
+// tells). The damage lies past the first blocks, which detection reads; FASTA and PHYLIP go
+// through different openings.
+TEST(DispatchFile, ADamagedGzipFileReadsNothingAndSaysSo) {
+  std::string fasta, phylip = "2 100000\n";
+  std::uint32_t random = 1;
+  for (int i = 0; i < 2; ++i) {
+    std::string letters;
+    for (int k = 0; k < 100000; ++k) {
+      random = random * 1664525u + 1013904223u;
+      letters += "ACGT"[random >> 30];
+    }
+    fasta += ">s" + std::to_string(i) + "\n" + letters + "\n";
+    phylip += "s" + std::to_string(i) + "        " + letters + "\n";
+  }
+  struct Case {
+    const char* name;
+    const char* mode;
+    std::size_t cut;  // bytes taken off the end
+    int flip;         // byte from the end whose bits are flipped, 0 for none
+  };
+  const Case cases[] = {{"gzip cut short", "wg", 100, 0},
+                        {"gzip bad crc", "wg", 0, 8},
+                        {"bgzip bad block crc", "w", 0, 36},
+                        {"bgzip without its eof block", "w", 28, 0}};
+  for (const Case& c : cases)
+    for (const auto& [text, code] :
+         {std::pair{fasta, kCodeFastaGffQual}, std::pair{phylip, kCodePhylip}}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(code));
+      Desk d("gzip_damaged");
+      const std::string path = d.dir.File("x.gz");
+      WriteCompressed(path, text, c.mode);
+      std::string bytes = TestFolder::Read(path);
+      ASSERT_GT(bytes.size(), 200u);
+      bytes.resize(bytes.size() - c.cut);
+      if (c.flip > 0) bytes[bytes.size() - static_cast<std::size_t>(c.flip)] ^= 0x5a;
+      d.dir.Write("x.gz", bytes);
+      int detected = 0;
+      const OpenResult r = OpenDetected(path, d.window, d.svc, detected);
+      EXPECT_EQ(detected, code);
+      EXPECT_FALSE(r.ReadSomething());
+      EXPECT_EQ(d.proj.DatasetCount(), 0);
+      EXPECT_EQ(d.svc.messages.errors, std::vector<std::string>{DamagedGzipMessage(path)});
+    }
 }

@@ -122,7 +122,7 @@ TEST(MainOpenFiles, FileThatGivesNothingLeavesNoWindowAndTheReasonInThePane) {
 // command-line tool reads them, and the dialog's PHYLIP entry lists both extensions.
 TEST(MainOpenFiles, PhylipFilesOpenWithTheAutoEntry) {
   OpenFixture f;
-  EXPECT_TRUE(OpenDialogFilters().at(kCodePhylip - 1).contains("*.phylip"));
+  EXPECT_TRUE(OpenDialogFilters().at(kCodePhylip - 1).contains("*.phylip *.phylip.gz"));
   struct Case {
     const char* file;
     int sequences, length;

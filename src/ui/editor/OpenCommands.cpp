@@ -11,6 +11,7 @@
 
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
+#include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/SaveCommand.h"
 #include "io/TextHelpers.h"
@@ -50,7 +51,7 @@ TSeqGridFrm* NewSeqGridFrm(TMainForm& main, const QString& caption) {
 void ReadUnknownText(TMainForm& main, TSeqGridFrm& w, const std::string& path) {
   FileSource src;
   if (!src.Open(path)) {
-    main.Notify(IoErrorMessage(CheckFileAccess(path), path));
+    main.Notify(OpenFailureText(path, IoErrorMessage(CheckFileAccess(path), path)));
     return;
   }
   ReadContext ctx(main.GetServices(), path);
@@ -133,7 +134,15 @@ int FilterIndexOf(const QStringList& filters, const QString& chosen) {
 
 QStringList OpenDialogFilters() {
   QStringList list;
-  for (const OpenFilter& f : OpenFilters()) list << QtFilter(f.caption, f.patterns);
+  for (const OpenFilter& f : OpenFilters()) {
+    // Compressed files read as their content: "*.nex" offers "x.nex.gz" too.
+    QStringList patterns;
+    for (const QString& p : QtPatterns(f.patterns).split(' ', Qt::SkipEmptyParts)) {
+      patterns << p;
+      if (p != "*") patterns << p + ".gz";
+    }
+    list << QtFilter(f.caption, patterns.join(' ').toStdString());
+  }
   return list;
 }
 
