@@ -44,8 +44,9 @@ constexpr int kCodeFastq = 34;
 constexpr int kCodePhylip = 35;
 constexpr int kCodeSdi = 36;
 constexpr int kLastFormatCode = 36;
-// VCF/BCF through htslib: opened by its own dialog, not through the filter list.
-constexpr int kCodeVcf = 37;
+// VCF/BCF through htslib: opened by its own dialog, not through the filter list, so its code
+// stands apart from the list's numbers (which codes just past the list must not be taken for).
+constexpr int kCodeVcf = 64;
 constexpr int kLastReaderCode = kCodeVcf;
 
 struct OpenFilter {
