@@ -113,6 +113,7 @@ const std::vector<ReadFormatName>& ReadFormatNames() {
       {"ms", 17},
       {"fastphase", 31},
       {"gff", 30},
+      {"vcf", kCodeVcf},
   };
   return names;
 }
@@ -306,7 +307,7 @@ std::string ReadFormatsNote() {
       ", or a format code. Without --from the format is detected from the content (SAM, "
       "XMFA and FASTQ by their structure); a .phy or .phylip file whose content says nothing "
       "else is read as PHYLIP, a .sam file as SAM, a .xmfa file as XMFA and a .fq or .fastq "
-      "file as FASTQ.\n";
+      "file as FASTQ; VCF and BCF (plain, gzip or bgzip) are recognised by htslib.\n";
   return text;
 }
 

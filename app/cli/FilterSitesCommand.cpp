@@ -60,7 +60,8 @@ int RunFilterSitesCommand(const std::vector<std::string>& args) {
   FilterSitesOptions o;
   if (cmd.IsSet("sites") && !ReadSiteList(cmd.Value("sites"), o))
     return cmd.UsageError("bad value of --sites: '" + cmd.Value("sites") + "'");
-  if (cmd.IsSet("region")) {
+  // A region holding ':' is a VCF region (reader options), not columns.
+  if (cmd.IsSet("region") && cmd.Value("region").find(':') == std::string::npos) {
     const std::string v = cmd.Value("region");
     const auto dash = v.find('-');
     if (dash == std::string::npos || !ToInt(v.substr(0, dash), o.regFrom) ||

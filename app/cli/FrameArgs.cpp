@@ -102,7 +102,8 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
     fo.ambiguityRemoved = v == "removed";
   }
   if (cmd.IsSet("ignore-cds")) fo.ignoreCDS = true;
-  if (cmd.IsSet("region")) {
+  // A region holding ':' is a VCF region (reader options), not columns.
+  if (cmd.IsSet("region") && cmd.Value("region").find(':') == std::string::npos) {
     const std::string v = cmd.Value("region");
     const auto dash = v.find('-');
     int from = 0, to = 0;

@@ -51,6 +51,26 @@ void AddReaderOptions(CliCommand& cmd) {
   cmd.Add("concatenate", "XMFA, with --order-by-reference: joins the blocks of each genome.");
   cmd.Add("load-annotations",
           "XMFA: carries the annotations of each genome's GFF companion into its entries.");
+  cmd.Add("region",
+          "VCF/BCF: reads the region CHR:START-END (1-based, inclusive; CHR:START to the "
+          "chromosome's end) through the file's .tbi/.csi index, as one dataset. A value "
+          "without ':' is not a VCF region.",
+          "CHR:START-END");
+  cmd.Add("bed",
+          "VCF/BCF: one dataset per record of the BED FILE (0-based, half-open), named after "
+          "its 4th column or CHR:START-END.",
+          "FILE");
+  cmd.Add("reference",
+          "VCF/BCF: the FASTA reference (plain or bgzip, indexed with faidx): every position is "
+          "a column. Without it only the variant records are (SNP data; L unknown).",
+          "REF.fa[.gz]");
+  cmd.Add("pops", "VCF/BCF: lines \"sample population\" making the groups.", "FILE");
+  cmd.Add("outgroup-pop", "VCF/BCF, with --pops: the population whose rows are outgroups.", "NAME");
+  cmd.Add("unphased",
+          "VCF/BCF: an unphased heterozygote becomes an ambiguity code in one row per sample "
+          "(iupac, default) or refuses the file (refuse).",
+          "iupac|refuse");
+  cmd.Add("include-filtered", "VCF/BCF: also reads records whose FILTER is not PASS.");
   cmd.Add("lines", "Columns file: reads lines FROM to TO (default 1-100).", "FROM-TO");
   cmd.Add("columns", "Columns file: reads fields FROM to TO of each line (default 1-100).",
           "FROM-TO");
@@ -87,6 +107,32 @@ bool ReadReaderOptions(const CliCommand& cmd, ReaderArgs& args) {
       {"load-annotations", "Load annotations"}};
   for (const auto& [option, question] : questions)
     if (cmd.IsSet(option)) args.yesAnswers.emplace_back(question);
+  VcfReadOptions& vcf = args.open.vcf;
+  if (cmd.IsSet("region") && cmd.Value("region").find(':') != std::string::npos)
+    vcf.region = cmd.Value("region");
+  if (cmd.IsSet("bed")) vcf.bedPath = cmd.Value("bed");
+  if (cmd.IsSet("reference")) vcf.referencePath = cmd.Value("reference");
+  if (cmd.IsSet("pops")) vcf.popsPath = cmd.Value("pops");
+  if (cmd.IsSet("outgroup-pop")) {
+    if (!cmd.IsSet("pops")) {
+      cmd.UsageError("--outgroup-pop names a population of the --pops file");
+      return false;
+    }
+    vcf.outgroupPop = cmd.Value("outgroup-pop");
+  }
+  if (cmd.IsSet("unphased")) {
+    const std::string v = cmd.Value("unphased");
+    if (v != "iupac" && v != "refuse") {
+      cmd.UsageError("--unphased takes iupac or refuse, not " + v);
+      return false;
+    }
+    vcf.refuseUnphased = v == "refuse";
+  }
+  vcf.includeFiltered = cmd.IsSet("include-filtered");
+  if (!vcf.region.empty() && !vcf.bedPath.empty()) {
+    cmd.UsageError("--region and --bed exclude each other");
+    return false;
+  }
   ColumnsRead& columns = args.open.columns;
   return Range(cmd, "lines", columns.readFrom, columns.readTo) &&
          Range(cmd, "columns", columns.colFrom, columns.colTo);

@@ -434,14 +434,19 @@ bool ReadFastPhaseFile(Call& c) {
   return true;
 }
 
+bool ReadVcfFile(Call& c) {
+  if (!c.window.gridLocked) (void)ReadVcf(c.path, c.options.vcf, c.Project(), c.services);
+  return true;
+}
+
 template <int Code>
 bool ReadsReader(Call& c) {
   return DispatchReadsFile(Code, c.path, c.options, c.window, c.services);
 }
 
 // One slot per format code; nullptr: the reader is not part of this build yet.
-constexpr std::array<Reader, kLastFormatCode + 1> kReaders = [] {
-  std::array<Reader, kLastFormatCode + 1> r{};
+constexpr std::array<Reader, kLastReaderCode + 1> kReaders = [] {
+  std::array<Reader, kLastReaderCode + 1> r{};
   r[kCodeProjectFile] = ReadProjectFile;
   r[kCodeMultiFasta] = ReadXmfa;
   r[kCodeNexus] = ReadNexus;
@@ -477,6 +482,7 @@ constexpr std::array<Reader, kLastFormatCode + 1> kReaders = [] {
   r[kCodeEland] = ReadsReader<kCodeEland>;
   r[kCodeMapIllumina] = ReadsReader<kCodeMapIllumina>;
   r[kCodeFastq] = DatasetReader<OpenFastq>;
+  r[kCodeVcf] = ReadVcfFile;
   return r;
 }();
 
@@ -489,14 +495,14 @@ std::string RaiseSeqLimitQuestion(int count, int limit) {
 }
 
 bool HasReader(int formatCode) {
-  return formatCode >= 2 && formatCode <= kLastFormatCode &&
+  return formatCode >= 2 && formatCode <= kLastReaderCode &&
          kReaders[static_cast<std::size_t>(formatCode)] != nullptr;
 }
 
 OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptions& options,
                         OpenWindow* window, Services& services) {
   OpenResult result;
-  if (window == nullptr || formatCode < 2 || formatCode > kLastFormatCode) return result;
+  if (window == nullptr || formatCode < 2 || formatCode > kLastReaderCode) return result;
   if (!HasReader(formatCode)) {
     services.messages.ReportError("Reading \"" + std::string(OpenFilterCaption(formatCode)) +
                                   "\" files (format code " + std::to_string(formatCode) +
@@ -505,7 +511,8 @@ OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptio
   }
   // Binary data read as text is garbage: only the binary formats' readers see such a file.
   const bool binaryReader = formatCode == kCodeProjectFile || formatCode == kCodeAbi ||
-                            formatCode == kCodeScf || formatCode == kCodeRescue;
+                            formatCode == kCodeScf || formatCode == kCodeRescue ||
+                            formatCode == kCodeVcf;
   if (!binaryReader && FileLooksBinary(path)) {
     services.messages.Notify(BinaryFileMessage(path));
     result.handled = true;

@@ -10,6 +10,7 @@
 #include "io/MultiLocusFormats.h"
 #include "io/ProjectFile.h"
 #include "io/SnpTableOptions.h"
+#include "io/VcfFormat.h"
 
 class TDataProj;
 
@@ -40,6 +41,8 @@ struct OpenOptions {
   // Code 32 in the desktop program: the SNP table dialog, shown with its SNP file set to the
   // path; its "Ok" reads. Unset: the reader runs at once with snpTable.
   std::function<void(const std::string& path)> snpTableDialog;
+  // What kCodeVcf reads: region or BED loci, reference, populations, unphased and filtered.
+  VcfReadOptions vcf;
   // An open dialog with the given title: the chosen path, empty when cancelled. Unset: none
   // is chosen.
   std::function<std::string(const std::string& title)> chooseOpenFile;
@@ -61,9 +64,9 @@ struct OpenResult {
 // The question asked when a file holds more sequences for one dataset than the limit.
 [[nodiscard]] std::string RaiseSeqLimitQuestion(int count, int limit);
 
-// Codes 0, 1 and above 36 and a missing window are not handled. A code whose reader is not
-// part of this build is not handled either, after a message naming the format.
-// Readers run without "Max seq per dataset"; when a dataset then holds more sequences than it,
+// Codes 0, 1 and above 36 (but kCodeVcf) and a missing window are not handled. A code whose reader
+// is not part of this build is not handled either, after a message naming the format. Readers run
+// without "Max seq per dataset"; when a dataset then holds more sequences than it,
 // RaiseSeqLimitQuestion is asked: Yes raises the limit to that count until the program ends,
 // No takes back everything the file added. A file its reader refuses is taken back too.
 OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptions& options,

@@ -25,6 +25,7 @@
 #include "io/GzipInput.h"
 #include "io/IOUnit.h"
 #include "io/TextHelpers.h"
+#include "io/VcfSource.h"
 
 namespace {
 
@@ -282,6 +283,7 @@ int DetectFormatBytes(std::string_view prefix, std::string_view path) {
   if (HasAt(prefix, 0, "ABIF")) return kCodeAbi;
   if (HasAt(prefix, 0, ".scf")) return kCodeScf;
 
+  if (HasAt(prefix, 0, "##fileformat=VCF")) return kCodeVcf;
   if (HasAt(prefix, 1, "ZTR") || LooksBinary(prefix)) return 0;
 
   const LineFacts facts = ScanLines(prefix);
@@ -380,5 +382,8 @@ int DetectFormat(const std::string& path, IMessages& messages) {
                         : IoErrorMessage(access != 0 ? access : 32, path));
     return 0;
   }
+  // Compressed VCF and BCF: htslib looks inside.
+  if ((HasAt(prefix, 0, "\x1f\x8b") || HasAt(prefix, 0, "BCF")) && IsVariantFile(path))
+    return kCodeVcf;
   return DetectFormatBytes(prefix, path);
 }

@@ -84,6 +84,7 @@ std::span<const OpenFilter> OpenFilters() {
 }
 
 std::string_view OpenFilterCaption(int code) {
+  if (code == kCodeVcf) return "VCF/BCF (*.vcf; *.vcf.gz; *.bcf)";
   if (code < 1 || code > kLastFormatCode) return {};
   return kOpenFilters[static_cast<std::size_t>(code - 1)].caption;
 }

@@ -44,6 +44,10 @@ constexpr int kCodeFastq = 34;
 constexpr int kCodePhylip = 35;
 constexpr int kCodeSdi = 36;
 constexpr int kLastFormatCode = 36;
+// VCF/BCF through htslib: opened by its own dialog, not through the filter list, so its code
+// stands apart from the list's numbers (which codes just past the list must not be taken for).
+constexpr int kCodeVcf = 64;
+constexpr int kLastReaderCode = kCodeVcf;
 
 struct OpenFilter {
   int code;
@@ -51,7 +55,7 @@ struct OpenFilter {
   std::string_view patterns;  // "*.df; *.psf"
 };
 [[nodiscard]] std::span<const OpenFilter> OpenFilters();
-// Caption of a code, empty outside 1..36.
+// Caption of a code, empty outside 1..36 (and kCodeVcf).
 [[nodiscard]] std::string_view OpenFilterCaption(int code);
 
 enum class SaveScope { Project, Dataset, Sequence };

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -50,6 +51,14 @@ struct MallocFree {
   void operator()(void* p) const { std::free(p); }
 };
 
+bool EndsWithLineBreak(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return true;
+  in.seekg(-1, std::ios::end);
+  char last = 0;
+  return in.get(last) && last == '\n';
+}
+
 bool IsSymbolicAny(const char* allele) {
   return std::strcmp(allele, "<*>") == 0 || std::strcmp(allele, "<NON_REF>") == 0 ||
          std::strcmp(allele, "<X>") == 0;
@@ -74,13 +83,21 @@ VcfKind KindOf(const bcf1_t* rec) {
   return VcfKind::Snp;
 }
 
-// "chr", "chr:start", "chr:start-end" with commas in the numbers; a name that itself holds ':'
-// is taken whole when what follows its last ':' is not a position.
-bool ParseRegion(const std::string& text, std::string& chrom, std::int64_t& beg0,
-                 std::int64_t& end0) {
+}  // namespace
+
+bool IsVariantFile(const std::string& path) {
+  QuietHtslib();
+  std::unique_ptr<htsFile, HtsFileClose> f(hts_open(path.c_str(), "r"));
+  if (!f) return false;
+  const htsFormat* fmt = hts_get_format(f.get());
+  return fmt->category == variant_data && (fmt->format == vcf || fmt->format == bcf);
+}
+
+bool ParseVcfRegion(const std::string& text, std::string& chrom, std::int64_t& beg0,
+                    std::int64_t& end0) {
   chrom = text;
   beg0 = 0;
-  end0 = INT64_MAX / 2;
+  end0 = kVcfOpenEnd;
   const auto colon = text.rfind(':');
   if (colon == std::string::npos) return !text.empty();
   std::string rest;
@@ -106,8 +123,6 @@ bool ParseRegion(const std::string& text, std::string& chrom, std::int64_t& beg0
   return true;
 }
 
-}  // namespace
-
 struct VcfSource::Handles {
   std::unique_ptr<htsFile, HtsFileClose> file;
   std::unique_ptr<bcf_hdr_t, HeaderFree> hdr;
@@ -118,6 +133,7 @@ struct VcfSource::Handles {
   kstring_t line = KS_INITIALIZE;
   bool bcf = false;
   bool bgzf = false;
+  bool compressed = false;  // gzip or bgzip: read through htslib's BGZF layer
   bool missingEof = false;
   ~Handles() { ks_free(&line); }
 };
@@ -153,10 +169,11 @@ bool VcfSource::Open(const std::string& filePath) {
     return Fail("not a VCF or BCF file");
   h->bcf = fmt->format == bcf;
   h->bgzf = fmt->compression == bgzf;
+  h->compressed = fmt->compression == bgzf || fmt->compression == gzip;
   if (h->bgzf && bgzf_check_EOF(h->file->fp.bgzf) == 0) h->missingEof = true;
   h->hdr.reset(bcf_hdr_read(h->file.get()));
   if (!h->hdr) {
-    const bool streamError = fmt->compression != no_compression && h->file->fp.bgzf->errcode != 0;
+    const bool streamError = h->compressed && h->file->fp.bgzf->errcode != 0;
     if (streamError || h->missingEof)
       return Fail("the compressed data end or break before the end of the VCF header", true);
     return Fail("the VCF header cannot be read (a line of it is malformed)");
@@ -180,7 +197,7 @@ std::vector<std::string> VcfSource::Contigs() const {
 bool VcfSource::SetRegion(const std::string& region) {
   std::string chrom;
   std::int64_t beg0 = 0, end0 = 0;
-  if (!ParseRegion(region, chrom, beg0, end0))
+  if (!ParseVcfRegion(region, chrom, beg0, end0))
     return Fail("the region \"" + region + "\" is not of the form chr, chr:start or chr:start-end");
   return SetRegion(chrom, beg0, end0);
 }
@@ -240,11 +257,17 @@ VcfSource::Next VcfSource::Read(VcfRecord& rec) {
     } else {
       ret = bcf_read(h->file.get(), h->hdr.get(), r);
     }
-    const bool streamError = h->bgzf && h->file->fp.bgzf->errcode != 0;
+    const bool streamError = h->compressed && h->file->fp.bgzf->errcode != 0;
     if (ret == -1 && !streamError) {
       if (h->missingEof) {
         Fail("the file ends without the bgzip end-of-file block, so its last record may be cut",
              true);
+        error.line = LineOfRecord(recordsRead);
+        return Next::Error;
+      }
+      // A plain VCF whose last line has no line end may have lost the rest of that line.
+      if (!h->compressed && !h->bcf && !inRegion && !EndsWithLineBreak(path)) {
+        Fail("the last line has no line end, so its record may be cut", true);
         error.line = LineOfRecord(recordsRead);
         return Next::Error;
       }

@@ -91,6 +91,16 @@ class VcfSource {
   std::vector<std::int32_t> gtBuf;
 };
 
+// True when htslib takes the file for VCF (plain, gzip or bgzip) or BCF.
+[[nodiscard]] bool IsVariantFile(const std::string& path);
+
+// "chr", "chr:start" (to the chromosome's end) or "chr:start-end", 1-based and inclusive, commas
+// allowed in the numbers, as the 0-based half-open [beg0, end0); end0 is a huge number when open.
+// A name holding ':' is taken whole when what follows its last ':' is not a position.
+[[nodiscard]] bool ParseVcfRegion(const std::string& text, std::string& chrom, std::int64_t& beg0,
+                                  std::int64_t& end0);
+constexpr std::int64_t kVcfOpenEnd = INT64_MAX / 2;
+
 // A FASTA reference through its faidx index (made beside the file when missing; a compressed
 // reference must be bgzip, not gzip).
 class VcfReference {

@@ -84,7 +84,7 @@ std::string Mutate(std::string s, std::mt19937& rng) {
 TEST(OpenEveryReader, SamplesAndTheirDamagedCopiesReadWithoutAFault) {
   const std::vector<std::string> files = SampleFiles();
   ASSERT_GT(files.size(), 30u);
-  for (int code = kCodeProjectFile; code <= kLastFormatCode; ++code) {
+  for (int code = kCodeProjectFile; code <= kLastReaderCode; ++code) {
     if (!HasReader(code)) continue;
     SCOPED_TRACE(code);
     for (const std::string& file : files)
@@ -99,7 +99,7 @@ TEST(OpenEveryReader, RandomMutationsOfTheSmallSamplesReadWithoutAFault) {
     if (file.size() <= 8192) seeds.push_back(file);
   ASSERT_GT(seeds.size(), 10u);
   std::mt19937 rng(46);  // fixed: a failure comes back on every run
-  for (int code = kCodeProjectFile; code <= kLastFormatCode; ++code) {
+  for (int code = kCodeProjectFile; code <= kLastReaderCode; ++code) {
     if (!HasReader(code)) continue;
     SCOPED_TRACE(code);
     for (int run = 0; run < 150; ++run) {

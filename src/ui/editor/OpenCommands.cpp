@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "io/TextHelpers.h"
 #include "ui/editor/Open80gForm.h"
 #include "ui/editor/OpenSnpsForm.h"
+#include "ui/editor/OpenVcfForm.h"
 #include "ui/editor/SeqGridFrmUnit.h"
 #include "ui/shell/BusyGuard.h"
 #include "ui/shell/CLXMain.h"
@@ -292,7 +294,7 @@ void EditorOpenFiles(TMainForm& main, TSeqGridFrm& w, QStringList files, int cod
     options.addFileNamePrefix = prefix;
     options.askReference = askReference;
     OpenResult result;
-    if (fileCode >= 2 && fileCode <= kLastFormatCode)
+    if (fileCode >= 2 && fileCode <= kLastReaderCode)
       result = DispatchFile(path, fileCode, options, &w.Target(), main.GetServices());
     if (!result.handled) msg.Notify("I/O Error: can not open file " + path);
     readSomething = readSomething || result.ReadSomething();
@@ -342,6 +344,20 @@ bool SaveWindowToItsFile(TMainForm& main, TSeqGridFrm& w) {
   return SaveWindowAs(main, w, 1, QString::fromStdString(file));
 }
 
+bool OpenVcfInNewWindow(TMainForm& main, const std::string& path, const VcfReadOptions& vcf) {
+  TSeqGridFrm* w = NewSeqGridFrm(main, QString::fromStdString(FileNameOnly(path)));
+  if (w == nullptr) return false;
+  OpenOptions options = DesktopOptions(main);
+  options.vcf = vcf;
+  const OpenResult read = DispatchFile(path, kCodeVcf, options, &w->Target(), main.GetServices());
+  AfterRead(w, true);
+  if (w->GetProject().DatasetCount() == 0) {
+    CloseEmptyWindow(main, w, path, "see the messages above");
+    return false;
+  }
+  return read.ReadSomething();
+}
+
 void InstallOpenDispatcher(TMainForm& main) {
   main.SetEditorFactory(
       [](TMainForm& m, const QString&) -> QWidget* { return new TSeqGridFrm(m); });
@@ -376,6 +392,15 @@ void InstallOpenDispatcher(TMainForm& main) {
     });
   }
   if (auto* save = main.findChild<QAction*>("Save1")) {
+    // "Open VCF region..." stands with the other open commands, before "&Save".
+    if (auto* menu = main.findChild<QMenu*>("File1")) {
+      auto* vcf = new QAction("Open VCF region...", menu);
+      vcf->setObjectName("OpenVcf1");
+      menu->insertAction(save, vcf);
+      QObject::connect(vcf, &QAction::triggered, &main, [&main] {
+        if (!main.RefuseIfBusy()) OpenVcfForm(main).exec();
+      });
+    }
     save->setEnabled(true);
     QObject::connect(save, &QAction::triggered, &main, [&main] {
       if (main.RefuseIfBusy()) return;

@@ -4,12 +4,15 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <string>
+
+#include "io/VcfFormat.h"
 
 class TMainForm;
 class TSeqGridFrm;
 
 // Installs the editor window factory, the dispatcher hook (command line and folder opening)
-// and the "&Open" and "&Save" commands of the main window.
+// and the "&Open", "Open VCF region..." and "&Save" commands of the main window.
 void InstallOpenDispatcher(TMainForm& mainForm);
 
 // Main "&Open" once the dialog has given its files and the 1-based filter code.
@@ -22,6 +25,11 @@ void EditorOpenFiles(TMainForm& mainForm, TSeqGridFrm& window, QStringList files
 // One file named on the command line: detected, then read into a new window captioned with
 // the name as typed. Files of no known format are skipped without a message.
 bool OpenCommandLineFile(TMainForm& mainForm, const QString& path);
+
+// "Open VCF region...": the file read with options into a new window through the dispatcher;
+// a window that gets nothing is closed again. True when a dataset was read.
+bool OpenVcfInNewWindow(TMainForm& mainForm, const std::string& path,
+                        const VcfReadOptions& options);
 
 // The save command for a window once the dialog has given the entry (1-based) and the name.
 // True when every planned file was written.

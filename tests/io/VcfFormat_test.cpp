@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+#include <htslib/bgzf.h>
+#include <htslib/tbx.h>
+
+#include <map>
+
+#include "CliRun.h"
+#include "IoTestFiles.h"
+#include "io/VcfFormat.h"
+#include "io/VcfSource.h"
+#include "model/DataProjUnit.h"
+#include "model/Datasequnit.h"
+#include "model/tsequnit.h"
+#include "support/RecordingServices.h"
+
+namespace {
+
+// Position p of chr1 holds "ACGT"[(p - 1) % 4]: 1 A, 2 C, 3 G, 4 T, 5 A, ..., 13 A, 14 C.
+const std::string kReference = ">chr1\nACGTACGTAC\nGTACGTACGT\n";
+
+const std::string kHeader =
+    "##fileformat=VCFv4.2\n"
+    "##contig=<ID=chr1,length=20>\n"
+    "##FILTER=<ID=q10,Description=\"Quality below 10\">\n"
+    "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+    "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tP\tH\tU\tM\n";
+
+// P phased diploid, H haploid, U unphased, M partly missing. Position 4 is filtered, 6 an
+// indel, 9 multi-allelic, 11 a REF-only record.
+const std::string kRecords =
+    "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t./.\n"
+    "chr1\t4\t.\tT\tA\t.\tq10\t.\tGT\t1|1\t0\t1/1\t0/0\n"
+    "chr1\t6\t.\tC\tCA\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t0/0\n"
+    "chr1\t9\t.\tA\tC,G\t.\tPASS\t.\tGT\t1|2\t2\t0/0\t1|.\n"
+    "chr1\t11\t.\tG\t.\t.\t.\t.\tGT\t0|0\t0\t0/0\t./.\n"
+    "chr1\t13\t.\tA\tG\t.\tPASS\t.\tGT\t1|0\t0\t1/0\t0|1\n";
+
+// Writes text bgzip-compressed and indexes it with tabix, through htslib.
+std::string WriteIndexed(const TestFolder& dir, const std::string& name, const std::string& text) {
+  const std::string path = dir.File(name);
+  BGZF* out = bgzf_open(path.c_str(), "w");
+  EXPECT_NE(out, nullptr);
+  EXPECT_EQ(bgzf_write(out, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  EXPECT_EQ(bgzf_close(out), 0);
+  EXPECT_EQ(tbx_index_build(path.c_str(), 0, &tbx_conf_vcf), 0);
+  return path;
+}
+
+using Rows = std::map<std::string, std::string>;
+
+Rows RowsOf(const TDataSeq& ds) {
+  Rows rows;
+  for (int r = 1; r <= ds.Count(); ++r) rows[ds.NameAt(r)] = ds.SeqAt(r)->letters;
+  return rows;
+}
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& l : lines)
+    if (Contains(l, part)) return true;
+  return false;
+}
+
+bool HaveProgram(const std::string& name) {
+  int status = 0;
+  (void)ShellOutput("command -v " + name + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+}  // namespace
+
+// Kinds, FILTER and GT as the VCF definition gives them.
+TEST(VcfSourceRead, DecodesKindsFilterAndGenotypes) {
+  TestFolder dir("vcf_source");
+  const std::string path =
+      dir.Write("k.vcf", kHeader + kRecords +
+                             "chr1\t15\t.\tAC\tGT\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t.\n"
+                             "chr1\t16\t.\tA\t<DEL>\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t.\n"
+                             "chr1\t17\t.\tA\tG,*\t.\tq10;PASS\t.\tGT\t2|1\t.\t1/2\t0\n");
+  struct Expected {
+    std::int64_t pos;
+    VcfKind kind;
+    bool pass, multi;
+    std::vector<int> ploidy, phased;
+    std::vector<std::vector<int>> alleles;  // per sample, its slots
+  };
+  const VcfKind S = VcfKind::Snp;
+  const std::vector<Expected> cases = {
+      {2, S, true, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{0, 1}, {1}, {0, 1}, {-1, -1}}},
+      {4, S, false, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{1, 1}, {0}, {1, 1}, {0, 0}}},
+      {6, VcfKind::Indel, true, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{0, 1}, {1}, {0, 1}, {0, 0}}},
+      {9, S, true, true, {2, 1, 2, 2}, {1, 1, 0, 1}, {{1, 2}, {2}, {0, 0}, {1, -1}}},
+      {11,
+       VcfKind::Reference,
+       true,
+       false,
+       {2, 1, 2, 2},
+       {1, 1, 0, 0},
+       {{0, 0}, {0}, {0, 0}, {-1, -1}}},
+      {13, S, true, false, {2, 1, 2, 2}, {1, 1, 0, 1}, {{1, 0}, {0}, {1, 0}, {0, 1}}},
+      {15, VcfKind::Other, true, false, {2, 1, 2, 1}, {1, 1, 0, 1}, {{0, 1}, {1}, {0, 1}, {-1}}},
+      {16, VcfKind::Other, true, false, {2, 1, 2, 1}, {1, 1, 0, 1}, {{0, 1}, {1}, {0, 1}, {-1}}},
+      {17, S, false, true, {2, 1, 2, 1}, {1, 1, 0, 1}, {{2, 1}, {-1}, {1, 2}, {0}}},
+  };
+  VcfSource src;
+  ASSERT_TRUE(src.Open(path)) << src.Error().what;
+  EXPECT_EQ(src.SampleNames(), (std::vector<std::string>{"P", "H", "U", "M"}));
+  VcfRecord rec;
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(e.pos);
+    ASSERT_EQ(src.Read(rec), VcfSource::Next::Record) << src.Error().what;
+    EXPECT_EQ(rec.chrom, "chr1");
+    EXPECT_EQ(rec.pos, e.pos);
+    EXPECT_EQ(rec.kind, e.kind);
+    EXPECT_EQ(rec.pass, e.pass);
+    EXPECT_EQ(rec.IsMultiAllelic(), e.multi);
+    for (int s = 0; s < 4; ++s) {
+      EXPECT_EQ(rec.ploidy[s], e.ploidy[s]) << s;
+      EXPECT_EQ(rec.phased[s], e.phased[s]) << s;
+      for (int k = 0; k < rec.ploidy[s]; ++k) EXPECT_EQ(rec.Allele(s, k), e.alleles[s][k]) << s;
+    }
+  }
+  EXPECT_EQ(src.Read(rec), VcfSource::Next::End);
+}
+
+// Letters worked out by hand from kRecords against the reference (see kReference).
+TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
+  TestFolder dir("vcf_rows");
+  const std::string plain = dir.Write("a.vcf", kHeader + kRecords);
+  const std::string packed = WriteIndexed(dir, "a.vcf.gz", kHeader + kRecords);
+  const std::string ref = dir.Write("ref.fa", kReference);
+  struct Case {
+    std::string name, path;
+    VcfReadOptions opt;
+    std::vector<std::string> datasets;
+    std::vector<Rows> rows;
+    std::vector<std::int32_t> positions;  // of the first dataset; empty with a reference
+    std::string notice;
+  };
+  VcfReadOptions none, filtered, region, bed, bedNoRef;
+  filtered.includeFiltered = true;
+  region.region = "chr1:1-14";
+  region.referencePath = ref;
+  bed.bedPath = dir.Write("loci.bed", "# loci\nchr1\t0\t5\tfirst\nchr1\t8\t14\n");
+  bed.referencePath = ref;
+  bedNoRef.bedPath = bed.bedPath;
+  const std::vector<Case> cases = {
+      {"variant columns",
+       plain,
+       none,
+       {"chr1"},
+       {{{"P_1", "CCGG"},
+         {"P_2", "TGGA"},
+         {"H", "TGGA"},
+         {"U", "YAGR"},
+         {"M_1", "NCNA"},
+         {"M_2", "NNNG"}}},
+       {2, 9, 11, 13},
+       "left out 1 indel, 1 filtered record(s)"},
+      {"filtered kept",
+       plain,
+       filtered,
+       {"chr1"},
+       {{{"P_1", "CACGG"},
+         {"P_2", "TAGGA"},
+         {"H", "TTGGA"},
+         {"U", "YAAGR"},
+         {"M_1", "NTCNA"},
+         {"M_2", "NTNNG"}}},
+       {2, 4, 9, 11, 13},
+       "left out 1 indel"},
+      {"region with reference",
+       packed,
+       region,
+       {"chr1:1-14"},
+       {{{"P_1", "ACGTACGTCCGTGC"},
+         {"P_2", "ATGTACGTGCGTAC"},
+         {"H", "ATGTACGTGCGTAC"},
+         {"U", "AYGTACGTACGTRC"},
+         {"M_1", "ANGTACGTCCNTAC"},
+         {"M_2", "ANGTACGTNCNTGC"}}},
+       {},
+       "left out 1 indel, 1 filtered record(s)"},
+      {"BED with reference",
+       packed,
+       bed,
+       {"first", "chr1:9-14"},
+       {{{"P_1", "ACGTA"},
+         {"P_2", "ATGTA"},
+         {"H", "ATGTA"},
+         {"U", "AYGTA"},
+         {"M_1", "ANGTA"},
+         {"M_2", "ANGTA"}},
+        {{"P_1", "CCGTGC"},
+         {"P_2", "GCGTAC"},
+         {"H", "GCGTAC"},
+         {"U", "ACGTRC"},
+         {"M_1", "CCNTAC"},
+         {"M_2", "NCNTGC"}}},
+       {},
+       ""},
+      {"BED without reference",
+       packed,
+       bedNoRef,
+       {"first", "chr1:9-14"},
+       {{{"P_1", "C"}, {"P_2", "T"}, {"H", "T"}, {"U", "Y"}, {"M_1", "N"}, {"M_2", "N"}},
+        {{"P_1", "CGG"},
+         {"P_2", "GGA"},
+         {"H", "GGA"},
+         {"U", "AGR"},
+         {"M_1", "CNA"},
+         {"M_2", "NNG"}}},
+       {2},
+       "L is unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingServices svc;
+    TDataProj proj(svc);
+    EXPECT_TRUE(ReadVcf(c.path, c.opt, proj, svc));
+    EXPECT_TRUE(svc.messages.errors.empty()) << svc.messages.errors.front();
+    ASSERT_EQ(proj.DatasetCount(), static_cast<int>(c.datasets.size()));
+    for (int d = 0; d < proj.DatasetCount(); ++d) {
+      const TDataSeq& ds = *proj.DatasetAt(d);
+      EXPECT_EQ(ds.dsName, c.datasets[d]);
+      EXPECT_EQ(RowsOf(ds), c.rows[d]);
+      const TSeq& first = *ds.SeqAt(1);
+      EXPECT_EQ(first.seqType == kSeqSnp, c.opt.referencePath.empty());
+      if (d == 0) {
+        EXPECT_EQ(first.polySitePos, c.positions);
+      }
+      // The two haplotypes of P are one individual; H its own.
+      EXPECT_EQ(ds.SeqAt(1)->individId, ds.SeqAt(2)->individId);
+      EXPECT_NE(ds.SeqAt(1)->individId, ds.SeqAt(3)->individId);
+    }
+    EXPECT_EQ(proj.IndividCount(), 4);
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(AnyContains(svc.messages.notices, c.notice));
+    }
+  }
+}
+
+TEST(IupacPair, TwoBasesGiveTheirAmbiguityCode) {
+  const char* pairs[] = {"AGR", "CTY", "CGS", "ATW", "GTK", "ACM", "GAR", "AAA", "ANN", "-AN"};
+  for (const char* p : pairs) EXPECT_EQ(IupacPair(p[0], p[1]), p[2]) << p;
+}
+
+// Damaged and refused files through the command line: a message and exit 1, never a partial
+// result with exit 0.
+TEST(CliVcf, DamagedOrRefusedFilesFailWithAClearMessage) {
+  TestFolder dir("cli_vcf_damaged");
+  const std::string ref = dir.Write("ref.fa", kReference);
+  std::string many = kHeader;  // past one bgzip block (64 KiB), so the header stays whole
+  for (int p = 1; p <= 3000; ++p)
+    many += "chr1\t" + std::to_string(p) + "\t.\tA\tG\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t0|0\n";
+  const std::string whole = TestFolder::Read(WriteIndexed(dir, "many.vcf.gz", many));
+  ASSERT_GT(whole.size(), 4000u);
+  (void)dir.Write("cut.vcf.gz", whole.substr(0, whole.size() - 1500));  // in the last data block
+  (void)dir.Write("noeof.vcf.gz", whole.substr(0, whole.size() - 28));  // the empty last block
+  const std::string record = "chr1\t3\t.\tG\tT\t.\tPASS\t.\tGT\t";
+  (void)dir.Write("badgt.vcf", kHeader + "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t0|0\n" +
+                                   record + "0|x\t1\t0/1\t0|0\n");
+  (void)dir.Write("range.vcf", kHeader + record + "0|5\t1\t0/1\t0|0\n");
+  (void)dir.Write("a.vcf", kHeader + kRecords);
+  // Cut inside the last GT: "0|1" left as "0" would read as a haploid call.
+  (void)dir.Write("cutline.vcf", kHeader + kRecords.substr(0, kRecords.size() - 3));
+  (void)WriteIndexed(dir, "a.vcf.gz", kHeader + kRecords);
+  std::filesystem::copy_file(dir.File("a.vcf.gz"), dir.File("noindex.vcf.gz"));
+  const std::string d = dir.Path() + "/";
+  ExpectCli(
+      {
+          {"info " + d + "cut.vcf.gz", 1, "", "cut.vcf.gz is cut short at line"},
+          {"info " + d + "cut.vcf.gz --keep-partial", 0, "", "compressed data end"},
+          {"info " + d + "noeof.vcf.gz", 1, "", "without the bgzip end-of-file block"},
+          {"info " + d + "cutline.vcf", 1, "", "cutline.vcf is cut short at line 11"},
+          {"info " + d + "badgt.vcf", 1, "", "badgt.vcf: line 7: malformed record after chr1:2"},
+          {"info " + d + "range.vcf", 1, "", "names allele 5, but the record has 2 alleles"},
+          {"info " + d + "a.vcf --region chr1:1-14", 1, "", "not bgzip-compressed"},
+          {"info " + d + "noindex.vcf.gz --region chr1:1-14", 1, "", "noindex.vcf.gz.tbi"},
+          {"info " + d + "a.vcf.gz --region chr9:1-14", 1, "", "no chromosome \"chr9\""},
+          {"info " + d + "a.vcf.gz --region chr1:1-14 --reference " + d + "missing.fa", 1, "",
+           "missing.fa cannot be read"},
+          {"info " + d + "a.vcf --unphased refuse", 1, "",
+           "sample U has an unphased heterozygous genotype at chr1:2"},
+          {"info " + d + "a.vcf --unphased maybe", 2, "", "--unphased takes iupac or refuse"},
+      },
+      dir);
+}
+
+// Detection without --from, populations and outgroup, and BCF when bcftools is at hand.
+TEST(CliVcf, DetectsVcfAndBcfAndMakesPopulations) {
+  TestFolder dir("cli_vcf_read");
+  const std::string d = dir.Path() + "/";
+  (void)dir.Write("a.vcf", kHeader + kRecords);
+  (void)WriteIndexed(dir, "a.vcf.gz", kHeader + kRecords);
+  (void)dir.Write("pops.txt", "P\tnorth\nH north\nU,south\nM\tfar\nX\tnorth\n");
+  std::vector<CliCase> cases = {
+      {"info " + d + "a.vcf", 0, "    P_1\t4\n", "left out 1 indel, 1 filtered record(s)"},
+      {"info " + d + "a.vcf.gz --include-filtered", 0, "    U\t5\n", ""},
+      {"info " + d + "a.vcf.gz --pops " + d + "pops.txt --outgroup-pop far", 0,
+       "    north\t2 individuals\n    south\t1 individuals\n",
+       "1 sample(s) not in the VCF file: X"},
+      {"info " + d + "a.vcf.gz --pops " + d + "pops.txt --outgroup-pop none", 1, "",
+       "the outgroup population none is not in"},
+  };
+  if (HaveProgram("bcftools")) {
+    int status = 0;
+    (void)ShellOutput(
+        "bcftools view -Ob -o " + d + "a.bcf " + d + "a.vcf && bcftools index " + d + "a.bcf",
+        &status);
+    ASSERT_EQ(status, 0);
+    const std::string bcf = TestFolder::Read(d + "a.bcf");
+    (void)dir.Write("cut.bcf", bcf.substr(0, bcf.size() / 2));
+    cases.push_back({"info " + d + "a.bcf --region chr1:5-20", 0, "    P_1\t3\n", ""});
+    cases.push_back({"info " + d + "cut.bcf", 1, "", "cut.bcf"});
+  }
+  ExpectCli(cases, dir);
+  const CliRun r = Cli("info " + d + "a.vcf.gz --pops " + d + "pops.txt --outgroup-pop far", dir);
+  EXPECT_TRUE(Contains(r.out, "    M\tOutgroups\n")) << r.out;
+}
+
+// The same haplotypes as a VCF region with its reference and as a FASTA alignment give the
+// same polymorphism report.
+TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
+  TestFolder dir("cli_vcf_polym");
+  const std::string d = dir.Path() + "/";
+  // Phased diploids only, so the rows carry no ambiguity codes.
+  const std::string header =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  (void)WriteIndexed(dir, "p.vcf.gz",
+                     header +
+                         "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
+                         "chr1\t7\t.\tG\tC,T\t.\tPASS\t.\tGT\t1|0\t0|2\t0|1\n"
+                         "chr1\t12\t.\tT\tC\t.\tPASS\t.\tGT\t0|0\t0|1\t0|0\n"
+                         "chr1\t16\t.\tT\tG\t.\tPASS\t.\tGT\t1|1\t1|0\t0|1\n");
+  (void)dir.Write("ref.fa", kReference);
+  // Rows by hand: reference ACGTACGTACGTACGTACGT with each haplotype's alleles.
+  (void)dir.Write("chr1_3-16.fas",
+                  ">A_1\nGTACCTACGTACGG\n>A_2\nATACGTACGTACGG\n"
+                  ">B_1\nATACGTACGTACGG\n>B_2\nATACTTACGCACGT\n"
+                  ">C_1\nGTACGTACGTACGT\n>C_2\nGTACCTACGTACGG\n");
+  const CliRun vcf =
+      Cli("polymorphism " + d + "p.vcf.gz --region chr1:3-16 --reference " + d + "ref.fa", dir);
+  const CliRun fasta = Cli("polymorphism " + d + "chr1_3-16.fas", dir);
+  ASSERT_EQ(vcf.status, 0) << vcf.err;
+  ASSERT_EQ(fasta.status, 0) << fasta.err;
+  std::string expected = fasta.out;
+  for (std::size_t at = 0; (at = expected.find("chr1_3-16.fas", at)) != std::string::npos;)
+    expected.replace(at, 13, "chr1:3-16");
+  EXPECT_EQ(vcf.out, expected);
+  EXPECT_TRUE(Contains(vcf.out, "chr1:3-16")) << vcf.out;
+}
