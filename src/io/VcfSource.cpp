@@ -135,7 +135,13 @@ struct VcfSource::Handles {
   bool bgzf = false;
   bool compressed = false;  // gzip or bgzip: read through htslib's BGZF layer
   bool missingEof = false;
-  ~Handles() { ks_free(&line); }
+  // The GT buffer htslib fills, kept from record to record.
+  int32_t* gt = nullptr;
+  int gtLen = 0;
+  ~Handles() {
+    ks_free(&line);
+    free(gt);  // NOLINT: allocated by htslib with malloc
+  }
 };
 
 VcfSource::VcfSource() : h(std::make_unique<Handles>()) {}
@@ -324,15 +330,44 @@ bool VcfSource::Decode(VcfRecord& rec) {
   const int nSamples = bcf_hdr_nsamples(hdr);
   rec.ploidy.assign(static_cast<std::size_t>(nSamples), 0);
   rec.phased.assign(static_cast<std::size_t>(nSamples), 0);
-  int32_t* buf = nullptr;
-  int bufLen = 0;
-  const int n = bcf_get_genotypes(hdr, r, &buf, &bufLen);
-  std::unique_ptr<int32_t, MallocFree> owned(buf);
+  auto badAllele = [&](int sample, int allele) {
+    return Fail("the GT of sample " + samples[static_cast<std::size_t>(sample)] + " at " +
+                rec.chrom + ":" + std::to_string(rec.pos) + " names allele " +
+                std::to_string(allele) + ", but the record has " + std::to_string(r->n_allele) +
+                " allele" + (r->n_allele == 1 ? "" : "s"));
+  };
+  // Nearly every GT is stored as 8-bit values: read them in place rather than through
+  // bcf_get_genotypes' copy into 32 bits, which was most of a scan's time per record.
+  bcf_unpack(r, BCF_UN_FMT);
+  const bcf_fmt_t* fmt = bcf_get_fmt(hdr, r, "GT");
+  if (fmt != nullptr && fmt->type == BCF_BT_INT8 && fmt->n > 0 && nSamples > 0) {
+    const int maxPloidy = fmt->n;
+    rec.maxPloidy = maxPloidy;
+    rec.gt.assign(static_cast<std::size_t>(nSamples) * static_cast<std::size_t>(maxPloidy),
+                  kVcfMissingAllele);
+    for (int s = 0; s < nSamples; ++s) {
+      const auto* g = reinterpret_cast<const int8_t*>(
+          fmt->p + static_cast<std::size_t>(s) * static_cast<std::size_t>(fmt->size));
+      int k = 0;
+      bool phased = true;
+      for (; k < maxPloidy && g[k] != bcf_int8_vector_end; ++k) {
+        if (k > 0 && !bcf_gt_is_phased(g[k])) phased = false;
+        if (g[k] == bcf_int8_missing || bcf_gt_is_missing(g[k])) continue;
+        const int allele = bcf_gt_allele(g[k]);
+        if (allele < 0 || allele >= r->n_allele) return badAllele(s, allele);
+        rec.gt[static_cast<std::size_t>(s * maxPloidy + k)] = allele;
+      }
+      rec.ploidy[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(k);
+      rec.phased[static_cast<std::size_t>(s)] = phased ? 1 : 0;
+    }
+    return true;
+  }
+  const int n = bcf_get_genotypes(hdr, r, &h->gt, &h->gtLen);
+  const int32_t* buf = h->gt;
   if (n <= 0 || nSamples == 0) return true;
   const int maxPloidy = n / nSamples;
   rec.maxPloidy = maxPloidy;
   rec.gt.assign(static_cast<std::size_t>(n), kVcfMissingAllele);
-  const std::string where = rec.chrom + ":" + std::to_string(rec.pos);
   for (int s = 0; s < nSamples; ++s) {
     const int32_t* g = buf + static_cast<std::ptrdiff_t>(s) * maxPloidy;
     int k = 0;
@@ -341,10 +376,7 @@ bool VcfSource::Decode(VcfRecord& rec) {
       if (k > 0 && !bcf_gt_is_phased(g[k])) phased = false;
       if (bcf_gt_is_missing(g[k])) continue;
       const int allele = bcf_gt_allele(g[k]);
-      if (allele < 0 || allele >= r->n_allele)
-        return Fail("the GT of sample " + samples[static_cast<std::size_t>(s)] + " at " + where +
-                    " names allele " + std::to_string(allele) + ", but the record has " +
-                    std::to_string(r->n_allele) + " allele" + (r->n_allele == 1 ? "" : "s"));
+      if (allele < 0 || allele >= r->n_allele) return badAllele(s, allele);
       rec.gt[static_cast<std::size_t>(s * maxPloidy + k)] = allele;
     }
     rec.ploidy[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(k);
@@ -423,6 +455,7 @@ bool VcfReference::Fetch(const std::string& chrom, std::int64_t beg0, std::int64
     return false;
   }
   letters.assign(seq.get(), static_cast<std::size_t>(got));
-  for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : letters)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return true;
 }
