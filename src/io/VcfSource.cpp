@@ -316,6 +316,10 @@ bool VcfSource::Decode(VcfRecord& rec) {
   const char* name = bcf_seqname(hdr, r);
   rec.chrom = name ? name : "";
   rec.pos = r->pos + 1;
+  // htslib passes on a line whose REF column is missing as a record without alleles.
+  if (r->n_allele < 1 || r->d.allele == nullptr || r->d.allele[0] == nullptr)
+    return Fail("the record at " + rec.chrom + ":" + std::to_string(rec.pos) +
+                " has no REF allele");
   rec.alleles.resize(static_cast<std::size_t>(r->n_allele));
   for (int a = 0; a < r->n_allele; ++a) rec.alleles[static_cast<std::size_t>(a)] = r->d.allele[a];
   if (r->d.n_flt == 0) {
