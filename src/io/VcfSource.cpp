@@ -366,6 +366,12 @@ bool VcfSource::Decode(VcfRecord& rec) {
     }
     return true;
   }
+  // htslib ends the process when asked for genotypes stored as anything but integers (a FORMAT
+  // column such as ":GT" leaves GT stored as text).
+  if (fmt != nullptr && fmt->type != BCF_BT_INT8 && fmt->type != BCF_BT_INT16 &&
+      fmt->type != BCF_BT_INT32)
+    return Fail("the GT of the record at " + rec.chrom + ":" + std::to_string(rec.pos) +
+                " cannot be read as a genotype (malformed FORMAT column)");
   const int n = bcf_get_genotypes(hdr, r, &h->gt, &h->gtLen);
   const int32_t* buf = h->gt;
   if (n <= 0 || nSamples == 0) return true;

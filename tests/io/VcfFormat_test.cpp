@@ -263,6 +263,8 @@ TEST(CliVcf, DamagedOrRefusedFilesFailWithAClearMessage) {
   (void)dir.Write("range.vcf", kHeader + record + "0|5\t1\t0/1\t0|0\n");
   // A line that stops after its ID: htslib gives a record without alleles (found by fuzzing).
   (void)dir.Write("noref.vcf", kHeader + "chr1\t112\t.\n");
+  // A FORMAT column ":GT" leaves GT stored as text, on which htslib would end the process.
+  (void)dir.Write("textgt.vcf", kHeader + "chr1\t3\t.\tG\tT\t.\tPASS\t.\t:GT\t0|1\t1\t0/1\t0|0\n");
   (void)dir.Write("a.vcf", kHeader + kRecords);
   // Cut inside the last GT: "0|1" left as "0" would read as a haploid call.
   (void)dir.Write("cutline.vcf", kHeader + kRecords.substr(0, kRecords.size() - 3));
@@ -278,6 +280,7 @@ TEST(CliVcf, DamagedOrRefusedFilesFailWithAClearMessage) {
           {"info " + d + "badgt.vcf", 1, "", "badgt.vcf: line 7: malformed record after chr1:2"},
           {"info " + d + "range.vcf", 1, "", "names allele 5, but the record has 2 alleles"},
           {"info " + d + "noref.vcf", 1, "", "no REF allele"},
+          {"info " + d + "textgt.vcf", 1, "", "cannot be read as a genotype"},
           {"info " + d + "a.vcf --region chr1:1-14", 1, "", "not bgzip-compressed"},
           {"info " + d + "noindex.vcf.gz --region chr1:1-14", 1, "", "noindex.vcf.gz.tbi"},
           {"info " + d + "a.vcf.gz --region chr9:1-14", 1, "", "no chromosome \"chr9\""},
