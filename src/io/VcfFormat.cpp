@@ -13,6 +13,7 @@
 #include "io/VcfSource.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
+#include "model/IupacCodes.h"
 #include "model/tsequnit.h"
 
 namespace {
@@ -416,25 +417,10 @@ void Reader::TellLeftOut() {
 }  // namespace
 
 char IupacPair(char a, char b) {
-  auto bit = [](char c) {
-    switch (c) {
-      case 'A':
-        return 1;
-      case 'C':
-        return 2;
-      case 'G':
-        return 4;
-      case 'T':
-        return 8;
-      default:
-        return 0;
-    }
-  };
-  const int x = bit(a), y = bit(b);
-  if (x == 0 || y == 0) return 'N';
-  static constexpr char kCode[16] = {'N', 'A', 'C', 'M', 'G', 'R', 'S', 'V',
-                                     'T', 'W', 'Y', 'H', 'K', 'D', 'B', 'N'};
-  return kCode[x | y];
+  // Only the four bases pair into a code; anything else leaves the genotype unknown.
+  const auto single = [](char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; };
+  if (!single(a) || !single(b)) return 'N';
+  return IupacOfMask(static_cast<std::uint8_t>(BaseMask(a) | BaseMask(b)));
 }
 
 bool ReadVcf(const std::string& path, const VcfReadOptions& options, TDataProj& project,
