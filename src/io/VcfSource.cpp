@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/VcfSource.h"
 
+#include "io/VcfTextPipeline.h"
+
 #include <htslib/bgzf.h>
 #include <htslib/faidx.h>
 #include <htslib/hts.h>
@@ -130,6 +132,9 @@ struct VcfSource::Handles {
   std::unique_ptr<hts_idx_t, IndexFree> idx;  // BCF
   std::unique_ptr<tbx_t, TabixFree> tbx;      // VCF.gz
   std::unique_ptr<hts_itr_t, IterFree> itr;
+  // Text VCF of many samples: lines parsed on worker threads. Declared after the handles it
+  // reads through, so that it stops before they close.
+  std::unique_ptr<VcfTextPipeline> pipe;
   kstring_t line = KS_INITIALIZE;
   bool bcf = false;
   bool bgzf = false;
@@ -187,6 +192,11 @@ bool VcfSource::Open(const std::string& filePath) {
   h->rec.reset(bcf_init());
   const int n = bcf_hdr_nsamples(h->hdr.get());
   for (int s = 0; s < n; ++s) samples.emplace_back(h->hdr->samples[s]);
+  if (!h->bcf) {
+    if (const int workers = VcfTextPipeline::WorkersFor(n); workers > 0)
+      h->pipe = std::make_unique<VcfTextPipeline>(h->hdr.get(), workers, WholeFileLines(),
+                                                  StreamFailed());
+  }
   return true;
 }
 
@@ -244,6 +254,12 @@ bool VcfSource::SetRegion(const std::string& chrom, std::int64_t beg0, std::int6
   h->itr.reset(h->bcf ? bcf_itr_queryi(h->idx.get(), tid, beg0, itrEnd)
                       : tbx_itr_queryi(h->tbx.get(), tid, beg0, itrEnd));
   if (!h->itr) return Fail("the index cannot answer a query on \"" + chrom + "\"");
+  if (h->pipe) {
+    Handles* hs = h.get();
+    h->pipe->Restart(h->hdr.get(), [hs](kstring_t* s) {
+      return tbx_itr_next(hs->file.get(), hs->tbx.get(), hs->itr.get(), s);
+    });
+  }
   return true;
 }
 
@@ -252,8 +268,11 @@ VcfSource::Next VcfSource::Read(VcfRecord& rec) {
   bcf1_t* r = h->rec.get();
   while (true) {
     int ret = 0;
-    if (inRegion) {
-      if (!h->itr) return Next::End;
+    bool streamError = false;
+    if (inRegion && !h->itr) return Next::End;
+    if (h->pipe) {
+      ret = h->pipe->Next(h->hdr.get(), &r, streamError);
+    } else if (inRegion) {
       if (h->bcf) {
         ret = bcf_itr_next(h->file.get(), h->itr.get(), r);
       } else {
@@ -263,7 +282,7 @@ VcfSource::Next VcfSource::Read(VcfRecord& rec) {
     } else {
       ret = bcf_read(h->file.get(), h->hdr.get(), r);
     }
-    const bool streamError = h->compressed && h->file->fp.bgzf->errcode != 0;
+    if (!h->pipe) streamError = StreamFailed()();
     if (ret == -1 && !streamError) {
       if (h->missingEof) {
         Fail("the file ends without the bgzip end-of-file block, so its last record may be cut",
@@ -299,7 +318,7 @@ VcfSource::Next VcfSource::Read(VcfRecord& rec) {
     }
     ++recordsRead;
     if (inRegion && (r->pos < regionBeg0 || r->pos >= regionEnd0)) continue;
-    if (!Decode(rec)) {
+    if (!Decode(r, rec)) {
       error.line = LineOfRecord(recordsRead);
       return Next::Error;
     }
@@ -309,9 +328,8 @@ VcfSource::Next VcfSource::Read(VcfRecord& rec) {
   }
 }
 
-bool VcfSource::Decode(VcfRecord& rec) {
+bool VcfSource::Decode(bcf1_t* r, VcfRecord& rec) {
   bcf_hdr_t* hdr = h->hdr.get();
-  bcf1_t* r = h->rec.get();
   bcf_unpack(r, BCF_UN_STR | BCF_UN_FLT);
   const char* name = bcf_seqname(hdr, r);
   rec.chrom = name ? name : "";
@@ -393,6 +411,16 @@ bool VcfSource::Decode(VcfRecord& rec) {
     rec.phased[static_cast<std::size_t>(s)] = phased ? 1 : 0;
   }
   return true;
+}
+
+std::function<int(kstring_t*)> VcfSource::WholeFileLines() const {
+  Handles* hs = h.get();
+  return [hs](kstring_t* s) { return hts_getline(hs->file.get(), 2 /* KS_SEP_LINE */, s); };
+}
+
+std::function<bool()> VcfSource::StreamFailed() const {
+  Handles* hs = h.get();
+  return [hs] { return hs->compressed && hs->file->fp.bgzf->errcode != 0; };
 }
 
 std::string VcfSource::After() const {

@@ -4,12 +4,16 @@
 // Nothing here parses VCF text itself, and no htslib type leaves these two classes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // REF-only records (ALT "." or "<*>"/"<NON_REF>" alone) are Reference; records whose alleles
 // are all one base are Snp; a length change is Indel; MNPs and symbolic alleles are Other.
+struct bcf1_t;
+struct kstring_t;
+
 enum class VcfKind { Reference, Snp, Indel, Other };
 
 constexpr int kVcfMissingAllele = -1;
@@ -74,7 +78,9 @@ class VcfSource {
  private:
   struct Handles;
   bool Fail(std::string what, bool cutShort = false);
-  bool Decode(VcfRecord& rec);
+  bool Decode(bcf1_t* r, VcfRecord& rec);
+  [[nodiscard]] std::function<int(kstring_t*)> WholeFileLines() const;
+  [[nodiscard]] std::function<bool()> StreamFailed() const;
   std::int64_t LineOfRecord(std::int64_t recordIndex) const;
   std::string After() const;  // where the record that failed lies, for messages
 

@@ -123,6 +123,67 @@ TEST(VcfSourceRead, DecodesKindsFilterAndGenotypes) {
   EXPECT_EQ(src.Read(rec), VcfSource::Next::End);
 }
 
+// A file of many samples (read on several threads where the machine has the cores) comes back
+// whole and in order, through records that make htslib add to the header (an undeclared
+// contig and FILTER) and through region queries one after another; a damaged line late in the
+// file still stops the read at its own line.
+TEST(VcfSourceRead, ManySamplesComeBackInOrderThroughHeaderChangesAndRegions) {
+  TestFolder dir("vcf_source_many");
+  constexpr int kSamples = 20;
+  std::string header =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=1000>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT";
+  for (int s = 0; s < kSamples; ++s) header += "\tS" + std::to_string(s);
+  header += '\n';
+  auto allele = [](int i, int s, int slot) { return (i * 7 + s * 3 + slot) % 5 == 0 ? 1 : 0; };
+  auto line = [&](const std::string& chrom, int i, const std::string& filter) {
+    std::string l = chrom + "\t" + std::to_string(i) + "\t.\tA\tG\t.\t" + filter + "\t.\tGT";
+    for (int s = 0; s < kSamples; ++s)
+      l += "\t" + std::to_string(allele(i, s, 0)) + "|" + std::to_string(allele(i, s, 1));
+    return l + '\n';
+  };
+  std::string chr1, rest;
+  for (int i = 1; i <= 400; ++i) chr1 += line("chr1", i, i == 200 ? "lowq" : "PASS");
+  for (int i = 1; i <= 60; ++i) rest += line("chrU", i, "PASS");
+  auto expectRecords = [&](VcfSource& src, const std::string& chrom, int from, int to) {
+    VcfRecord rec;
+    for (int i = from; i <= to; ++i) {
+      SCOPED_TRACE(chrom + ":" + std::to_string(i));
+      ASSERT_EQ(src.Read(rec), VcfSource::Next::Record) << src.Error().what;
+      EXPECT_EQ(rec.chrom, chrom);
+      EXPECT_EQ(rec.pos, i);
+      EXPECT_EQ(rec.pass, i != 200 || chrom != "chr1");
+      for (int s = 0; s < kSamples; ++s)
+        for (int k = 0; k < 2; ++k) ASSERT_EQ(rec.Allele(s, k), allele(i, s, k)) << s;
+    }
+  };
+  VcfSource src;
+  ASSERT_TRUE(src.Open(dir.Write("many.vcf", header + chr1 + rest)));
+  expectRecords(src, "chr1", 1, 400);
+  expectRecords(src, "chrU", 1, 60);
+  VcfRecord rec;
+  EXPECT_EQ(src.Read(rec), VcfSource::Next::End);
+
+  std::string bad = rest;
+  bad.replace(bad.rfind("0|0"), 3, "0|x");  // in the last line
+  ASSERT_TRUE(src.Open(dir.Write("bad.vcf", header + chr1 + bad)));
+  expectRecords(src, "chr1", 1, 400);
+  expectRecords(src, "chrU", 1, 59);
+  EXPECT_EQ(src.Read(rec), VcfSource::Next::Error);
+  EXPECT_EQ(src.Error().line, 4 + 460);
+
+  ASSERT_TRUE(src.Open(WriteIndexed(dir, "many.vcf.gz", header + chr1)));
+  ASSERT_TRUE(src.SetRegion("chr1:101-150"));
+  expectRecords(src, "chr1", 101, 150);
+  EXPECT_EQ(src.Read(rec), VcfSource::Next::End);
+  ASSERT_TRUE(src.SetRegion("chr1:190-210"));
+  expectRecords(src, "chr1", 190, 210);
+  ASSERT_TRUE(src.SetRegion("chr1:5-6"));
+  expectRecords(src, "chr1", 5, 6);
+  EXPECT_EQ(src.Read(rec), VcfSource::Next::End);
+}
+
 // Letters worked out by hand from kRecords against the reference (see kReference).
 TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
   TestFolder dir("vcf_rows");
