@@ -2,12 +2,14 @@
 // `nodrix3-cli scan` (pi, theta and Tajima's D in 10 kb windows) beside vcftools'
 // --window-pi and --TajimaD on the same VCF: 1,000 haplotypes (500 phased diploid samples)
 // along 1 Mb, made here with a fixed seed. Each program runs as a child process; its figures
-// are its own CPU time (user + system) and peak resident memory, from wait4.
+// are its own CPU time (user + system) and peak resident memory, from wait4, and its wall time
+// (wall_ms): the scan parses a text VCF on several threads where there are cores to spare.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,11 +72,12 @@ void MakeInput(long long length, const std::string& vcf, const std::string& fast
 }
 
 struct ChildUse {
-  double cpu = 0, peakMB = 0;
+  double cpu = 0, wall = 0, peakMB = 0;
 };
 
 // Runs args with standard output and error to /dev/null; false when it fails.
 bool RunChild(const std::vector<std::string>& args, ChildUse& use) {
+  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
@@ -87,6 +90,7 @@ bool RunChild(const std::vector<std::string>& args, ChildUse& use) {
   int status = 0;
   rusage ru{};
   if (wait4(pid, &status, 0, &ru) != pid) return false;
+  use.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   use.cpu = seconds(ru.ru_utime) + seconds(ru.ru_stime);
   use.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;
@@ -117,7 +121,7 @@ void BM_CliScan(benchmark::State& state) {
                                    "pi,theta,D"};
   if (state.range(2) != 0) args.insert(args.end(), {"--reference", stem + ".fa"});
   ChildUse use;
-  double peak = 0;
+  double peak = 0, wall = 0;
   for (auto _ : state) {
     if (!RunChild(args, use)) {
       state.SkipWithError("nodrix3-cli scan failed");
@@ -125,8 +129,10 @@ void BM_CliScan(benchmark::State& state) {
     }
     state.SetIterationTime(use.cpu);
     peak = std::max(peak, use.peakMB);
+    wall += use.wall;
   }
   state.counters["peak_MB"] = peak;
+  state.counters["wall_ms"] = 1000 * wall / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CliScan)
     ->Args({1, 0, 1})
@@ -146,6 +152,7 @@ void BM_Vcftools(benchmark::State& state) {
   const std::string how = state.range(0) == 0 ? "--vcf" : "--bcf";
   const std::string out = Folder() + "/vcftools";
   ChildUse pi, taj;
+  double wall = 0;
   for (auto _ : state) {
     if (!RunChild({"vcftools", how, in, "--window-pi", "10000", "--out", out}, pi) ||
         !RunChild({"vcftools", how, in, "--TajimaD", "10000", "--out", out}, taj)) {
@@ -153,7 +160,9 @@ void BM_Vcftools(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(pi.cpu + taj.cpu);
+    wall += pi.wall + taj.wall;
   }
+  state.counters["wall_ms"] = 1000 * wall / static_cast<double>(state.iterations());
   state.counters["window_pi_s"] = pi.cpu;
   state.counters["TajimaD_s"] = taj.cpu;
   state.counters["peak_MB"] = std::max(pi.peakMB, taj.peakMB);
