@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// nodrix3-cli with many loci: several files or a folder analysed as one project, and the
+// replicates of bootstrap and subsample written whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CliRun.h"
+#include "IoTestFiles.h"
+
+namespace {
+
+// Segregating sites worked out by hand: 2 (columns 3 and 9) and 4 (columns 1, 7, 9 and 10).
+const std::string kLocus1 = ">a\nACGTACGTAA\n>b\nACGTACGTTA\n>c\nACCTACGTTA\n";
+const std::string kLocus2 = ">a\nGGGTACGTAA\n>b\nGGGTACATTA\n>c\nAGGTACGTTA\n>d\nAGGTACGTTT\n";
+// Two ms replicates: datasets Run_1 (2 sites) and Run_2 (1 site).
+const std::string kMs =
+    "ms 3 2 -t 1\n1 2\n\n//\nsegsites: 2\npositions: 0.2 0.5\n01\n10\n11\n\n//\nsegsites: 1\n"
+    "positions: 0.3\n1\n0\n0\n";
+
+// The data sets of a report in order, each with its segregating sites.
+std::string DatasetsAndSites(const std::string& report) {
+  std::string out;
+  for (std::size_t at = report.find("Data set: "); at != std::string::npos;
+       at = report.find("Data set: ", at + 1)) {
+    const std::size_t end = report.find('\r', at);
+    out += report.substr(at + 10, end - at - 10);
+    const std::string sites = "segregating in the population: ";
+    const std::size_t s = report.find(sites, at);
+    if (s != std::string::npos) out += " S=" + report.substr(s + sites.size(), 1);
+    out += ";";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Nodrix3CliInputs, SeveralFilesAndFoldersMakeOneProjectNamedByFile) {
+  const TestFolder dir("cli_inputs");
+  std::filesystem::create_directories(dir.File("loci"));
+  std::filesystem::create_directories(dir.File("other"));
+  dir.Write("loci/a.fa", kLocus1);
+  dir.Write("loci/b c.fa", kLocus2);
+  dir.Write("loci/README.txt", "The loci of the study, one file each.\n");
+  dir.Write("loci/a.qual", ">a\n40 40 40 40 40 40 40 40 40 40\n");  // read with a.fa
+  dir.Write("loci/.hidden.fa", kLocus2);
+  dir.Write("other/a.fa", kLocus2);
+  dir.Write("sim.ms", kMs);
+  struct Case {
+    std::string args, datasets;
+  };
+  const Case cases[] = {
+      {"neutrality loci", "a.fa S=2;b c.fa S=4;"},
+      // A name taken by an earlier file is made unique; a file of several datasets names each.
+      {"polymorphism loci/a.fa other/a.fa sim.ms",
+       "a.fa S=2;a.fa~1 S=4;sim.ms:Run_1 S=2;sim.ms:Run_2 S=1;"},
+      {"neutrality sim.ms 'loci/b c.fa'", "sim.ms:Run_1 S=2;sim.ms:Run_2 S=1;b c.fa S=4;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun r = Cli(c.args, dir, dir.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(DatasetsAndSites(r.out), c.datasets);
+  }
+  EXPECT_TRUE(Contains(Cli("neutrality loci", dir, dir.Path()).err,
+                       "loci/README.txt skipped: not a sequence file"));
+  std::filesystem::create_directories(dir.File("empty"));
+  ExpectCli({{"polymorphism " + dir.File("loci") + " " + dir.File("absent.fa"), 1, "", "absent.fa"},
+             {"polymorphism " + dir.File("empty"), 1, "", "holds no sequence file"}},
+            dir);
+}
