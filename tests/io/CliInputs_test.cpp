@@ -70,3 +70,38 @@ TEST(Nodrix3CliInputs, SeveralFilesAndFoldersMakeOneProjectNamedByFile) {
              {"polymorphism " + dir.File("empty"), 1, "", "holds no sequence file"}},
             dir);
 }
+
+TEST(Nodrix3CliReplicates, EveryReplicateIsWrittenNeverOnlyTheFirst) {
+  const TestFolder dir("cli_replicates");
+  const std::string in = dir.Write("locus.fa", kLocus2);
+  std::filesystem::create_directories(dir.File("out"));
+  const std::string out = dir.File("out/");
+  const auto Count = [](const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  // A sub-sample taken before the run makes the whole run refused: nothing is written.
+  dir.Write("out/s_3.nex", "kept");
+  ExpectCli(
+      {{"subsample " + in + " s.nex --samples 3 --size 2 --seed 1 --out-dir " + out, 1, "",
+        "s_3.nex exists; --force overwrites it"},
+       {"bootstrap " + in + " - --format fasta --replicates 2 --seed 1", 2, "", "--format phylip"},
+       {"subsample " + in + " s.nex --samples 3 --size 2 --seed 1 --force --out-dir " + out, 0,
+        "wrote " + out + "s_3.nex"},
+       {"bootstrap " + in + " " + out + "reps.fasta --replicates 3 --seed 1", 0,
+        "wrote " + out + "reps_3.fasta"},
+       {"bootstrap " + in + " " + out + "reps.phy --replicates 3 --seed 1", 0, ""},
+       {"info " + out + "reps.phy", 0, "datasets: 3"}},
+      dir);
+  EXPECT_FALSE(std::filesystem::exists(out + "reps.fasta"));
+  EXPECT_FALSE(std::filesystem::exists(out + "reps_4.fasta"));
+  for (const char* name : {"reps_1.fasta", "reps_2.fasta", "reps_3.fasta"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Count(TestFolder::Read(out + name), ">"), 4);
+  }
+  for (const char* name : {"s_1.nex", "s_2.nex", "s_3.nex"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Count(TestFolder::Read(out + name), "NTAX=2;"), 1) << TestFolder::Read(out + name);
+  }
+}
