@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CliRun.h"
 #include "IoTestFiles.h"
@@ -103,5 +104,53 @@ TEST(Nodrix3CliReplicates, EveryReplicateIsWrittenNeverOnlyTheFirst) {
   for (const char* name : {"s_1.nex", "s_2.nex", "s_3.nex"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Count(TestFolder::Read(out + name), "NTAX=2;"), 1) << TestFolder::Read(out + name);
+  }
+}
+
+TEST(Nodrix3CliWorkflow, LociModeJoinsOneTableWithTheAnalysisOptionsAndNoSimulation) {
+  int status = -1;
+  ShellOutput("snakemake --version >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "snakemake is not installed";
+  const TestFolder dir("cli_loci_workflow");
+  std::filesystem::create_directories(dir.File("loci"));
+  dir.Write("loci/a.fa", kLocus1);
+  dir.Write("loci/b c.fa", kLocus2);
+  dir.Write("loci/README.txt", "The loci of the study.\n");
+  dir.Write("pops.csv", "a,P1\nb,P1\nc,P2\nd,P2\n");
+  const std::string workflows = std::string(NODRIX_TEST_DATA) + "/../../workflows/";
+  ShellOutput("cd '" + dir.Path() + "' && snakemake -s '" + workflows +
+                  "Snakefile' --cores 2 --quiet --config cli='" + std::string(NODRIX_BINARY_DIR) +
+                  "/nodrix3-cli' loci=loci analysis=polymorphism "
+                  "analysis_options='--groups pops.csv' out=res >/dev/null 2>&1",
+              &status);
+  ASSERT_EQ(status, 0);
+  // One header, then one row per locus in file name order.
+  const std::string table = TestFolder::Read(dir.File("res/loci.tsv"));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end = 0; at < table.size(); at = end + 1) {
+    end = table.find('\n', at);
+    if (end == std::string::npos) end = table.size();
+    lines.push_back(table.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 3U) << table;
+  EXPECT_TRUE(lines[1].starts_with("a.fa")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("b c.fa")) << lines[2];
+  EXPECT_TRUE(Contains(TestFolder::Read(dir.File("res/loci/b c.fa.txt")), "Group: P2"));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("res/logs/loci/b c.fa.log")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("res/summary.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("res/loci/README.txt.txt")));
+
+  // Every job states its log and what it asks of a cluster scheduler.
+  for (const char* file : {"Snakefile", "scan.smk"}) {
+    const std::string text = TestFolder::Read(workflows + file);
+    for (std::size_t at = text.find("\nrule "); at != std::string::npos;) {
+      const std::size_t next = text.find("\nrule ", at + 1);
+      const std::string rule = text.substr(at + 1, next - at - 1);
+      at = next;
+      if (rule.starts_with("rule all:")) continue;
+      SCOPED_TRACE(rule.substr(0, rule.find('\n')));
+      for (const char* key : {"    log:", "    resources:", "mem_mb=", "runtime="})
+        EXPECT_TRUE(Contains(rule, key)) << key;
+    }
   }
 }
