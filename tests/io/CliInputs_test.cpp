@@ -154,3 +154,27 @@ TEST(Nodrix3CliWorkflow, LociModeJoinsOneTableWithTheAnalysisOptionsAndNoSimulat
     }
   }
 }
+
+// A small pipeline as a script runs it: several FASTA files into one table read by awk, and
+// compressed data through standard input.
+TEST(Nodrix3CliPipeline, SeveralLociIntoOneTableAndDataFromAPipe) {
+  const TestFolder dir("cli_pipeline");
+  dir.Write("a.fa", kLocus1);
+  dir.Write("b c.fa", kLocus2);
+  const std::string cli = std::string(NODRIX_BINARY_DIR) + "/nodrix3-cli";
+  int status = -1;
+  // The first column names the locus; awk separates on tabs or commas alike.
+  const std::string loci =
+      ShellOutput("cd '" + dir.Path() + "' && '" + cli +
+                      "' neutrality a.fa 'b c.fa' --table t.tsv >/dev/null 2>&1 && awk -F "
+                      "'[\\t,]' 'NR > 1 { print $1 }' t.tsv | sort -u",
+                  &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(loci, "a.fa\nb c.fa\n");
+  const std::string report =
+      ShellOutput("cd '" + dir.Path() + "' && gzip -c 'b c.fa' > x.fa.gz && zcat x.fa.gz | '" +
+                      cli + "' polymorphism - 2>/dev/null",
+                  &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(DatasetsAndSites(report), "stdin S=4;");
+}
