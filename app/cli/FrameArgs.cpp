@@ -10,6 +10,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "InputFiles.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/GroupsFile.h"
@@ -35,6 +36,7 @@ bool ReadGroupsFile(const std::string& path, TDataProj& project) {
 
 void AddFrameOptions(CliCommand& cmd, bool windows) {
   AddReadOptions(cmd);
+  cmd.AddNote(InputFilesNote());
   cmd.Add("current", "Analyses the current (first) dataset only, not every dataset.");
   cmd.Add("groups",
           "Reads groups from FILE: lines \"sequence,group\" (or tab separated); group "
@@ -134,14 +136,14 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
       fo.swfile = cmd.Value("windows");
     }
   }
-  if (!cmd.Positionals().empty()) fa.file = cmd.Positionals().front();
+  fa.files = cmd.Positionals();
+  if (!fa.files.empty()) fa.file = fa.files.front();
   return OutDirOf(cmd, fo.outputFolder);
 }
 
 int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& project) {
-  int code = 0;
   ApplyReadArgs(fa.read, cli);
-  if (!ReadInto(fa.file, project, cli, code, fa.read)) return kExitFailed;
+  if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
   InitAnalysisSelection(project);
   return 0;
