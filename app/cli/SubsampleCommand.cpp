@@ -37,7 +37,7 @@ int RunSubsample(const std::vector<std::string>& args) {
           "Reads groups from FILE: lines \"sequence,group\" (or tab separated); group "
           "Outgroups marks outgroups.",
           "FILE");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   SamplingOptions o;

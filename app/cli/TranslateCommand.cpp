@@ -37,7 +37,7 @@ int RunTranslate(const std::vector<std::string>& args) {
           "Writes the proteins (and ORF copies) to FILE as FASTA instead; OUT then holds only "
           "the cDNA copies.",
           "FILE");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   TranslateOptions opt;

@@ -287,7 +287,7 @@ TEST(Nodrix3CliNeutrality, ChosenTestsOnlyAndUsageErrors) {
                           "--window-stats tajima,nonsense", "--pairs all"}) {
     const CliRun r = CliExpect("neutrality " + fasta + " " + bad, dir, 2);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_TRUE(Contains(r.err, "Usage: nodrix3-cli neutrality FILE")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "see nodrix3-cli neutrality --help")) << r.err;
   }
   CliExpect("neutrality", dir, 2);
 }
@@ -347,7 +347,7 @@ TEST(Nodrix3CliNeutrality, PValuesFromSimulationsRepeatWithTheirSeed) {
             {"n = 8, theta = 2.3140 (Watterson's, from S = 6), rho = 2, seed "});
   for (const char* bad : {"--replicates 5", "--rho 1", "--seed 5", "--pvalues --condition pi",
                           "--pvalues --replicates 0", "--pvalues --rho -1", "--pvalues --seed -2"})
-    ExpectCli({{"neutrality " + fasta + " " + bad, 2, "", "Usage: nodrix3-cli neutrality FILE"}},
+    ExpectCli({{"neutrality " + fasta + " " + bad, 2, "", "see nodrix3-cli neutrality --help"}},
               dir);
 }
 
@@ -372,7 +372,7 @@ TEST(Nodrix3CliLD, SplitPiecesLandBesideThePairwiseFile) {
   // The LD dialog has no sliding windows of its own.
   for (const char* bad : {"--window-size 10", "--pairs window:0", "--format wide", "--values D,E",
                           "--split x", "--avg-r2 0"})
-    ExpectCli({{"ld " + fasta + " " + bad, 2, "", "Usage: nodrix3-cli ld FILE"}}, dir);
+    ExpectCli({{"ld " + fasta + " " + bad, 2, "", "see nodrix3-cli ld --help"}}, dir);
 }
 
 // Six sequences with SNPs at columns 2, 4 (s1..s3) and 9 (s1, s4).
