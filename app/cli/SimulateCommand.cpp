@@ -255,6 +255,12 @@ int RunMergeStats(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   std::string report = m.report;
+  // The joined file in place of the summary; per-deme files cannot go beside standard output.
+  if (cmd.IsSet("stats") && cmd.Value("stats") == kStandardOutput) {
+    if (m.demeTexts.size() > 1)
+      return cmd.UsageError("--stats - cannot carry the per-deme files; give a file name");
+    return WriteOutputFile("-", m.statsText, {}) ? kExitOk : kExitFailed;
+  }
   if (cmd.IsSet("stats")) {
     std::string folder;
     if (!OutDirOf(cmd, folder)) return kExitUsage;

@@ -114,8 +114,8 @@ TEST(CliPolymorphism, TableAndWindowFilesHoldExactlyTheRunsValues) {
                   ",Theta=,0.2727,SD=,0.27273") +
           sites +
           Windows(",Hd=,0.0000,SD=,0.00000", ",Hd=,0.6667,SD=,0.20412", ",Hd=,0.5000,SD=,0.26517"));
-  // A second run starts both files afresh.
-  CliExpect(run + "S", dir);
+  // A second run, told to replace them, starts both files afresh.
+  CliExpect(run + "S --force", dir);
   EXPECT_EQ(TestFolder::Read(dir.File("tab.csv")), SmallTable());
   EXPECT_EQ(TestFolder::Read(dir.File("w.csv")), sites);
 }
@@ -340,7 +340,7 @@ TEST(Nodrix3CliNeutrality, PValuesFromSimulationsRepeatWithTheirSeed) {
        "\r\nKelly ZnS: P(lower tail) = "});
   EXPECT_TRUE(Contains(TestFolder::Read(dir.File("t.csv")),
                        ",P(Tajima_D),P2(Tajima_D),CI95lo(Tajima_D),CI95hi(Tajima_D),"));
-  EXPECT_EQ(Cli(seeded + " --seed 3 --table " + dir.File("t.csv"), dir).out, r.out);
+  EXPECT_EQ(Cli(seeded + " --seed 3 --force --table " + dir.File("t.csv"), dir).out, r.out);
   EXPECT_NE(Cli(seeded + " --seed 4", dir).out, r.out);
   // Without --seed the clock's seed is printed, so that the run can be repeated.
   CliExpect("neutrality " + fasta + " --pvalues --replicates 20 --condition theta --rho 2", dir, 0,

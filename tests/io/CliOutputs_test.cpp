@@ -31,6 +31,8 @@ TEST(Nodrix3CliOutputs, EveryNamedFileFollowsTheOverwriteRule) {
       "neutrality " + in + " --table " + old,
       "subdivision " + in + " --output " + old,
       "nj " + in + " --report " + old,
+      "ld " + in + " --pairs all --pair-file " + old,
+      "translate " + in + " " + dir.File("cdna.fas") + " --fasta " + old,
       "simulate --runs 2 --segsites 2 --number 4 --seed 3 --stats " + old,
       "simulate --runs 2 --segsites 2 --number 4 --seed 3 --no-stats --sequences " + old,
       "align --method tree " + in + " " + old + " --format fasta",
