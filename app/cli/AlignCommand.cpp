@@ -10,6 +10,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "OutputFile.h"
 #include "alignment/AlignCommands.h"
 #include "alignment/AlnUnit.h"
 #include "common/NumberFormat.h"
@@ -27,6 +28,7 @@ int RunAlign(const std::vector<std::string>& args) {
       "global aligner clustalw (\"Global alignment\").");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
+  AddForceOption(cmd);
   cmd.Add("method", "muscle, tree or clustal (default muscle).", "METHOD");
   cmd.Add("scope",
           "current: the current dataset (\"Align sequences\"); selected: every dataset "
@@ -46,7 +48,7 @@ int RunAlign(const std::vector<std::string>& args) {
           "Where selected and from-current write each aligned dataset as aln_DATASET.fasta "
           "(default: the current folder).",
           "DIR");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   const std::string& in = cmd.Positionals()[0];
   const std::string& outPath = cmd.Positionals()[1];
@@ -62,6 +64,8 @@ int RunAlign(const std::vector<std::string>& args) {
   if (!cmd.Int("window", cli.settings.alignWindowSize, 1, 1000000000)) return kExitUsage;
   const WriteFormat* format = OutputFormat(cmd, outPath);
   if (format == nullptr) return kExitUsage;
+  // Before the aligner runs, which may take long.
+  if (!MayWriteOutput(outPath, OutputRuleOf(cmd, {in}))) return kExitFailed;
 
   TDataProj project(cli.services);
   int code = 0;
@@ -91,7 +95,7 @@ int RunAlign(const std::vector<std::string>& args) {
     AlignDatasetsFromCurrent(ctx, setup);
   const bool failed = cli.messages.errorCount > errorsBefore;
   if (failed && !ctx.modified) return kExitFailed;
-  const int written = WriteOutput(project, *format, outPath, cli, in);
+  const int written = WriteOutput(project, *format, outPath, cli, in, cmd.IsSet("force"));
   return failed ? kExitFailed : written;
 }
 
@@ -104,7 +108,7 @@ int RunPairwise(const std::vector<std::string>& args) {
   AddReadOptions(cmd);
   cmd.Add("anchored", "The anchored alignment by exact 14-letter matches instead.");
   cmd.Add("dataset", "The dataset (default 1).", "N");
-  cmd.AddNote(ReadFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote());
   if (const auto status = cmd.Parse(args, 1, 1)) return *status;
   const std::string& in = cmd.Positionals()[0];
   CliServices cli;

@@ -27,7 +27,7 @@ int RunAssemble(const std::vector<std::string>& args) {
   AddForceOption(cmd);
   cmd.Add("dataset", "The dataset assembled (default 1).", "N");
   cmd.Add("phrap", "The assembler (default: phrap in the program's folder, else on PATH).", "PATH");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   CliServices cli;
   TDataProj project(cli.services);

@@ -27,12 +27,14 @@ int RunBootstrap(const std::vector<std::string>& args) {
   cmd.Add("seed", "Seed of the random generator, to repeat a run (default: the clock).", "N");
   cmd.Add("dataset", "The dataset to resample (default: the current one).", "NAME");
   AddOutDirOption(cmd);
-  cmd.AddNote(ReplicateOutputNote() + ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddNote(ReplicateOutputNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   if (!cmd.IsSet("replicates")) return cmd.UsageError("--replicates is required");
-  int replicates = 0, seed = 0;
-  if (!cmd.Int("replicates", replicates, 1, 10000) || !cmd.Int("seed", seed, 0, 2147483647))
-    return kExitUsage;
+  int replicates = 0;
+  if (!cmd.Int("replicates", replicates, 1, 10000)) return kExitUsage;
+  const auto seed = cmd.SeedOrClock(0, 2147483647);
+  if (!seed) return kExitUsage;
 
   CliServices cli;
   TDataProj project(cli.services);
@@ -44,8 +46,7 @@ int RunBootstrap(const std::vector<std::string>& args) {
     std::cerr << "nodrix3-cli: no dataset " << cmd.Value("dataset") << " in the file\n";
     return kExitFailed;
   }
-  PlatformRandom rng = cmd.IsSet("seed") ? PlatformRandom(static_cast<std::uint32_t>(seed))
-                                         : PlatformRandom::FromClock();
+  PlatformRandom rng(static_cast<std::uint32_t>(*seed));
   auto replicateProject = BootstrapCurDseq(*ds, replicates, cmd.IsSet("codons"), rng, cli.services);
   return WriteEveryDataset(cmd, *replicateProject, *format, cli);
 }

@@ -7,6 +7,18 @@
 #include <cstdio>
 #include <iostream>
 
+namespace {
+bool quietNotices = false;
+}  // namespace
+
+void SetQuiet(bool quiet) {
+  quietNotices = quiet;
+}
+
+bool Quiet() {
+  return quietNotices;
+}
+
 std::string OneLine(std::string text) {
   for (std::size_t p = 0; (p = text.find("\r\n", p)) != std::string::npos;) text.replace(p, 2, " ");
   for (char& c : text)
@@ -30,11 +42,14 @@ bool StderrMessages::AskYesNo(const std::string& question) {
 }
 
 void StderrMessages::Notify(const std::string& text) {
+  if (Quiet()) return;
+  for (const std::string& f : scratchFiles)
+    if (text.find(f) != std::string::npos) return;
   std::cerr << "nodrix3-cli: " << OneLine(text) << '\n';
 }
 
 void TextProgress::StartProgress(int max, const std::string& text) {
-  tty_ = isatty(STDERR_FILENO) != 0;
+  tty_ = isatty(STDERR_FILENO) != 0 && !Quiet();
   max_ = max;
   pos_ = 0;
   text_ = OneLine(text);

@@ -20,6 +20,8 @@ class StderrMessages final : public IMessages {
   int errorCount = 0;
   // The questions answered No, so that a command can name the option that answers Yes.
   std::vector<std::string> declined;
+  // Scratch files standing for standard output: a notice naming one is not printed.
+  std::vector<std::string> scratchFiles;
   void ReportError(const std::string& text) override;
   bool AskYesNo(const std::string& question) override;
   void Notify(const std::string& text) override;
@@ -48,6 +50,11 @@ struct CliServices {
   TGenCode genCode{"Universal"};
   Services services{messages, progress, settings, genCode};
 };
+
+// --quiet: set once by the command's option parsing, read by everything that prints notices
+// (one command runs per process).
+void SetQuiet(bool quiet);
+bool Quiet();
 
 // "\r\n" in the program's texts becomes one blank on a terminal line.
 std::string OneLine(std::string text);

@@ -48,7 +48,7 @@ int RunConcat(const std::vector<std::string>& args) {
   cmd.Add("link-by-name",
           "Creates one individual per sequence name first: each sequence without an individual "
           "joins the one named like it up to the first blank, made when missing.");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   CliServices cli;

@@ -19,14 +19,15 @@ int RunConsensus(const std::vector<std::string>& args) {
       "two or more are selected, else of all rows, and writes the project to OUT. With "
       "--all-datasets every dataset gets the consensus of all its rows, named \"Consensus_\" + "
       "the dataset's name (\"In the same project\"); with --new-project as well OUT holds only "
-      "those consensus sequences, one dataset each (\"In a new project\").");
+      "those consensus sequences, one dataset each (\"In a new project\"). A consensus "
+      "carries base qualities: written as FASTA, they go to OUT's .qual beside it.");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
   AddForceOption(cmd);
   cmd.Add("dataset", "The dataset of the single consensus (default 1).", "N");
   cmd.Add("all-datasets", "A consensus for every dataset.");
   cmd.Add("new-project", "With --all-datasets: the consensus sequences alone in a new project.");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   if (cmd.IsSet("new-project") && !cmd.IsSet("all-datasets"))
     return cmd.UsageError("--new-project goes with --all-datasets");

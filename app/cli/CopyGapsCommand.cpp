@@ -27,7 +27,7 @@ int RunCopyGaps(const std::vector<std::string>& args) {
   cmd.Add("alignment-from", "The format of ALIGNMENT (default: detected from its content).",
           "NAME");
   cmd.Add("dataset", "The dataset of IN that takes the gaps (default 1).", "N");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 3, 3)) return *status;
   const std::string& alignment = cmd.Positionals()[0];
   const std::string& in = cmd.Positionals()[1];

@@ -19,7 +19,7 @@ int RunCoverage(const std::vector<std::string>& args) {
                  "writes SAM.FRcovrg.csv: reads per sequence and per region.");
   AddReadOptions(cmd);
   cmd.Add("per-position", "Also writes SAM.seqCovrg.txt: the reads over every letter.");
-  cmd.AddNote(ReadFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   CliServices cli;
   TDataProj project(cli.services);

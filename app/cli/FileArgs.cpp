@@ -11,6 +11,7 @@
 
 #include "CliCommand.h"
 #include "CliServices.h"
+#include "OutputFile.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
@@ -26,17 +27,6 @@ std::string Lower(std::string_view s) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-// The same file after resolving links, or (for a file still to come) the same path.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  const fs::path ca = fs::weakly_canonical(a, ec);
-  if (ec) return false;
-  const fs::path cb = fs::weakly_canonical(b, ec);
-  return !ec && ca == cb;
 }
 
 constexpr std::string_view kStandardStream = "-";
@@ -169,7 +159,9 @@ const WriteFormat* WriteFormatByPath(const std::string& path) {
 }
 
 void AddReadOptions(CliCommand& cmd) {
-  cmd.Add("from", "Reads the input as format NAME (see below) instead of detecting it.", "NAME");
+  cmd.SetSection(OptionSection::Input);
+  cmd.Add("from", "Reads the input as format NAME (see --help-all) instead of detecting it.",
+          "NAME");
   cmd.Add("max-seq",
           "Reads up to N sequences per dataset (\"Max seq per dataset\", default 30000); a "
           "FASTA file with more is refused.",
@@ -188,6 +180,7 @@ void AddReadOptions(CliCommand& cmd) {
   cmd.Add("no", "Answers No to every question the desktop program would ask.");
   cmd.Add("verbose", "Shows those questions and their answers on stderr.");
   AddReaderOptions(cmd);
+  cmd.SetSection(OptionSection::Own);
 }
 
 bool ReadReadOptions(const CliCommand& cmd, ReadArgs& args) {
@@ -219,8 +212,11 @@ void ApplyReadArgs(const ReadArgs& args, CliServices& cli) {
 }
 
 void AddWriteOptions(CliCommand& cmd) {
-  cmd.Add("format", "Writes the output as format NAME (see below); default: from its extension.",
+  cmd.SetSection(OptionSection::Output);
+  cmd.Add("format",
+          "Writes the output as format NAME (see --help-all); default: from its extension.",
           "NAME");
+  cmd.SetSection(OptionSection::OutputFormat);
   cmd.Add("coordinates",
           "XMFA: appends \":start-end +\" to the names (Yes to \"Add the \":1-xxx\" ...\").");
   cmd.Add("tajima-d",
@@ -235,10 +231,13 @@ void AddWriteOptions(CliCommand& cmd) {
   cmd.Add("ms-header",
           "ms: writes the header of parameters before the sites (Yes to \"Output "
           "header at the beginning of MS file?\").");
+  cmd.SetSection(OptionSection::Own);
 }
 
 void AddForceOption(CliCommand& cmd) {
+  cmd.SetSection(OptionSection::Output);
   cmd.Add("force", "Overwrites OUT when it exists (never IN itself).");
+  cmd.SetSection(OptionSection::Own);
 }
 
 void ApplyWriteOptions(const CliCommand& cmd, CliServices& cli) {
@@ -278,10 +277,12 @@ int ReadDatasetForOut(const CliCommand& cmd, TDataProj& project, CliServices& cl
 }
 
 void AddOutDirOption(CliCommand& cmd) {
+  cmd.SetSection(OptionSection::Output);
   cmd.Add("out-dir",
           "Writes the files with fixed or default names into DIR (default: the current folder); "
           "a file name given with a folder of its own is kept.",
           "DIR");
+  cmd.SetSection(OptionSection::Own);
 }
 
 bool OutDirOf(const CliCommand& cmd, std::string& folder) {
@@ -433,19 +434,23 @@ int WriteOutput(TDataProj& project, const WriteFormat& format, const std::string
     }
     const std::vector<PlannedFile> plan = PlanSave(project, format.saveIndex, path, allDatasets,
                                                    /*allSequences=*/true, /*keepExtension=*/true);
+    OutputRule rule{force, {}};
+    if (!input.empty()) rule.inputs.push_back(input);
+    for (const PlannedFile& file : plan)
+      if (!MayWriteOutput(file.path, rule)) return kExitFailed;
+    // FASTA's companions (.qual, .gff, .pos) follow the data, so they are named once written.
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> companions;
     for (const PlannedFile& file : plan) {
-      if (!input.empty() && SameFile(file.path, input)) {
-        std::cerr << "nodrix3-cli: " << file.path << " is the input file; it is not overwritten\n";
-        return kExitFailed;
-      }
-      if (!force && std::filesystem::exists(file.path, ec)) {
-        std::cerr << "nodrix3-cli: " << file.path << " exists; --force overwrites it\n";
-        return kExitFailed;
-      }
+      const std::string base = PathWithoutExtension(file.path);
+      for (const std::string& c : {base + ".qual", base + ".gff", file.path + ".pos"})
+        companions.emplace_back(c, std::filesystem::last_write_time(c, ec));
     }
-    const SaveOutcome out =
+    SaveOutcome out =
         RunSaveCommand(project, format.saveIndex, path, cli.services, {}, /*keepExtension=*/true);
-    for (const std::string& w : out.written) std::cout << "wrote " << w << '\n';
+    for (const auto& [c, before] : companions)
+      if (std::filesystem::last_write_time(c, ec) != before && !ec) out.written.push_back(c);
+    if (!Quiet())
+      for (const std::string& w : out.written) std::cout << "wrote " << w << '\n';
     if (!out.ok) {
       std::cerr << "nodrix3-cli: could not write " << path << '\n';
       return kExitFailed;
@@ -471,6 +476,6 @@ int WriteOutput(TDataProj& project, const WriteFormat& format, const std::string
     std::cerr << "nodrix3-cli: could not write " << path << '\n';
     return kExitFailed;
   }
-  if (path != kStandardStream) std::cout << "wrote " << path << '\n';
+  if (path != kStandardStream && !Quiet()) std::cout << "wrote " << path << '\n';
   return kExitOk;
 }

@@ -47,7 +47,7 @@ int RunInfo(const std::vector<std::string>& args) {
                  "Detects each file's format, reads it and lists its datasets (sequences and "
                  "lengths), groups and individuals.");
   AddReadOptions(cmd);
-  cmd.AddNote(ReadFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote());
   if (const auto status = cmd.Parse(args, 1, static_cast<std::size_t>(-1))) return *status;
   int status = kExitOk;
   for (const std::string& path : cmd.Positionals()) {
@@ -80,7 +80,7 @@ int RunConvert(const std::vector<std::string>& args) {
           "Formats of one dataset write every dataset into its own file named after it in OUT's "
           "folder.");
   AddForceOption(cmd);
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   const std::string& in = cmd.Positionals()[0];
   const std::string& outPath = cmd.Positionals()[1];

@@ -54,7 +54,7 @@ int RunFilterSitesCommand(const std::vector<std::string>& args) {
   cmd.Add("region", "Only alignment columns FROM to TO.", "FROM-TO");
   cmd.Add("include-indels", "Keeps gapped columns (default: removed).");
   cmd.Add("ignore-ambiguous", "Keeps columns with ambiguous letters (default: removed).");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   FilterSitesOptions o;

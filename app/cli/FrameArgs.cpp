@@ -11,6 +11,7 @@
 #include "CliServices.h"
 #include "FileArgs.h"
 #include "InputFiles.h"
+#include "common/OutputFolder.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/GroupsFile.h"
@@ -42,22 +43,32 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
           "Reads groups from FILE: lines \"sequence,group\" (or tab separated); group "
           "Outgroups marks outgroups.",
           "FILE");
-  cmd.Add("sites", "Sites analysed: all, noncoding, or coding with codon positions (coding:13).",
+  cmd.Add("sites",
+          "Sites analysed: all, noncoding, or coding with codon positions (coding:13); default "
+          "all.",
           "all|noncoding|coding[:123]");
-  cmd.Add("mutations", "Mutations counted at coding sites.", "all|silent|nonsilent");
-  cmd.Add("gaps", "Alignment gaps: ignored, polymorphisms in indels, or indels only.",
+  cmd.Add("mutations", "Mutations counted at coding sites (default all).", "all|silent|nonsilent");
+  cmd.Add("gaps", "Alignment gaps: ignored (the default), polymorphisms in indels, or indels only.",
           "ignored|polym|indels-only");
-  cmd.Add("ambiguity", "Sites with ambiguous letters: ignored or removed.", "ignored|removed");
+  cmd.Add("ambiguity", "Sites with ambiguous letters: ignored (the default) or removed.",
+          "ignored|removed");
   cmd.Add("ignore-cds", "Does not take coding regions into account.");
-  cmd.Add("region", "Analyses alignment columns FROM to TO only.", "FROM-TO");
-  cmd.Add("text", "Also writes the report to FILE.", "FILE");
-  cmd.Add("table", "Writes the statistics table to FILE (comma-separated).", "FILE");
+  cmd.Add("region", "Analyses alignment columns FROM to TO only (default: every column).",
+          "FROM-TO");
+  cmd.Add("text", "Also writes the report to FILE (- : stdout, in place of the report).", "FILE");
+  cmd.Add("table",
+          "Writes the statistics table to FILE (comma-separated; - : stdout, in place of the "
+          "report).",
+          "FILE");
   cmd.Add("pop-table", "Adds the table of every population to the table file.");
   AddOutDirOption(cmd);
+  cmd.SetSection(OptionSection::Output);
+  cmd.Add("force", "Replaces the files the options name when they exist (never FILE itself).");
+  cmd.SetSection(OptionSection::Own);
   if (!windows) return;
-  cmd.Add("window-size", "Sliding windows of N columns.", "N");
-  cmd.Add("window-step", "Sliding windows moved by N columns.", "N");
-  cmd.Add("windows", "Writes the sliding-window values to FILE.", "FILE");
+  cmd.Add("window-size", "Sliding windows of N columns (default 100).", "N");
+  cmd.Add("window-step", "Sliding windows moved by N columns (default 100).", "N");
+  cmd.Add("windows", "Writes the sliding-window values to FILE (- : stdout).", "FILE");
 }
 
 bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
@@ -138,10 +149,41 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
   }
   fa.files = cmd.Positionals();
   if (!fa.files.empty()) fa.file = fa.files.front();
+  fa.force = cmd.IsSet("force");
   return OutDirOf(cmd, fo.outputFolder);
 }
 
-int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& project) {
+bool RouteOutput(FrameArgs& fa, std::string& name) {
+  if (name != kStandardOutput) name = OutputPath(fa.frame.outputFolder, name);
+  OutputRule rule{fa.force, {}};
+  for (const std::string& in : fa.files)
+    if (in != kStandardOutput) rule.inputs.push_back(in);
+  if (!fa.groupsFile.empty()) rule.inputs.push_back(fa.groupsFile);
+  RoutedOutput route;
+  if (!route.Begin(name, rule)) return false;
+  name = route.Path();
+  fa.routed.push_back(std::move(route));
+  return true;
+}
+
+int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
+  FrameOptions& fo = fa.frame;
+  if (fo.popOut && fo.tableToFile && fo.tableFileName == kStandardOutput) {
+    std::cerr << "nodrix3-cli: --pop-table writes a second table; give --table a file name\n";
+    return kExitUsage;
+  }
+  if ((fo.fileOutput && !RouteOutput(fa, fo.outFname)) ||
+      (fo.tableToFile && !RouteOutput(fa, fo.tableFileName)) ||
+      (fo.tableToFile && fo.popOut &&
+       !MayWriteOutput(GroupsTableFileName(fo.tableFileName), OutputRule{fa.force, fa.files})) ||
+      (fo.doSW && fo.sw2file && !RouteOutput(fa, fo.swfile)))
+    return kExitFailed;
+  int toStdout = 0;
+  for (const RoutedOutput& r : fa.routed) toStdout += r.ToStandardOutput() ? 1 : 0;
+  if (toStdout > 1) {
+    std::cerr << "nodrix3-cli: only one output file can be standard output (-)\n";
+    return kExitUsage;
+  }
   ApplyReadArgs(fa.read, cli);
   if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
@@ -149,10 +191,21 @@ int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& projec
   return 0;
 }
 
-int PrintAnalysisOutput(const AnalysisOutput& out) {
-  std::fwrite(out.report.data(), 1, out.report.size(), stdout);
+int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
+  bool reportOut = true;
+  for (const RoutedOutput& r : fa.routed) reportOut = reportOut && !r.ToStandardOutput();
+  if (reportOut) std::fwrite(out.report.data(), 1, out.report.size(), stdout);
   std::fflush(stdout);
-  for (const std::string& n : out.notices) std::cerr << n << "\n";
+  bool finished = true;
+  for (RoutedOutput& r : fa.routed) finished = r.Finish() && finished;
+  for (const std::string& n : out.notices) {
+    // "saved to file" of a scratch file would name a file that is gone.
+    bool scratch = false;
+    for (const RoutedOutput& r : fa.routed)
+      scratch = scratch || (r.ToStandardOutput() && n.find(r.Path()) != std::string::npos);
+    if (!scratch && !Quiet()) std::cerr << n << "\n";
+  }
+  if (!finished) return kExitFailed;
   if (!out.error.empty()) {
     std::cerr << "nodrix3-cli: " << out.error << "\n";
     return 1;

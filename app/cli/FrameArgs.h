@@ -7,6 +7,7 @@
 
 #include "FileArgs.h"
 #include "InputFiles.h"
+#include "OutputFile.h"
 #include "analysis/BaseDbox1.h"
 
 class CliCommand;
@@ -22,8 +23,15 @@ struct FrameArgs {
   std::string file;                // the first input
   std::vector<std::string> files;  // every input: files and folders
   std::string groupsFile;
-  ReadArgs read;  // --from and the other reading options
+  ReadArgs read;                     // --from and the other reading options
+  bool force = false;                // --force: named output files are replaced
+  std::vector<RoutedOutput> routed;  // the named files the analysis writes, "-" among them
 };
+
+// Checks the file an option named (joined to --out-dir) against the overwrite rule and makes
+// name what the analysis is to write ("-": a scratch file copied to stdout at the end). False
+// (reason on stderr) when it may not be written.
+bool RouteOutput(FrameArgs& fa, std::string& name);
 
 // The common options of the analysis dialogs (and --from for FILE). Without `windows` the
 // sliding-window options are not offered (the LD dialog hides them).
@@ -31,10 +39,11 @@ void AddFrameOptions(CliCommand& cmd, bool windows);
 // Reads them, and the FILE... arguments, into fa; false after a usage error.
 bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows);
 
-// Reads the files (see ReadInputFiles) and the groups file, and selects every sequence as opening a
-// dialog does. 0 when the project is ready, else the exit status (the reason is on stderr).
-int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& project);
+// Routes the report, table and windows files the options name (RouteOutput), then reads the files
+// (see ReadInputFiles) and the groups file, and selects every sequence as opening a dialog does.
+// 0 when the project is ready, else the exit status (the reason is on stderr).
+int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project);
 
-// The report on stdout as the report window shows it, notices and the failure on stderr;
-// returns the exit status.
-int PrintAnalysisOutput(const AnalysisOutput& out);
+// The report on stdout as the report window shows it (unless a named output is "-": then that
+// file is stdout), notices and the failure on stderr; returns the exit status.
+int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa);

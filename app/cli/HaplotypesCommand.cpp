@@ -27,7 +27,7 @@ int RunHaplotypes(const std::vector<std::string>& args) {
   cmd.Add("iterate",
           "Groups also grow through their reads' alleles at the other polymorphic columns "
           "(\"Iterate over multiple SNPs?\" answered Yes).");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   CliServices cli;
   TDataProj project(cli.services);

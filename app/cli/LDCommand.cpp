@@ -103,8 +103,12 @@ int RunLDCommand(const std::vector<std::string>& args) {
 
   CliServices cli;
   TDataProj project(cli.services);
+  // The histogram and the scan files go beside the pairwise file: not beside standard output.
+  if (lo.fileNotice && lo.pairFile == kStandardOutput && (lo.pairs.averageR2 || lo.assemblyTest))
+    return cmd.UsageError("--avg-r2 and --asm-test write files beside --pair-file; name a file");
+  if (lo.fileNotice && !RouteOutput(fa, lo.pairFile)) return kExitFailed;
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  return PrintAnalysisOutput(RunLD(project, fa.frame, lo, cli.services));
+  return PrintAnalysisOutput(RunLD(project, fa.frame, lo, cli.services), fa);
 }
 
 namespace {

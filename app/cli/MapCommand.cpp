@@ -22,7 +22,7 @@ int RunMap(const std::vector<std::string>& args) {
                  "both strands) and writes the project with its placed reads to OUT.");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 3, 3)) return *status;
   CliServices cli;
   const std::string& readsPath = cmd.Positionals()[1];

@@ -83,11 +83,10 @@ int ReadPValueOptions(const CliCommand& cmd, SimulatedPValueOptions& pv) {
   }
   if (!cmd.Double("rho", pv.rho)) return kExitUsage;
   if (!(pv.rho >= 0 && pv.rho < 1e9)) return cmd.UsageError("--rho takes a number from 0 to 1e9");
-  if (cmd.IsSet("seed")) {
-    int seed = 0;
-    if (!cmd.Int("seed", seed, 0, 10000000)) return kExitUsage;
-    pv.seed = static_cast<std::uint64_t>(seed);
-  }
+  // Drawn here when not given, so that the run can be repeated from what it printed.
+  const auto seed = cmd.SeedOrClock(0, 10000000);
+  if (!seed) return kExitUsage;
+  pv.seed = *seed;
   pv.simulate = CoalescentNeutralSimulator();
   return 0;
 }
@@ -175,7 +174,7 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     hka.references = HKAReferenceCandidates(project);
     if (hka.references.size() > 10) hka.references.resize(10);
   }
-  return PrintAnalysisOutput(RunNeutrality(project, fa.frame, no, cli.services));
+  return PrintAnalysisOutput(RunNeutrality(project, fa.frame, no, cli.services), fa);
 }
 
 namespace {

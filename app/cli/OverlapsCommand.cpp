@@ -22,7 +22,7 @@ int RunOverlaps(const std::vector<std::string>& args) {
   AddWriteOptions(cmd);
   AddForceOption(cmd);
   cmd.Add("dataset", "The dataset laid out (default 1).", "N");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   CliServices cli;
   TDataProj project(cli.services);

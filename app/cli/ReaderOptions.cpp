@@ -25,6 +25,7 @@ bool Range(const CliCommand& cmd, const std::string& name, int& from, int& to) {
 }  // namespace
 
 void AddReaderOptions(CliCommand& cmd) {
+  cmd.SetSection(OptionSection::InputFormat);
   cmd.Add("snp-reference",
           "snp-table: the FASTA or plain file of the reference the SNP positions refer to.",
           "FILE");

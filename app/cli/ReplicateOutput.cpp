@@ -11,6 +11,7 @@
 
 #include "CliCommand.h"
 #include "CliServices.h"
+#include "OutputFile.h"
 #include "io/FormatTables.h"
 #include "io/SaveCommand.h"
 #include "io/TextHelpers.h"
@@ -29,28 +30,10 @@ bool HoldsDatasetsInTurn(const WriteFormat& format) {
   return format.name == "phylip";
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  const fs::path ca = fs::weakly_canonical(a, ec);
-  if (ec) return false;
-  const fs::path cb = fs::weakly_canonical(b, ec);
-  return !ec && ca == cb;
-}
-
-// False (the reason on stderr) when a path may not be written.
+// False (the reason on stderr) when a path may not be written: the shared overwrite rule.
 bool MayWrite(const std::vector<std::string>& paths, const std::string& input, bool force) {
-  std::error_code ec;
-  for (const std::string& path : paths) {
-    if (SameFile(path, input)) {
-      std::cerr << "nodrix3-cli: " << path << " is the input file; it is not overwritten\n";
-      return false;
-    }
-    if (!force && fs::exists(path, ec)) {
-      std::cerr << "nodrix3-cli: " << path << " exists; --force overwrites it\n";
-      return false;
-    }
-  }
+  for (const std::string& path : paths)
+    if (!MayWriteOutput(path, OutputRule{force, {input}})) return false;
   return true;
 }
 

@@ -30,7 +30,7 @@ int RunReport(const std::vector<std::string>& args) {
   AddReadOptions(cmd);
   AddOutDirOption(cmd);
   cmd.Add("counts", "datasets: add the alignment length and the columns with and without gaps.");
-  cmd.AddNote(ReadFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   const std::string& kind = cmd.Positionals()[0];
   const bool toFiles = kind == "regions" || kind == "cds" || kind == "snps";

@@ -33,10 +33,10 @@ int RunResolve(const std::vector<std::string>& args) {
           "ploidy of all seq\" does, so that diploid genotypes read from a file give two "
           "alleles each (default: each sequence's own ploidy, 1 unless the file says).",
           "1|2");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
-  int seed = 0;
-  if (!cmd.Int("seed", seed, 0, std::numeric_limits<int>::max())) return kExitUsage;
+  const auto seed = cmd.SeedOrClock(0, std::numeric_limits<int>::max());
+  if (!seed) return kExitUsage;
   int ploidy = 0;
   if (!cmd.Int("ploidy", ploidy, 1, 2)) return kExitUsage;
 
@@ -52,8 +52,7 @@ int RunResolve(const std::vector<std::string>& args) {
       for (int r = 1; r <= ds.Count(); ++r) ds.SeqAt(r)->ploidy = ploidy;
     datasets.push_back(&ds);
   }
-  PlatformRandom rng = cmd.IsSet("seed") ? PlatformRandom(static_cast<std::uint32_t>(seed))
-                                         : PlatformRandom::FromClock();
+  PlatformRandom rng(static_cast<std::uint32_t>(*seed));
   std::string error;
   std::unique_ptr<TDataProj> resolved = ResolvedProject(project, datasets, rng, error);
   if (!resolved) {

@@ -32,7 +32,7 @@ int RunSearch(const std::vector<std::string>& args) {
   cmd.Add("score",
           "Also lists the local alignment (Smith-Waterman, +1/-1, gap -2) score of the query "
           "against each sequence searched.");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 3, 3)) return *status;
   SimSearchOptions opt;
   if (!cmd.Double("min-identity", opt.minIdentity)) return kExitUsage;

@@ -32,7 +32,7 @@ int RunSegregationCommand(const std::vector<std::string>& args) {
           "separated (an empty entry: none); their letters at each site are listed.",
           "F,M,S,D");
   cmd.Add("filtered", "Writes the loci with an informative site to OUT.", "OUT");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 1, 1)) return *status;
 
   std::vector<std::string> contigFiles;

@@ -13,6 +13,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "OutputFile.h"
 #include "coalescent/CoalSim.h"
 #include "common/OutputFolder.h"
 #include "io/IOUnit.h"
@@ -115,6 +116,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   cmd.Add("p-value", "P-value of the percentiles, 0..1 (default 0.05).", "P");
   cmd.Add("stats", "Name of the statistics file (default statout.txt).", "FILE");
   cmd.Add("no-stats", "Writes no statistics file and no per-deme files.");
+  cmd.Add("force", "Replaces the statistics, per-deme and sequence files when they exist.");
   cmd.Add("sequences", "Writes the simulated sequences to FILE.", "FILE");
   cmd.Add("seed", "Seed of the study; 0 or none: from the clock (the report's first line).", "N");
   cmd.Add("first",
@@ -167,6 +169,9 @@ int RunSimulate(const std::vector<std::string>& args) {
   }
   if (cmd.IsSet("seed") && !ToSeed(cmd.Value("seed"), o.seed))
     return cmd.UsageError("--seed takes a whole number from 0 to 2^64 - 1");
+  // Drawn here when not given (0 draws too), so that the seed is printed even when the report
+  // makes way for "--stats -".
+  if (o.seed == 0) o.seed = ClockSeed(1, UINT64_MAX);
   if (cmd.IsSet("first")) {
     std::uint64_t first = 0;
     if (!ToSeed(cmd.Value("first"), first) || first > (1ULL << 62))
@@ -191,15 +196,44 @@ int RunSimulate(const std::vector<std::string>& args) {
   std::string folder;
   if (!OutDirOf(cmd, folder)) return kExitUsage;
 
+  // The files are checked before the simulation runs; "-" goes to stdout in place of the report.
+  if (!OneStandardOutput(cmd, {"stats", "sequences"})) return kExitUsage;
+  if (o.saveStats && o.statsFile == kStandardOutput && demes > 1)
+    return cmd.UsageError("--stats - cannot carry the per-deme files; give a file name");
+  const OutputRule rule = OutputRuleOf(cmd, {});
+  std::vector<RoutedOutput> routed;
+  const auto route = [&](std::string& name) {
+    if (name != kStandardOutput) name = OutputPath(folder, name);
+    RoutedOutput r;
+    if (!r.Begin(name, rule)) return false;
+    name = r.Path();
+    routed.push_back(std::move(r));
+    return true;
+  };
+  if (o.saveStats) {
+    if (!route(o.statsFile)) return kExitFailed;
+    for (int d = 0; d < demes && !routed.back().ToStandardOutput(); ++d)
+      if (!MayWriteOutput(DemeStatsPath(o.statsFile, d), rule)) return kExitFailed;
+  }
+  if (o.saveSequences && !route(o.sequenceFile)) return kExitFailed;
+  bool reportOut = true;
+  for (const RoutedOutput& r : routed) reportOut = reportOut && !r.ToStandardOutput();
+
   CliServices cli;
+  for (const RoutedOutput& r : routed)
+    if (r.ToStandardOutput()) cli.messages.scratchFiles.push_back(r.Path());
   CoalSimIO io{cli.messages, cli.progress, folder, {}};
   const CoalSimOutcome out = RunCoalSim(o, io);
   if (!out.started) return kExitFailed;
   if (out.cancelled) return kExitUndefined;
-  std::fwrite(out.report.data(), 1, out.report.size(), stdout);
-  std::fputs("\r\n", stdout);
+  if (reportOut) {
+    std::fwrite(out.report.data(), 1, out.report.size(), stdout);
+    std::fputs("\r\n", stdout);
+  }
   std::fflush(stdout);
-  return out.writeFailed ? kExitFailed : kExitOk;
+  bool finished = true;
+  for (RoutedOutput& r : routed) finished = r.Finish() && finished;
+  return out.writeFailed || !finished ? kExitFailed : kExitOk;
 }
 
 int RunMergeStats(const std::vector<std::string>& args) {
@@ -221,14 +255,20 @@ int RunMergeStats(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   std::string report = m.report;
+  // The joined file in place of the summary; per-deme files cannot go beside standard output.
+  if (cmd.IsSet("stats") && cmd.Value("stats") == kStandardOutput) {
+    if (m.demeTexts.size() > 1)
+      return cmd.UsageError("--stats - cannot carry the per-deme files; give a file name");
+    return WriteOutputFile("-", m.statsText, {}) ? kExitOk : kExitFailed;
+  }
   if (cmd.IsSet("stats")) {
     std::string folder;
     if (!OutDirOf(cmd, folder)) return kExitUsage;
     const std::string path = OutputPath(folder, cmd.Value("stats"));
-    if (!cmd.IsSet("force") && std::ifstream(path).good()) {
-      std::cerr << "nodrix3-cli: " << path << " exists; --force overwrites it\n";
-      return kExitFailed;
-    }
+    const OutputRule rule = OutputRuleOf(cmd, cmd.Positionals());
+    if (!MayWriteOutput(path, rule)) return kExitFailed;
+    for (std::size_t d = 0; d < m.demeTexts.size(); ++d)
+      if (!MayWriteOutput(DemeStatsPath(path, static_cast<int>(d)), rule)) return kExitFailed;
     // Through a temporary file renamed over it: a failed write keeps the file that was there.
     CliServices cli;
     if (!SaveTextFile(path, m.statsText, cli.services)) return kExitFailed;

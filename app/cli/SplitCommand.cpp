@@ -22,7 +22,7 @@ int RunSplit(const std::vector<std::string>& args) {
   AddForceOption(cmd);
   cmd.Add("max", "The longest piece, in alignment columns (required, at least 1).", "N");
   cmd.Add("remove", "Removes the datasets that were split.");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   if (!cmd.IsSet("max")) return cmd.UsageError("--max is required");
   int maxLength = 0;

@@ -67,14 +67,18 @@ int RunSubdivision(const std::vector<std::string>& args) {
   PopSubdivOptions so;
   if (cmd.IsSet("stats") && !SetStats(cmd.Value("stats"), so))
     return cmd.UsageError("unknown statistic in --stats " + cmd.Value("stats"));
-  int seed = 0;
   if (!cmd.Int("permutations", so.permutations, 0, 10000) ||
-      !cmd.Int("seed", seed, 0, 2147483647) || !cmd.Int("bootstrap", fo.bsReplicates, 1, 10000) ||
+      !cmd.Int("bootstrap", fo.bsReplicates, 1, 10000) ||
       !cmd.Int("split", so.splitThreshold, 1, 1000))
     return kExitUsage;
   if (cmd.IsSet("permutations")) so.permute = true;
-  if (cmd.IsSet("seed")) so.seed = static_cast<std::uint32_t>(seed);
   if (cmd.IsSet("bootstrap")) fo.doBootstrap = true;
+  // Drawn here when not given, so that the run can be repeated from what it printed.
+  if (so.permute || fo.doBootstrap || cmd.IsSet("seed")) {
+    const auto seed = cmd.SeedOrClock(0, 2147483647);
+    if (!seed) return kExitUsage;
+    so.seed = static_cast<std::uint32_t>(*seed);
+  }
   if (cmd.IsSet("bootstrap-csv")) {
     so.csvFile = true;
     so.csvFileName = cmd.Value("bootstrap-csv");
@@ -105,8 +109,9 @@ int RunSubdivision(const std::vector<std::string>& args) {
 
   CliServices cli;
   TDataProj project(cli.services);
+  if (so.csvFile && !RouteOutput(fa, so.csvFileName)) return kExitFailed;
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  return PrintAnalysisOutput(RunPopSubdiv(project, fo, so, cli.services));
+  return PrintAnalysisOutput(RunPopSubdiv(project, fo, so, cli.services), fa);
 }
 
 namespace {

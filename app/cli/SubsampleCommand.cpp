@@ -39,7 +39,8 @@ int RunSubsample(const std::vector<std::string>& args) {
           "Outgroups marks outgroups.",
           "FILE");
   AddOutDirOption(cmd);
-  cmd.AddNote(ReplicateOutputNote() + ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddNote(ReplicateOutputNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   SamplingOptions o;

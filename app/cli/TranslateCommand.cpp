@@ -9,6 +9,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "OutputFile.h"
 #include "editor/Translation.h"
 #include "model/DataProjUnit.h"
 
@@ -37,7 +38,7 @@ int RunTranslate(const std::vector<std::string>& args) {
           "Writes the proteins (and ORF copies) to FILE as FASTA instead; OUT then holds only "
           "the cDNA copies.",
           "FILE");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   TranslateOptions opt;
@@ -62,6 +63,12 @@ int RunTranslate(const std::vector<std::string>& args) {
   opt.toFile = cmd.IsSet("fasta");
   if (opt.toFile) opt.outFile = cmd.Value("fasta");
 
+  if (opt.toFile && opt.outFile == kStandardOutput && cmd.Positionals()[1] == kStandardOutput)
+    return cmd.UsageError("--fasta and OUT cannot both write standard output (-)");
+  RoutedOutput proteins;
+  if (opt.toFile && !proteins.Begin(opt.outFile, OutputRuleOf(cmd, {cmd.Positionals()[0]})))
+    return kExitFailed;
+  if (opt.toFile) opt.outFile = proteins.Path();
   CliServices cli;
   TDataProj project(cli.services);
   const WriteFormat* format = nullptr;
@@ -74,6 +81,7 @@ int RunTranslate(const std::vector<std::string>& args) {
   const int written = WriteOutput(result, *format, cmd.Positionals()[1], cli, cmd.Positionals()[0],
                                   cmd.IsSet("force"));
   if (written != kExitOk) return written;
+  if (!proteins.Finish()) return kExitFailed;
   if (opt.findOrfs) std::cout << out.report;
   std::cout.flush();
   return std::cout ? kExitOk : kExitFailed;

@@ -68,38 +68,34 @@ int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
   std::string reportFile;
   bool titled = false;
   if (treeCommand) {
-    int n = 0;
-    if (!cmd.Int("bootstrap", fo.bsReplicates, 1, 10000) || !cmd.Int("seed", n, 0, 2147483647))
-      return kExitUsage;
+    if (!cmd.Int("bootstrap", fo.bsReplicates, 1, 10000)) return kExitUsage;
     if (cmd.IsSet("bootstrap")) fo.doBootstrap = true;
-    if (cmd.IsSet("seed")) seed = static_cast<std::uint32_t>(n);
+    // Drawn here when not given, so that the run can be repeated from what it printed.
+    if (fo.doBootstrap || cmd.IsSet("seed")) {
+      const auto n = cmd.SeedOrClock(0, 2147483647);
+      if (!n) return kExitUsage;
+      seed = static_cast<std::uint32_t>(*n);
+    }
     titled = cmd.IsSet("titled");
-    if (cmd.IsSet("report")) reportFile = OutputPath(fo.outputFolder, cmd.Value("report"));
+    if (cmd.IsSet("report")) reportFile = cmd.Value("report");
     nj.geneTree = cmd.IsSet("gene-tree");
   }
 
   CliServices cli;
   TDataProj project(cli.services);
+  if (!reportFile.empty() && !RouteOutput(fa, reportFile)) return kExitFailed;
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  const NJRunOutput run = RunNJ(project, fo, nj, cli.services, seed);
-  const AnalysisOutput& out = run.output;
-  if (treeCommand) {
-    std::string text;
-    for (const NamedTree& t : run.trees) text += (titled ? t.name + " " : "") + t.text + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  } else {
-    std::fwrite(out.report.data(), 1, out.report.size(), stdout);
-  }
-  std::fflush(stdout);
-  for (const std::string& notice : out.notices) std::cerr << notice << "\n";
+  NJRunOutput run = RunNJ(project, fo, nj, cli.services, seed);
+  AnalysisOutput& out = run.output;
   if (!reportFile.empty() && !WriteText(reportFile, out.report)) {
-    std::cerr << "nodrix3-cli: could not write " << reportFile << "\n";
+    std::cerr << "nodrix3-cli: could not write " << cmd.Value("report") << "\n";
     return 1;
   }
-  if (!out.error.empty()) {
-    std::cerr << "nodrix3-cli: " << out.error << "\n";
-    return 1;
+  if (treeCommand) {
+    out.report.clear();
+    for (const NamedTree& t : run.trees) out.report += (titled ? t.name + " " : "") + t.text + "\n";
   }
+  if (const int status = PrintAnalysisOutput(out, fa); status != 0) return status;
   return treeCommand && run.missingTrees > 0 ? kExitUndefined : 0;
 }
 

@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
 
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    Usage(std::cerr);
+    std::cerr << "nodrix3-cli: no command given\nsee nodrix3-cli --help\n";
     return kExitUsage;
   }
   const std::string command = args.front();
@@ -57,7 +57,6 @@ int main(int argc, char* argv[]) {
   }
   for (const CliCommandEntry& c : RegisteredCommands())
     if (c.name == command) return c.run(args);
-  std::cerr << "nodrix3-cli: unknown command " << command << "\n";
-  Usage(std::cerr);
+  std::cerr << "nodrix3-cli: unknown command " << command << "\nsee nodrix3-cli --help\n";
   return kExitUsage;
 }

@@ -114,8 +114,8 @@ TEST(CliPolymorphism, TableAndWindowFilesHoldExactlyTheRunsValues) {
                   ",Theta=,0.2727,SD=,0.27273") +
           sites +
           Windows(",Hd=,0.0000,SD=,0.00000", ",Hd=,0.6667,SD=,0.20412", ",Hd=,0.5000,SD=,0.26517"));
-  // A second run starts both files afresh.
-  CliExpect(run + "S", dir);
+  // A second run, told to replace them, starts both files afresh.
+  CliExpect(run + "S --force", dir);
   EXPECT_EQ(TestFolder::Read(dir.File("tab.csv")), SmallTable());
   EXPECT_EQ(TestFolder::Read(dir.File("w.csv")), sites);
 }
@@ -287,7 +287,7 @@ TEST(Nodrix3CliNeutrality, ChosenTestsOnlyAndUsageErrors) {
                           "--window-stats tajima,nonsense", "--pairs all"}) {
     const CliRun r = CliExpect("neutrality " + fasta + " " + bad, dir, 2);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_TRUE(Contains(r.err, "Usage: nodrix3-cli neutrality FILE")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "see nodrix3-cli neutrality --help")) << r.err;
   }
   CliExpect("neutrality", dir, 2);
 }
@@ -340,14 +340,14 @@ TEST(Nodrix3CliNeutrality, PValuesFromSimulationsRepeatWithTheirSeed) {
        "\r\nKelly ZnS: P(lower tail) = "});
   EXPECT_TRUE(Contains(TestFolder::Read(dir.File("t.csv")),
                        ",P(Tajima_D),P2(Tajima_D),CI95lo(Tajima_D),CI95hi(Tajima_D),"));
-  EXPECT_EQ(Cli(seeded + " --seed 3 --table " + dir.File("t.csv"), dir).out, r.out);
+  EXPECT_EQ(Cli(seeded + " --seed 3 --force --table " + dir.File("t.csv"), dir).out, r.out);
   EXPECT_NE(Cli(seeded + " --seed 4", dir).out, r.out);
   // Without --seed the clock's seed is printed, so that the run can be repeated.
   CliExpect("neutrality " + fasta + " --pvalues --replicates 20 --condition theta --rho 2", dir, 0,
             {"n = 8, theta = 2.3140 (Watterson's, from S = 6), rho = 2, seed "});
   for (const char* bad : {"--replicates 5", "--rho 1", "--seed 5", "--pvalues --condition pi",
                           "--pvalues --replicates 0", "--pvalues --rho -1", "--pvalues --seed -2"})
-    ExpectCli({{"neutrality " + fasta + " " + bad, 2, "", "Usage: nodrix3-cli neutrality FILE"}},
+    ExpectCli({{"neutrality " + fasta + " " + bad, 2, "", "see nodrix3-cli neutrality --help"}},
               dir);
 }
 
@@ -372,7 +372,7 @@ TEST(Nodrix3CliLD, SplitPiecesLandBesideThePairwiseFile) {
   // The LD dialog has no sliding windows of its own.
   for (const char* bad : {"--window-size 10", "--pairs window:0", "--format wide", "--values D,E",
                           "--split x", "--avg-r2 0"})
-    ExpectCli({{"ld " + fasta + " " + bad, 2, "", "Usage: nodrix3-cli ld FILE"}}, dir);
+    ExpectCli({{"ld " + fasta + " " + bad, 2, "", "see nodrix3-cli ld --help"}}, dir);
 }
 
 // Six sequences with SNPs at columns 2, 4 (s1..s3) and 9 (s1, s4).

@@ -80,7 +80,8 @@ TEST(Nodrix3Cli, DatasetChoiceIsChecked) {
 }
 
 // Every command, including those added later, answers --help, an unknown option and a
-// missing value the same way.
+// missing value the same way: the command's own options first, "-" named, and a usage error in
+// two lines that point to the help rather than burying the reason under it.
 TEST(Nodrix3Cli, EveryCommandParsesItsOptionsAlike) {
   TestFolder dir("cli_options");
   const CliRun top = Cli("--help", dir);
@@ -94,15 +95,35 @@ TEST(Nodrix3Cli, EveryCommandParsesItsOptionsAlike) {
   EXPECT_GE(commands.size(), 9u);
   for (const std::string& c : commands) {
     SCOPED_TRACE(c);
-    EXPECT_EQ(CliExpect(c + " --help", dir, 0, {"--help"}).out.rfind("Usage: nodrix3-cli " + c, 0),
-              0u);
+    const std::string help = CliExpect(c + " --help", dir, 0, {"--help-all", "\"-\""}).out;
+    EXPECT_EQ(help.rfind("Usage: nodrix3-cli " + c, 0), 0u);
+    const auto own = help.find("\nOptions:\n");
+    for (const char* later : {"\nInput options:\n", "\nOutput options:\n"})
+      if (own != std::string::npos && help.find(later) != std::string::npos) {
+        EXPECT_LT(own, help.find(later)) << help;
+      }
+    const std::string all = CliExpect(c + " --help-all", dir, 0).out;
+    EXPECT_GE(all.size(), help.size());
     const CliRun r = Cli(c + " --no-such-option x", dir);
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Contains(r.err, "Unknown option 'no-such-option'")) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Usage: nodrix3-cli " + c)) << r.err;
+    EXPECT_EQ(r.err,
+              "nodrix3-cli: Unknown option 'no-such-option'.\nsee nodrix3-cli " + c + " --help\n");
     EXPECT_TRUE(r.out.empty());
   }
   ExpectCli({{"convert a.fas b.fas --format", 2, "", "Missing value after '--format'"}}, dir);
+  // The options of particular formats wait for --help-all, and only commands that read or
+  // write those formats have them.
+  const std::string convertHelp = Cli("convert --help", dir).out;
+  EXPECT_TRUE(Contains(convertHelp, "\nInput options:\n  --from NAME")) << convertHelp;
+  const CliRun convertAll = Cli("convert --help-all", dir);
+  for (const char* option : {"--snp-reference", "--blast-query", "--columns", "--ms-header"}) {
+    EXPECT_FALSE(Contains(convertHelp, option)) << option;
+    EXPECT_TRUE(Contains(convertAll.out, option)) << option;
+  }
+  const std::string polymAll = Cli("polymorphism --help-all", dir).out;
+  EXPECT_TRUE(Contains(polymAll, "--snp-reference")) << polymAll;
+  EXPECT_FALSE(Contains(polymAll, "--ms-header")) << polymAll;
+  EXPECT_FALSE(Contains(Cli("simulate --help-all", dir).out, "Input options:"));
   EXPECT_EQ(CliExpect("--version", dir).out.rfind("nodrix3-cli ", 0), 0u);
 }
 

@@ -47,7 +47,7 @@ TEST(Nodrix3CliTrees, NjPrintsOneNewickLinePerTreeAndRepeatsWithASeed) {
   ASSERT_TRUE(tree.ReadBrackets(plain.out));
   EXPECT_EQ(tree.LeafCount(), 5);
   const std::string boot =
-      "nj " + fasta + " --bootstrap 20 --seed 4 --titled --report " + dir.File("rep.txt");
+      "nj " + fasta + " --bootstrap 20 --seed 4 --titled --force --report " + dir.File("rep.txt");
   const CliRun a = Cli(boot, dir), b = Cli(boot, dir);
   ASSERT_EQ(a.status, 0) << a.out;
   EXPECT_EQ(std::tuple(a.out, a.out.rfind("t.fas (", 0)), std::tuple(b.out, 0u));
