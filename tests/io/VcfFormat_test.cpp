@@ -476,3 +476,39 @@ TEST(VcfProgress, CancelStopsTheScanAndTheReadWithNothingKept) {
     EXPECT_TRUE(AnyContains(svc.messages.errors, "cancelled"));
   }
 }
+
+// A region read (with its reference, or as SNP columns) and saved as VCF again gives the input's
+// records of that region: genome positions and the chromosome, not column numbers and the
+// dataset's name. The first haplotype carries REF everywhere, so it serves as the reference.
+TEST(CliVcf, RegionSavedAsVcfKeepsTheRecordsOfTheRegion) {
+  if (!HaveProgram("bcftools")) GTEST_SKIP() << "bcftools is not installed";
+  TestFolder dir("cli_vcf_roundtrip");
+  const std::string d = dir.Path() + "/";
+  const std::string header =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  (void)WriteIndexed(dir, "in.vcf.gz",
+                     header +
+                         "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
+                         "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
+                         "chr1\t7\t.\tG\tC,T\t.\tPASS\t.\tGT\t0|1\t0|2\t0|1\n"
+                         "chr1\t12\t.\tT\tC\t.\tPASS\t.\tGT\t0|0\t0|1\t0|0\n"
+                         "chr1\t16\t.\tT\tG\t.\tPASS\t.\tGT\t0|1\t1|0\t0|1\n"
+                         "chr1\t18\t.\tC\tA\t.\tPASS\t.\tGT\t0|1\t1|0\t0|1\n");
+  (void)dir.Write("ref.fa", kReference);
+  const std::string query = "bcftools query -f '%CHROM\\t%POS\\t%REF\\t%ALT[\\t%GT]\\n' ";
+  int status = 0;
+  const std::string expected =
+      ShellOutput("bcftools view -r chr1:3-16 " + d + "in.vcf.gz | " + query + "-", &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(Contains(expected, "chr1\t16\tT\tG\t0|1\t1|0\t0|1\n")) << expected;
+  for (const std::string reference : {" --reference " + d + "ref.fa", std::string()}) {
+    SCOPED_TRACE(reference);
+    CliExpect("convert " + d + "in.vcf.gz --from vcf --region chr1:3-16" + reference + " " + d +
+                  "out.vcf --force",
+              dir);
+    EXPECT_EQ(ShellOutput(query + d + "out.vcf", &status), expected);
+    EXPECT_EQ(status, 0);
+  }
+}
