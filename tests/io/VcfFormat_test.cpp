@@ -303,6 +303,40 @@ TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
   }
 }
 
+// One read lays out each sample's rows alike in every locus: U has an unphased heterozygote in
+// the second locus only, so it is one row of ambiguity codes in both; X has haploid calls in
+// the first locus and phased diploid ones in the second, so it is two rows in both, the second
+// haplotype unknown where the call was haploid. Letters by hand against kReference.
+TEST(ReadVcf, EverySampleHasTheSameRowsInEveryLocus) {
+  TestFolder dir("vcf_same_rows");
+  const std::string header =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tU\tX\n";
+  VcfReadOptions opt;
+  opt.bedPath = dir.Write("loci.bed", "chr1\t0\t4\tL1\nchr1\t10\t14\tL2\n");
+  opt.referencePath = dir.Write("ref.fa", kReference);
+  const std::string path = WriteIndexed(dir, "x.vcf.gz",
+                                        header +
+                                            "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1\n"
+                                            "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t1|1\t0\n"
+                                            "chr1\t12\t.\tT\tC\t.\tPASS\t.\tGT\t0/1\t0|1\n"
+                                            "chr1\t13\t.\tA\tG\t.\tPASS\t.\tGT\t0|0\t1|1\n");
+  RecordingServices svc;
+  TDataProj proj(svc);
+  ASSERT_TRUE(ReadVcf(path, opt, proj, svc));
+  ASSERT_EQ(proj.DatasetCount(), 2);
+  const std::vector<Rows> expected = {
+      {{"U", "AYAT"}, {"X_1", "ATGT"}, {"X_2", "ANNT"}},
+      {{"U", "GYAC"}, {"X_1", "GTGC"}, {"X_2", "GCGC"}},
+  };
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(RowsOf(*proj.DatasetAt(d)), expected[d]);
+  }
+  EXPECT_EQ(proj.IndividCount(), 2);
+}
+
 TEST(IupacPair, TwoBasesGiveTheirAmbiguityCode) {
   const char* pairs[] = {"AGR", "CTY", "CGS", "ATW", "GTK", "ACM", "GAR", "AAA", "ANN", "-AN"};
   for (const char* p : pairs) EXPECT_EQ(IupacPair(p[0], p[1]), p[2]) << p;
