@@ -82,6 +82,11 @@ class Reader {
   bool ReadLoci(std::vector<Locus>& loci);
   bool ReadBed(std::vector<Locus>& loci);
   bool StartLocus(const Locus& locus);
+  enum class Outcome { Done, Refused, SourceFailed, Cancelled };
+  Outcome ReadRecords(bool wholeFile, VcfProgress& bar);
+  bool Failed(Outcome o) {
+    return o == Outcome::Cancelled ? Cancelled() : o == Outcome::SourceFailed && SourceFailed();
+  }
   // False when the record refuses the file.
   bool TakeRecord(const VcfRecord& rec);
   void FinishLocus();
@@ -142,19 +147,9 @@ bool Reader::Run() {
   individsBefore = project.IndividCount();
   VcfProgress bar(progress, src, "Reading " + path, loci.size());
 
-  VcfRecord rec;
   if (loci.empty()) {  // the whole file, one dataset per chromosome
-    while (true) {
-      const VcfSource::Next next = src.Read(rec);
-      if (next == VcfSource::Next::Error) return SourceFailed();
-      if (next == VcfSource::Next::End) break;
-      if (bar.At(rec.chrom, rec.pos)) return Cancelled();
-      if (!locusOpen || rec.chrom != locus.chrom) {
-        if (locusOpen) FinishLocus();
-        if (!StartLocus(Locus{rec.chrom, 0, kVcfOpenEnd, rec.chrom})) return false;
-      }
-      if (!TakeRecord(rec)) return false;
-    }
+    const Outcome o = ReadRecords(true, bar);
+    if (o != Outcome::Done) return Failed(o);
     if (locusOpen) FinishLocus();
   } else {
     for (std::size_t i = 0; i < loci.size(); ++i) {
@@ -165,13 +160,8 @@ bool Reader::Run() {
       }
       if (!StartLocus(l)) return false;
       bar.BeginRegion(i, locus.beg0, locus.end0);
-      while (true) {
-        const VcfSource::Next next = src.Read(rec);
-        if (next == VcfSource::Next::Error) return SourceFailed();
-        if (next == VcfSource::Next::End) break;
-        if (bar.At(rec.chrom, rec.pos)) return Cancelled();
-        if (!TakeRecord(rec)) return false;
-      }
+      const Outcome o = ReadRecords(false, bar);
+      if (o != Outcome::Done) return Failed(o);
       FinishLocus();
     }
   }
@@ -182,6 +172,37 @@ bool Reader::Run() {
                     ": without a reference only the variant records are columns (SNP data at "
                     "their positions): the sequence length L is unknown");
   return ApplyPops() && datasetsAdded > 0;
+}
+
+// A record is taken only once the next one is read, or the end: a file cut short may have
+// shortened its last line into a record that still reads, and nothing of a cut record is kept.
+Reader::Outcome Reader::ReadRecords(bool wholeFile, VcfProgress& bar) {
+  VcfRecord rec, held;
+  bool holding = false;
+  const auto take = [&](const VcfRecord& r) {
+    if (wholeFile && (!locusOpen || r.chrom != locus.chrom)) {
+      if (locusOpen) FinishLocus();
+      if (!StartLocus(Locus{r.chrom, 0, kVcfOpenEnd, r.chrom})) return false;
+    }
+    return TakeRecord(r);
+  };
+  while (true) {
+    const VcfSource::Next next = src.Read(rec);
+    if (next == VcfSource::Next::Record) {
+      if (bar.At(rec.chrom, rec.pos)) return Outcome::Cancelled;
+      if (holding && !take(held)) return Outcome::Refused;
+      std::swap(rec, held);
+      holding = true;
+      continue;
+    }
+    if (next == VcfSource::Next::Error) {
+      const bool keepHeld = holding && src.Error().cutShort && !src.LastRecordMayBeCut();
+      if (keepHeld && !take(held)) return Outcome::Refused;
+      return Outcome::SourceFailed;
+    }
+    if (holding && !take(held)) return Outcome::Refused;
+    return Outcome::Done;
+  }
 }
 
 bool Reader::SourceFailed() {
