@@ -103,6 +103,7 @@ struct WindowScanner::Window {
     long long segregating = 0;
     double invA = 0;            // sum of 1 / a_{n_i} over segregating sites (Watterson)
     double sitePi = 0;          // sum of per-site mean differences (Tajima's k)
+    long long segCalled = 0;    // haplotypes called at every segregating site; -1 when it varies
     std::vector<int> hapClass;  // haplotype of each member over the complete sites
     int classes = 1;
     bool unphased = false;
@@ -399,6 +400,7 @@ void WindowScanner::AddSite(long long pos, const std::int16_t* alleles, bool unp
       wg.comps += comps[gi];
       ++wg.calledSites;
       if (!seg[gi]) continue;
+      wg.segCalled = wg.segregating == 0 || wg.segCalled == n ? n : -1;
       ++wg.segregating;
       wg.invA += invA_[static_cast<std::size_t>(n)];
       wg.sitePi += diffs[gi] / comps[gi];
@@ -471,10 +473,15 @@ void WindowScanner::CloseFront() {
   if (opt_.tajimaD)
     for (int g = 0; g < groups_; ++g) {
       const auto& wg = w.group[static_cast<std::size_t>(g)];
-      // k sums each site's mean differences over its called haplotypes; n is the group's size,
-      // so with missing data D is an approximation (the pixy sums do not apply to it).
+      // Tajima's (1989) D holds for one sample size n. Only segregating sites enter k and S,
+      // so a window whose segregating sites are all called in the same n haplotypes has the
+      // exact D of those n, whatever is missing at its invariant sites. Where n varies between
+      // them, E[S] and Var(k - S/a_n) change from site to site (Ferretti, Raineri and
+      // Ramos-Onsins 2012 give the test for that case), so D is left undefined rather than
+      // computed with a sample size that is wrong at some of its sites.
       row.values.push_back(
-          TajimaDOf(wg.sitePi, wg.segregating, groupSize_[static_cast<std::size_t>(g)]));
+          wg.segCalled < 0 ? kNaN
+                           : TajimaDOf(wg.sitePi, wg.segregating, static_cast<int>(wg.segCalled)));
     }
   if (opt_.hd)
     for (int g = 0; g < groups_; ++g) {

@@ -2,6 +2,7 @@
 // VCF/BCF records (through VcfSource) into datasets of haplotype rows.
 #include "io/VcfFormat.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,10 +33,28 @@ struct LeftOut {
   std::string firstMismatch;
 };
 
+// h2 holds this where a genotype has one allele only (a haploid call of a diploid sample).
+constexpr char kNoSecondAllele = '\0';
+
 struct SampleRows {
   std::string h1, h2;  // one letter per column; ambiguity codes where unphased
-  bool diploid = false;
-  bool unphasedHet = false;
+};
+
+// A locus read whole, made into a dataset once the file is read: only then is it known which
+// samples are diploid and which have an unphased heterozygote anywhere.
+struct ReadLocus {
+  Locus locus;
+  std::vector<SampleRows> rows;
+  std::vector<std::int32_t> positions;
+  std::size_t columns = 0;
+  std::int64_t lastPos = 0;
+};
+
+// How a sample's haplotypes become rows, the same in every dataset of one read so that its
+// individual lines up across the loci.
+struct SampleLayout {
+  bool diploid = false;      // two alleles in some genotype
+  bool unphasedHet = false;  // some unphased heterozygote: one row of ambiguity codes
 };
 
 char AlleleLetter(const VcfRecord& rec, int allele) {
@@ -63,9 +82,15 @@ class Reader {
   bool ReadLoci(std::vector<Locus>& loci);
   bool ReadBed(std::vector<Locus>& loci);
   bool StartLocus(const Locus& locus);
+  enum class Outcome { Done, Refused, SourceFailed, Cancelled };
+  Outcome ReadRecords(bool wholeFile, VcfProgress& bar);
+  bool Failed(Outcome o) {
+    return o == Outcome::Cancelled ? Cancelled() : o == Outcome::SourceFailed && SourceFailed();
+  }
   // False when the record refuses the file.
   bool TakeRecord(const VcfRecord& rec);
   void FinishLocus();
+  void MakeDatasets();
   bool ApplyPops();
   void Refuse(const std::string& what) { messages.ReportRefused(path + ": " + what); }
   bool SourceFailed();
@@ -89,6 +114,8 @@ class Reader {
   std::vector<std::int32_t> positions;  // without a reference: the columns' positions
   std::int64_t lastPos = 0;
   LeftOut left;
+  std::vector<ReadLocus> readLoci;
+  std::vector<SampleLayout> layout;  // per sample, over the whole file
   int datasetsAdded = 0;
   std::vector<int> individKey;                             // per sample, -1 until first needed
   std::vector<std::vector<std::string>> rowNamesOfSample;  // for the groups
@@ -112,6 +139,7 @@ bool Reader::Run() {
     return false;
   }
   individKey.assign(n, -1);
+  layout.assign(n, {});
   rowNamesOfSample.assign(n, {});
   std::vector<Locus> loci;
   if (!ReadLoci(loci)) return false;
@@ -119,19 +147,9 @@ bool Reader::Run() {
   individsBefore = project.IndividCount();
   VcfProgress bar(progress, src, "Reading " + path, loci.size());
 
-  VcfRecord rec;
   if (loci.empty()) {  // the whole file, one dataset per chromosome
-    while (true) {
-      const VcfSource::Next next = src.Read(rec);
-      if (next == VcfSource::Next::Error) return SourceFailed();
-      if (next == VcfSource::Next::End) break;
-      if (bar.At(rec.chrom, rec.pos)) return Cancelled();
-      if (!locusOpen || rec.chrom != locus.chrom) {
-        if (locusOpen) FinishLocus();
-        if (!StartLocus(Locus{rec.chrom, 0, kVcfOpenEnd, rec.chrom})) return false;
-      }
-      if (!TakeRecord(rec)) return false;
-    }
+    const Outcome o = ReadRecords(true, bar);
+    if (o != Outcome::Done) return Failed(o);
     if (locusOpen) FinishLocus();
   } else {
     for (std::size_t i = 0; i < loci.size(); ++i) {
@@ -142,22 +160,49 @@ bool Reader::Run() {
       }
       if (!StartLocus(l)) return false;
       bar.BeginRegion(i, locus.beg0, locus.end0);
-      while (true) {
-        const VcfSource::Next next = src.Read(rec);
-        if (next == VcfSource::Next::Error) return SourceFailed();
-        if (next == VcfSource::Next::End) break;
-        if (bar.At(rec.chrom, rec.pos)) return Cancelled();
-        if (!TakeRecord(rec)) return false;
-      }
+      const Outcome o = ReadRecords(false, bar);
+      if (o != Outcome::Done) return Failed(o);
       FinishLocus();
     }
   }
+  MakeDatasets();
   TellLeftOut();
   if (datasetsAdded > 0 && !haveRef)
     messages.Notify(path +
                     ": without a reference only the variant records are columns (SNP data at "
                     "their positions): the sequence length L is unknown");
   return ApplyPops() && datasetsAdded > 0;
+}
+
+// A record is taken only once the next one is read, or the end: a file cut short may have
+// shortened its last line into a record that still reads, and nothing of a cut record is kept.
+Reader::Outcome Reader::ReadRecords(bool wholeFile, VcfProgress& bar) {
+  VcfRecord rec, held;
+  bool holding = false;
+  const auto take = [&](const VcfRecord& r) {
+    if (wholeFile && (!locusOpen || r.chrom != locus.chrom)) {
+      if (locusOpen) FinishLocus();
+      if (!StartLocus(Locus{r.chrom, 0, kVcfOpenEnd, r.chrom})) return false;
+    }
+    return TakeRecord(r);
+  };
+  while (true) {
+    const VcfSource::Next next = src.Read(rec);
+    if (next == VcfSource::Next::Record) {
+      if (bar.At(rec.chrom, rec.pos)) return Outcome::Cancelled;
+      if (holding && !take(held)) return Outcome::Refused;
+      std::swap(rec, held);
+      holding = true;
+      continue;
+    }
+    if (next == VcfSource::Next::Error) {
+      const bool keepHeld = holding && src.Error().cutShort && !src.LastRecordMayBeCut();
+      if (keepHeld && !take(held)) return Outcome::Refused;
+      return Outcome::SourceFailed;
+    }
+    if (holding && !take(held)) return Outcome::Refused;
+    return Outcome::Done;
+  }
 }
 
 bool Reader::SourceFailed() {
@@ -168,6 +213,7 @@ bool Reader::SourceFailed() {
   }
   // The records read whole stay, as with every reader of a file cut short.
   if (locusOpen) FinishLocus();
+  MakeDatasets();
   if (e.line > 0)
     ReportCutShort(messages, path, static_cast<int>(e.line), e.what);
   else
@@ -295,9 +341,10 @@ bool Reader::TakeRecord(const VcfRecord& rec) {
     const int sample = static_cast<int>(s);
     const int ploidy = rec.maxPloidy == 0 ? 0 : rec.ploidy[s];
     char a = 'N', b = 'N';
-    if (ploidy >= 1) a = b = AlleleLetter(rec, rec.Allele(sample, 0));
+    if (ploidy >= 1) a = AlleleLetter(rec, rec.Allele(sample, 0));
+    b = ploidy == 1 ? kNoSecondAllele : a;
     if (ploidy >= 2) {
-      r.diploid = true;
+      layout[s].diploid = true;
       b = AlleleLetter(rec, rec.Allele(sample, 1));
       const bool het = rec.Allele(sample, 0) != rec.Allele(sample, 1) &&
                        rec.Allele(sample, 0) >= 0 && rec.Allele(sample, 1) >= 0;
@@ -309,7 +356,7 @@ bool Reader::TakeRecord(const VcfRecord& rec) {
                  "heterozygotes were to be refused");
           return false;
         }
-        r.unphasedHet = true;
+        layout[s].unphasedHet = true;
         a = b = IupacPair(a, b);
       }
     }
@@ -328,47 +375,65 @@ void Reader::FinishLocus() {
                     "; no dataset was made for it");
     return;
   }
-  auto ds = project.MakeDataset();
-  ds->dsName = locus.name;
-  ds->dsComment = locus.chrom + ":" + std::to_string(locus.beg0 + 1) + "-" +
-                  std::to_string(haveRef ? locus.end0 : lastPos);
+  ReadLocus done;
+  done.locus = locus;
+  done.rows = std::move(rows);
+  done.positions = std::move(positions);
+  done.columns = columns;
+  done.lastPos = lastPos;
+  readLoci.push_back(std::move(done));
+}
+
+void Reader::MakeDatasets() {
   const auto& names = src.SampleNames();
-  std::vector<std::pair<std::size_t, std::unique_ptr<TSeq>>> made;
-  for (std::size_t s = 0; s < rows.size(); ++s) {
-    SampleRows& r = rows[s];
-    std::vector<std::pair<std::string, std::string>> out;
-    if (!r.diploid) {
-      out.emplace_back(names[s], std::move(r.h1));
-    } else if (r.unphasedHet) {
-      // An unphased heterozygote's code already stands in both halves; a phased one joins here.
-      std::string one(columns, 'N');
-      for (std::size_t c = 0; c < columns; ++c)
-        one[c] = r.h1[c] == r.h2[c] ? r.h1[c] : IupacPair(r.h1[c], r.h2[c]);
-      out.emplace_back(names[s], std::move(one));
-    } else {
-      out.emplace_back(names[s] + "_1", std::move(r.h1));
-      out.emplace_back(names[s] + "_2", std::move(r.h2));
-    }
-    if (individKey[s] < 0) {
-      TIndivid individ;
-      individ.indName = names[s];
-      individKey[s] = project.AddIndivid(individ);
-    }
-    for (auto& [name, letters] : out) {
-      auto seq = std::make_unique<TSeq>(name, std::move(letters));
-      seq->individId = individKey[s];
-      if (!haveRef) {
-        seq->seqType = kSeqSnp;
-        seq->polySitePos = positions;
+  for (ReadLocus& l : readLoci) {
+    auto ds = project.MakeDataset();
+    ds->dsName = l.locus.name;
+    ds->dsComment = l.locus.chrom + ":" + std::to_string(l.locus.beg0 + 1) + "-" +
+                    std::to_string(haveRef ? l.locus.end0 : l.lastPos);
+    std::vector<std::pair<std::size_t, std::unique_ptr<TSeq>>> made;
+    for (std::size_t s = 0; s < l.rows.size(); ++s) {
+      SampleRows& r = l.rows[s];
+      std::vector<std::pair<std::string, std::string>> out;
+      if (!layout[s].diploid) {
+        out.emplace_back(names[s], std::move(r.h1));
+      } else if (layout[s].unphasedHet) {
+        // An unphased heterozygote's code already stands in both halves; a phased one joins
+        // here, and a haploid call stands alone.
+        std::string one(l.columns, 'N');
+        for (std::size_t c = 0; c < l.columns; ++c)
+          one[c] = r.h1[c] == r.h2[c] || r.h2[c] == kNoSecondAllele ? r.h1[c]
+                                                                    : IupacPair(r.h1[c], r.h2[c]);
+        out.emplace_back(names[s], std::move(one));
+      } else {
+        std::replace(r.h2.begin(), r.h2.end(), kNoSecondAllele, 'N');
+        out.emplace_back(names[s] + "_1", std::move(r.h1));
+        out.emplace_back(names[s] + "_2", std::move(r.h2));
       }
-      seq->SyncLength();
-      made.emplace_back(s, std::move(seq));
+      if (individKey[s] < 0) {
+        TIndivid individ;
+        individ.indName = names[s];
+        individKey[s] = project.AddIndivid(individ);
+      }
+      for (auto& [name, letters] : out) {
+        auto seq = std::make_unique<TSeq>(name, std::move(letters));
+        seq->individId = individKey[s];
+        if (!haveRef) {
+          seq->seqType = kSeqSnp;
+          seq->polySitePos = l.positions;
+        }
+        seq->SyncLength();
+        made.emplace_back(s, std::move(seq));
+      }
     }
+    l = {};  // its letters now belong to the rows
+    for (auto& [s, seq] : made) {
+      if (ds->AddSeq(seq, true) >= 0)
+        rowNamesOfSample[s].push_back(ds->SeqAt(ds->Count())->seqName);
+    }
+    if (ds->Count() > 0 && project.AddDataset(ds, false) >= 0) ++datasetsAdded;
   }
-  for (auto& [s, seq] : made) {
-    if (ds->AddSeq(seq, true) >= 0) rowNamesOfSample[s].push_back(ds->SeqAt(ds->Count())->seqName);
-  }
-  if (ds->Count() > 0 && project.AddDataset(ds, false) >= 0) ++datasetsAdded;
+  readLoci.clear();
 }
 
 bool Reader::ApplyPops() {

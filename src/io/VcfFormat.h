@@ -18,9 +18,11 @@ struct VcfReadOptions {
   bool includeFiltered = false;  // records whose FILTER is not PASS are read too
 };
 
-// Without region and BED file, each chromosome of the file is a dataset. Rows: a phased diploid
-// sample gives NAME_1 and NAME_2 of one individual, a haploid one NAME; a sample with an
-// unphased heterozygote one row with ambiguity codes (or the file is refused). Missing alleles
+// Without region and BED file, each chromosome of the file is a dataset. Rows, chosen per sample
+// over the whole file so that they are the same in every dataset: a diploid sample gives NAME_1
+// and NAME_2 of one individual (N in NAME_2 where a call is haploid), a haploid one NAME; a
+// sample with an unphased heterozygote anywhere one row with ambiguity codes (or the file is
+// refused). Missing alleles
 // are 'N'. Without a reference the columns are the variant records (SNP rows with their
 // positions), and a notice says the sequence length is unknown. Indels, other variants and
 // filtered records are left out and counted in one notice. A damaged file is refused (nothing

@@ -442,6 +442,39 @@ std::int64_t VcfSource::LineOfRecord(std::int64_t recordIndex) const {
   return headerLines + recordIndex;
 }
 
+bool VcfSource::LastRecordMayBeCut() const {
+  if (!error.cutShort || h->bcf || !h->hdr || lastPos == 0) return false;
+  // The text after the last line end, read through BGZF (which passes plain files through).
+  BGZF* in = bgzf_open(path.c_str(), "r");
+  if (in == nullptr) return false;
+  std::string tail;
+  std::vector<char> buffer(1 << 20);
+  ssize_t got = 0;
+  while ((got = bgzf_read(in, buffer.data(), buffer.size())) > 0) {
+    const char* data = buffer.data();
+    const char* end = data + got;
+    const char* lastBreak =
+        static_cast<const char*>(memrchr(data, '\n', static_cast<std::size_t>(got)));
+    if (lastBreak != nullptr)
+      tail.assign(lastBreak + 1, end);
+    else
+      tail.append(data, end);
+  }
+  const bool broken = got < 0;
+  (void)bgzf_close(in);
+  if (broken || tail.empty()) return false;
+  // The final line was returned when it parses as the record returned last did.
+  std::unique_ptr<bcf1_t, RecordFree> r(bcf_init());
+  kstring_t line = KS_INITIALIZE;
+  kputsn(tail.data(), tail.size(), &line);
+  const bool parsed = vcf_parse(&line, h->hdr.get(), r.get()) == 0 &&
+                      (r->errcode & ~(BCF_ERR_CTG_UNDEF | BCF_ERR_TAG_UNDEF)) == 0;
+  ks_free(&line);
+  if (!parsed || r->pos + 1 != lastPos) return false;
+  const char* name = bcf_seqname(h->hdr.get(), r.get());
+  return name != nullptr && lastChrom == name;
+}
+
 // ---- VcfReference ----
 
 struct VcfReference::Handle {

@@ -77,6 +77,10 @@ class VcfSource {
   // How far into the file (in its own, possibly compressed, bytes) reading has got: progress
   // against the file's size for a read from its start.
   [[nodiscard]] std::int64_t BytesRead() const;
+  // After a cut-short Error: true when the record returned last is the text's final line and
+  // that line has no line end, so a cut may have shortened it (a GT "0|1" left as "0" still
+  // reads). Reads the file again, so only for that error.
+  [[nodiscard]] bool LastRecordMayBeCut() const;
 
  private:
   struct Handles;

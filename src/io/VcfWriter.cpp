@@ -11,10 +11,12 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "io/VcfSource.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
 
@@ -114,6 +116,24 @@ std::int32_t SitePosition(const TDataSeq& ds, int column) {
       return s.polySitePos[static_cast<std::size_t>(pos - 1)];
   }
   return 0;
+}
+
+// Where a dataset read from a VCF lies: its comment "CHROM:START-END" (1-based, inclusive), as
+// the VCF reader writes it. Trusted only while the dataset still fits it, so an edited one
+// falls back to column numbers and its own name.
+struct GenomeSpan {
+  std::string chrom;
+  std::int64_t beg0 = 0, end0 = 0;
+};
+
+std::optional<GenomeSpan> SpanOfComment(const std::string& comment) {
+  GenomeSpan span;
+  if (comment.empty() || comment.find_first_of(" \t\r\n") != std::string::npos ||
+      comment.find(':') == std::string::npos ||
+      !ParseVcfRegion(comment, span.chrom, span.beg0, span.end0) || span.end0 == kVcfOpenEnd ||
+      span.chrom == comment)
+    return std::nullopt;
+  return span;
 }
 
 struct Sample {
@@ -234,10 +254,21 @@ bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfExportReference ref
     }
     positions.push_back(p);
   }
-  const bool sitePositions = !written.empty() && positions.size() == written.size();
-  if (!sitePositions) positions.assign(written.begin(), written.end());
+  bool sitePositions = !written.empty() && positions.size() == written.size();
+  // A region read with its reference has a column for every position and no site positions.
+  const std::optional<GenomeSpan> span = SpanOfComment(ds.dsComment);
+  const bool spanFits =
+      span && (sitePositions ? positions.front() > span->beg0 && positions.back() <= span->end0
+                             : span->end0 - span->beg0 == width);
+  if (!sitePositions) {
+    positions.assign(written.begin(), written.end());
+    if (spanFits) {
+      for (std::int32_t& p : positions) p += static_cast<std::int32_t>(span->beg0);
+      sitePositions = !written.empty();
+    }
+  }
 
-  const std::string chrom = ChromName(ds.dsName);
+  const std::string chrom = ChromName(spanFits ? span->chrom : ds.dsName);
   std::unique_ptr<bcf_hdr_t, HeaderFree> hdr(bcf_hdr_init("w"));
   std::unique_ptr<bcf1_t, RecordFree> rec(bcf_init());
   if (!hdr || !rec) return false;

@@ -15,8 +15,10 @@ enum class VcfExportReference { FirstSequence, Consensus };
 // rows as one phased genotype: two rows are diploid) and the rows without an individual, each
 // a haploid sample. Positions are the rows' site positions when every written column has one,
 // else column numbers; CHROM is the dataset's name with the characters VCF forbids there
-// replaced by '_'. Gaps, N and ambiguity codes are missing alleles; columns where the
-// reference has no base, or that differ from it only by gaps, are left out. Counts of what was
-// left out or made missing go to one notice.
+// replaced by '_'. A dataset read from a VCF region (comment "CHROM:START-END") that still
+// spans it keeps its genome coordinates: CHROM and, for a column per position, START + column - 1.
+// Gaps, N and ambiguity codes are missing alleles; columns where the reference has no base, or that
+// differ from it only by gaps, are left out. Counts of what was left out or made missing go to one
+// notice.
 bool SaveVcf(const std::string& path, const TDataSeq& ds, VcfExportReference reference,
              Services& svc);

@@ -106,6 +106,30 @@ TEST(WindowScanner, PixySumsWithMissingDataAndKnownInvariantSites) {
   }
 }
 
+// Tajima's D with missing genotypes, one group of five haplotypes, by hand from Tajima (1989):
+// a missing call at an invariant site leaves n = 5; one haplotype missing at every segregating
+// site gives n = 4; a sample size that varies between segregating sites leaves D undefined.
+TEST(WindowScanner, TajimaDUsesTheCalledSampleSizeOrNone) {
+  WindowScanOptions opt;
+  opt.window = opt.step = 10;
+  opt.pi = opt.theta = false;
+  std::vector<WindowRow> rows;
+  WindowScanner scan({0, 0, 0, 0, 0}, {""}, opt, nullptr,
+                     [&rows](const WindowRow& r) { rows.push_back(r); });
+  const std::vector<Site> sites = {
+      {2, {0, 1, 0, 0, 0}},   {4, {0, 0, 1, 1, 0}},   {6, {0, 0, 0, 0, -1}},  // k 0.4 + 0.6
+      {12, {0, 1, 0, 0, -1}}, {14, {0, 0, 1, 1, 0}},                          // n 4, then 5
+      {22, {0, 1, 0, 0, -1}}, {24, {1, 1, 0, 0, -1}},                         // k 1/2 + 2/3
+  };
+  scan.BeginChromosome("chr1", 1, 30);
+  for (const Site& s : sites) scan.AddSite(s.pos, s.alleles.data());
+  scan.EndChromosome();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows[0].values[0], 0.2431394849, 1e-9);
+  EXPECT_TRUE(std::isnan(rows[1].values[0])) << rows[1].values[0];
+  EXPECT_NEAR(rows[2].values[0], 0.5915801399, 1e-9);
+}
+
 TEST(WindowScanner, WindowsStopAtTheOneThatReachesTheEnd) {
   WindowScanOptions opt;
   opt.window = 10;

@@ -183,3 +183,61 @@ TEST(CliScan, MissingGenotypesCountOnlyTheCalledPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Unphased diploid genotypes of two populations of four samples with one call in about six
+// missing ("./."), a whole population missing at one site, from a fixed pseudo-random sequence.
+std::string VcfWithMissingGenotypes() {
+  std::string text =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=2000>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ts0\ts1\ts2\ts3\ts4\ts5\ts6\ts7\n";
+  unsigned state = 11;
+  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16 & 0x7fff; };
+  for (int pos = 23; pos <= 2000; pos += 47) {
+    text += "chr1\t" + std::to_string(pos) + "\t.\tA\tG\t.\tPASS\t.\tGT";
+    for (int s = 0; s < 8; ++s) {
+      const unsigned freq = s < 4 ? 9830 : 19660;  // allele G at 0.3 and 0.6 of 32768
+      const bool missing = next() % 6 == 0 || (pos == 493 && s < 4);
+      text += missing ? "\t./."
+                      : "\t" + std::to_string(int{next() < freq}) + "/" +
+                            std::to_string(int{next() < freq});
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+// vcftools' --weir-fst-pop computes a, b and c of each site over the individuals called there;
+// FstWC sums them over a window in the same way, so the weighted Fst agrees to vcftools' six
+// significant digits with missing genotypes too.
+TEST(CliScan, FstWCEqualsVcftoolsWeightedFstWithMissingGenotypes) {
+  int status = 0;
+  (void)ShellOutput("vcftools --version >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "vcftools is not installed";
+  TestFolder dir("cli_scan_wc_missing");
+  const std::string d = dir.Path() + "/";
+  (void)dir.Write("m.vcf", VcfWithMissingGenotypes());
+  (void)dir.Write("a.txt", "s0\ns1\ns2\ns3\n");
+  (void)dir.Write("b.txt", "s4\ns5\ns6\ns7\n");
+  (void)dir.Write("pops.txt", "s0 A\ns1 A\ns2 A\ns3 A\ns4 B\ns5 B\ns6 B\ns7 B\n");
+  (void)ShellOutput("cd " + d + " && vcftools --vcf m.vcf --weir-fst-pop a.txt --weir-fst-pop " +
+                        "b.txt --fst-window-size 500 --out m >/dev/null 2>&1",
+                    &status);
+  ASSERT_EQ(status, 0);
+  const Table peer = ReadTsv(TestFolder::Read(d + "m.windowed.weir.fst"));
+  const CliRun run = CliExpect(
+      "scan " + d + "m.vcf --pops " + d + "pops.txt --window 500 --step 500 --stats FstWC --out -",
+      dir);
+  const Table ours = ReadTsv(run.out);
+  ASSERT_EQ(peer.size(), 5u);  // header and four windows
+  ASSERT_EQ(ours.size(), peer.size());
+  for (std::size_t w = 1; w < peer.size(); ++w) {
+    SCOPED_TRACE(peer[w][1]);
+    EXPECT_EQ(ours[w][1], peer[w][1]);  // start
+    EXPECT_NEAR(Num(ours[w][5]), Num(peer[w][4]), 1e-6);
+  }
+}

@@ -38,15 +38,33 @@ const std::string kRecords =
     "chr1\t11\t.\tG\t.\t.\t.\t.\tGT\t0|0\t0\t0/0\t./.\n"
     "chr1\t13\t.\tA\tG\t.\tPASS\t.\tGT\t1|0\t0\t1/0\t0|1\n";
 
-// Writes text bgzip-compressed and indexes it with tabix, through htslib.
-std::string WriteIndexed(const TestFolder& dir, const std::string& name, const std::string& text) {
+// Writes text bgzip-compressed through htslib; its bytes.
+std::string WriteBgzip(const TestFolder& dir, const std::string& name, const std::string& text) {
   const std::string path = dir.File(name);
   BGZF* out = bgzf_open(path.c_str(), "w");
   EXPECT_NE(out, nullptr);
   EXPECT_EQ(bgzf_write(out, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   EXPECT_EQ(bgzf_close(out), 0);
+  return TestFolder::Read(path);
+}
+
+// Writes text bgzip-compressed and indexes it with tabix, through htslib.
+std::string WriteIndexed(const TestFolder& dir, const std::string& name, const std::string& text) {
+  (void)WriteBgzip(dir, name, text);
+  const std::string path = dir.File(name);
   EXPECT_EQ(tbx_index_build(path.c_str(), 0, &tbx_conf_vcf), 0);
   return path;
+}
+
+// bgzip's end-of-file marker: an empty block of 28 bytes.
+constexpr std::size_t kBgzfEofSize = 28;
+
+// Where the first BGZF block ends (its BSIZE field, bytes 16-17, is its size less one).
+std::size_t FirstBlockEnd(const std::string& bytes) {
+  return bytes.size() < 18
+             ? bytes.size()
+             : 1 + static_cast<unsigned char>(bytes[16]) +
+                   256 * static_cast<std::size_t>(static_cast<unsigned char>(bytes[17]));
 }
 
 using Rows = std::map<std::string, std::string>;
@@ -303,6 +321,40 @@ TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
   }
 }
 
+// One read lays out each sample's rows alike in every locus: U has an unphased heterozygote in
+// the second locus only, so it is one row of ambiguity codes in both; X has haploid calls in
+// the first locus and phased diploid ones in the second, so it is two rows in both, the second
+// haplotype unknown where the call was haploid. Letters by hand against kReference.
+TEST(ReadVcf, EverySampleHasTheSameRowsInEveryLocus) {
+  TestFolder dir("vcf_same_rows");
+  const std::string header =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tU\tX\n";
+  VcfReadOptions opt;
+  opt.bedPath = dir.Write("loci.bed", "chr1\t0\t4\tL1\nchr1\t10\t14\tL2\n");
+  opt.referencePath = dir.Write("ref.fa", kReference);
+  const std::string path = WriteIndexed(dir, "x.vcf.gz",
+                                        header +
+                                            "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1\n"
+                                            "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t1|1\t0\n"
+                                            "chr1\t12\t.\tT\tC\t.\tPASS\t.\tGT\t0/1\t0|1\n"
+                                            "chr1\t13\t.\tA\tG\t.\tPASS\t.\tGT\t0|0\t1|1\n");
+  RecordingServices svc;
+  TDataProj proj(svc);
+  ASSERT_TRUE(ReadVcf(path, opt, proj, svc));
+  ASSERT_EQ(proj.DatasetCount(), 2);
+  const std::vector<Rows> expected = {
+      {{"U", "AYAT"}, {"X_1", "ATGT"}, {"X_2", "ANNT"}},
+      {{"U", "GYAC"}, {"X_1", "GTGC"}, {"X_2", "GCGC"}},
+  };
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(RowsOf(*proj.DatasetAt(d)), expected[d]);
+  }
+  EXPECT_EQ(proj.IndividCount(), 2);
+}
+
 TEST(IupacPair, TwoBasesGiveTheirAmbiguityCode) {
   const char* pairs[] = {"AGR", "CTY", "CGS", "ATW", "GTK", "ACM", "GAR", "AAA", "ANN", "-AN"};
   for (const char* p : pairs) EXPECT_EQ(IupacPair(p[0], p[1]), p[2]) << p;
@@ -319,7 +371,10 @@ TEST(CliVcf, DamagedOrRefusedFilesFailWithAClearMessage) {
   const std::string whole = TestFolder::Read(WriteIndexed(dir, "many.vcf.gz", many));
   ASSERT_GT(whole.size(), 4000u);
   (void)dir.Write("cut.vcf.gz", whole.substr(0, whole.size() - 1500));  // in the last data block
-  (void)dir.Write("noeof.vcf.gz", whole.substr(0, whole.size() - 28));  // the empty last block
+  (void)dir.Write("noeof.vcf.gz", whole.substr(0, whole.size() - kBgzfEofSize));
+  // Cut at a block's end inside the last GT: "0|0" left as "0" still reads, as a haploid call.
+  const std::string lastCut = WriteBgzip(dir, "lastcut.vcf.gz", many.substr(0, many.size() - 3));
+  (void)dir.Write("lastcut.vcf.gz", lastCut.substr(0, lastCut.size() - kBgzfEofSize));
   const std::string record = "chr1\t3\t.\tG\tT\t.\tPASS\t.\tGT\t";
   (void)dir.Write("badgt.vcf", kHeader + "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1\t0/1\t0|0\n" +
                                    record + "0|x\t1\t0/1\t0|0\n");
@@ -334,12 +389,39 @@ TEST(CliVcf, DamagedOrRefusedFilesFailWithAClearMessage) {
   (void)WriteIndexed(dir, "a.vcf.gz", kHeader + kRecords);
   std::filesystem::copy_file(dir.File("a.vcf.gz"), dir.File("noindex.vcf.gz"));
   const std::string d = dir.Path() + "/";
+  std::vector<CliCase> bcfCases;
+  if (HaveProgram("bcftools")) {
+    (void)dir.Write("many.vcf", many);
+    int status = 0;
+    (void)ShellOutput("bcftools view -Ob -o " + d + "many.bcf " + d + "many.vcf", &status);
+    ASSERT_EQ(status, 0);
+    const std::string bcf = TestFolder::Read(d + "many.bcf");
+    ASSERT_GT(bcf.size(), FirstBlockEnd(bcf) + kBgzfEofSize);
+    (void)dir.Write("noeof.bcf", bcf.substr(0, bcf.size() - kBgzfEofSize));
+    (void)dir.Write("blockcut.bcf", bcf.substr(0, FirstBlockEnd(bcf)));
+    // bcftools' own count of the records the cut left whole.
+    const std::string whole =
+        ShellOutput("bcftools view -H " + d + "blockcut.bcf 2>/dev/null | wc -l", &status);
+    const std::string kept = "    M_2\t" + whole.substr(0, whole.find('\n')) + "\n";
+    ASSERT_NE(kept, "    M_2\t0\n");
+    bcfCases = {
+        {"info " + d + "noeof.bcf", 1, "", "without the bgzip end-of-file block"},
+        {"info " + d + "noeof.bcf --keep-partial", 0, "    M_2\t3000\n", "is cut short"},
+        {"info " + d + "blockcut.bcf", 1, "", "blockcut.bcf is cut short"},
+        {"info " + d + "blockcut.bcf --keep-partial", 0, kept, "ends inside a record"},
+    };
+  }
+  ExpectCli(bcfCases, dir);
   ExpectCli(
       {
           {"info " + d + "cut.vcf.gz", 1, "", "cut.vcf.gz is cut short at line"},
           {"info " + d + "cut.vcf.gz --keep-partial", 0, "", "compressed data end"},
           {"info " + d + "noeof.vcf.gz", 1, "", "without the bgzip end-of-file block"},
+          {"info " + d + "noeof.vcf.gz --keep-partial", 0, "    M_2\t3000\n", "is cut short"},
+          {"info " + d + "lastcut.vcf.gz", 1, "", "lastcut.vcf.gz is cut short at line 3005"},
+          {"info " + d + "lastcut.vcf.gz --keep-partial", 0, "    M_2\t2999\n", "is cut short"},
           {"info " + d + "cutline.vcf", 1, "", "cutline.vcf is cut short at line 11"},
+          {"info " + d + "cutline.vcf --keep-partial", 0, "    P_1\t3\n", "is cut short"},
           {"info " + d + "badgt.vcf", 1, "", "badgt.vcf: line 7: malformed record after chr1:2"},
           {"info " + d + "range.vcf", 1, "", "names allele 5, but the record has 2 alleles"},
           {"info " + d + "noref.vcf", 1, "", "no REF allele"},
@@ -474,5 +556,41 @@ TEST(VcfProgress, CancelStopsTheScanAndTheReadWithNothingKept) {
     EXPECT_EQ(proj.DatasetCount(), 0);
     EXPECT_EQ(proj.IndividCount(), 0);
     EXPECT_TRUE(AnyContains(svc.messages.errors, "cancelled"));
+  }
+}
+
+// A region read (with its reference, or as SNP columns) and saved as VCF again gives the input's
+// records of that region: genome positions and the chromosome, not column numbers and the
+// dataset's name. The first haplotype carries REF everywhere, so it serves as the reference.
+TEST(CliVcf, RegionSavedAsVcfKeepsTheRecordsOfTheRegion) {
+  if (!HaveProgram("bcftools")) GTEST_SKIP() << "bcftools is not installed";
+  TestFolder dir("cli_vcf_roundtrip");
+  const std::string d = dir.Path() + "/";
+  const std::string header =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  (void)WriteIndexed(dir, "in.vcf.gz",
+                     header +
+                         "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
+                         "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
+                         "chr1\t7\t.\tG\tC,T\t.\tPASS\t.\tGT\t0|1\t0|2\t0|1\n"
+                         "chr1\t12\t.\tT\tC\t.\tPASS\t.\tGT\t0|0\t0|1\t0|0\n"
+                         "chr1\t16\t.\tT\tG\t.\tPASS\t.\tGT\t0|1\t1|0\t0|1\n"
+                         "chr1\t18\t.\tC\tA\t.\tPASS\t.\tGT\t0|1\t1|0\t0|1\n");
+  (void)dir.Write("ref.fa", kReference);
+  const std::string query = "bcftools query -f '%CHROM\\t%POS\\t%REF\\t%ALT[\\t%GT]\\n' ";
+  int status = 0;
+  const std::string expected =
+      ShellOutput("bcftools view -r chr1:3-16 " + d + "in.vcf.gz | " + query + "-", &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(Contains(expected, "chr1\t16\tT\tG\t0|1\t1|0\t0|1\n")) << expected;
+  for (const std::string& reference : {" --reference " + d + "ref.fa", std::string()}) {
+    SCOPED_TRACE(reference);
+    CliExpect("convert " + d + "in.vcf.gz --from vcf --region chr1:3-16" + reference + " " + d +
+                  "out.vcf --force",
+              dir);
+    EXPECT_EQ(ShellOutput(query + d + "out.vcf", &status), expected);
+    EXPECT_EQ(status, 0);
   }
 }
