@@ -24,12 +24,8 @@ bool ReadGroupsFile(const std::string& path, TDataProj& project) {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const GroupImport result = ImportGroups(project, text);
-  if (!result.unmatched.empty()) {
-    std::cerr << "nodrix3-cli: " << path << ": " << result.unmatched.size()
-              << " name(s) match no sequence:";
-    for (const std::string& name : result.unmatched) std::cerr << ' ' << name;
-    std::cerr << '\n';
-  }
+  if (!result.unmatched.empty())
+    std::cerr << "nodrix3-cli: " << path << ": " << UnmatchedNames(result) << '\n';
   return true;
 }
 
@@ -37,8 +33,8 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   AddReadOptions(cmd);
   cmd.Add("current", "Analyses the current (first) dataset only, not every dataset.");
   cmd.Add("groups",
-          "Reads groups from FILE: lines \"sequence,group\" (or tab separated); group "
-          "Outgroups marks outgroups.",
+          "Reads groups from FILE: lines \"sequence,group\" (or tab separated; \"#\" starts a "
+          "comment line); group Outgroup or Outgroups (any case) marks outgroups.",
           "FILE");
   cmd.Add("sites", "Sites analysed: all, noncoding, or coding with codon positions (coding:13).",
           "all|noncoding|coding[:123]");
@@ -48,6 +44,8 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   cmd.Add("ambiguity", "Sites with ambiguous letters: ignored or removed.", "ignored|removed");
   cmd.Add("ignore-cds", "Does not take coding regions into account.");
   cmd.Add("region", "Analyses alignment columns FROM to TO only.", "FROM-TO");
+  AddCodingOptions(cmd);
+  cmd.Add("pad", "Pads sequences shorter than the alignment with N instead of refusing them.");
   cmd.Add("text", "Also writes the report to FILE.", "FILE");
   cmd.Add("table", "Writes the statistics table to FILE (comma-separated).", "FILE");
   cmd.Add("pop-table", "Adds the table of every population to the table file.");
@@ -110,6 +108,10 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
     if (dash == std::string::npos || !ToInt(v.substr(0, dash), from) ||
         !ToInt(v.substr(dash + 1), to) || from < 1 || to < 1)
       return bad("region");
+    if (from > to) {
+      cmd.UsageError("--region " + v + " is reversed: FROM must not exceed TO");
+      return false;
+    }
     fo.onlyRegion = true;
     fo.regFrom = from;
     fo.regTo = to;
@@ -134,6 +136,13 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
       fo.swfile = cmd.Value("windows");
     }
   }
+  if (!ReadCodingOptions(cmd, fa.coding)) return false;
+  if (fa.coding.cds && fo.ignoreCDS) {
+    cmd.UsageError("--cds and --ignore-cds exclude each other");
+    return false;
+  }
+  fa.pad = cmd.IsSet("pad");
+  fa.command = &cmd;
   if (!cmd.Positionals().empty()) fa.file = cmd.Positionals().front();
   return OutDirOf(cmd, fo.outputFolder);
 }
@@ -143,8 +152,38 @@ int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& projec
   ApplyReadArgs(fa.read, cli);
   if (!ReadInto(fa.file, project, cli, code, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
+  if (const int status = CheckAnalysisInput(fa, cli, project); status != 0) return status;
   InitAnalysisSelection(project);
   return 0;
+}
+
+int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project) {
+  if (!LooksLikeSequenceData(fa.file, project)) return kExitFailed;
+  if (!CheckRowLengths(fa.file, project, fa.pad)) return kExitFailed;
+  if (fa.command == nullptr) return kExitOk;
+  const CliCommand& cmd = *fa.command;
+  if (const int status = ApplyCodingArgs(cmd, fa.coding, project, cli); status != kExitOk)
+    return status;
+  const FrameOptions& fo = fa.frame;
+  if (fo.onlyRegion) {
+    const int longest = LongestAlignment(project);
+    if (fo.regTo > longest)
+      return cmd.UsageError("--region " + std::to_string(fo.regFrom) + "-" +
+                            std::to_string(fo.regTo) + " goes beyond the alignment (" +
+                            std::to_string(longest) + " columns)");
+  }
+  const bool codingAsked = fa.needsCoding || fo.codingSites ||
+                           (fo.indels != IndelChoice::IndelsOnly && (fo.mutSilent || fo.mutRepl));
+  if (codingAsked) {
+    bool any = false;
+    for (int d = 0; d < project.DatasetCount() && !any; ++d)
+      any = HasCodingRegions(*project.DatasetAt(d));
+    if (!any)
+      return cmd.UsageError(
+          "no coding regions: use --cds or annotate the dataset (coding sites, silent or "
+          "nonsilent mutations and the MK test need them)");
+  }
+  return kExitOk;
 }
 
 int PrintAnalysisOutput(const AnalysisOutput& out) {
