@@ -86,8 +86,8 @@ bool LooksLikeSequenceData(const std::string& file, const TDataProj& project) {
   const LetterTally t = TallyLetters(project, kLettersJudged);
   if (t.bases * 2 >= t.letters) return true;
   std::cerr << "nodrix3-cli: " << file
-            << " does not look like sequence data: " << t.letters - t.bases << " of " << t.letters
-            << " letters are not A, C, G, T, U or N\n";
+            << " does not look like nucleotide sequence data: " << t.letters - t.bases << " of "
+            << t.letters << " letters are not A, C, G, T, U or N\n";
   return false;
 }
 

@@ -85,7 +85,7 @@ TEST(CliInputChecks, WrongInputIsAnErrorNotAResult) {
            "1 of 3 sequences are shorter than the alignment: is the file aligned?"},
           {"polymorphism " + uneven + " --pad", 0, "Number of sequences: 3",
            "padded with N to 10 columns"},
-          {"polymorphism " + text, 1, "", "does not look like sequence data"},
+          {"polymorphism " + text, 1, "", "does not look like nucleotide sequence data"},
           {"polymorphism " + spliced + " --region 9-4", 2, "", "--region 9-4 is reversed"},
           {"polymorphism " + spliced + " --region 9-40", 2, "",
            "--region 9-40 goes beyond the alignment (16 columns)"},
