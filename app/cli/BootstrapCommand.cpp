@@ -8,6 +8,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "ReplicateOutput.h"
 #include "common/PlatformRandom.h"
 #include "editor/BootstrapCopies.h"
 #include "model/DataProjUnit.h"
@@ -17,7 +18,7 @@ namespace {
 int RunBootstrap(const std::vector<std::string>& args) {
   CliCommand cmd("bootstrap", "IN OUT",
                  "Makes bootstrap replicates of the current dataset of IN (columns drawn with "
-                 "replacement), named after it + \"_\" + k, and writes them to OUT.");
+                 "replacement), named after it + \"_\" + k, and writes them all (see below).");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
   AddForceOption(cmd);
@@ -25,7 +26,8 @@ int RunBootstrap(const std::vector<std::string>& args) {
   cmd.Add("codons", "Draws whole codons in CDS/exons.");
   cmd.Add("seed", "Seed of the random generator, to repeat a run (default: the clock).", "N");
   cmd.Add("dataset", "The dataset to resample (default: the current one).", "NAME");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  AddOutDirOption(cmd);
+  cmd.AddNote(ReplicateOutputNote() + ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
   if (!cmd.IsSet("replicates")) return cmd.UsageError("--replicates is required");
   int replicates = 0, seed = 0;
@@ -45,8 +47,7 @@ int RunBootstrap(const std::vector<std::string>& args) {
   PlatformRandom rng = cmd.IsSet("seed") ? PlatformRandom(static_cast<std::uint32_t>(seed))
                                          : PlatformRandom::FromClock();
   auto replicateProject = BootstrapCurDseq(*ds, replicates, cmd.IsSet("codons"), rng, cli.services);
-  return WriteOutput(*replicateProject, *format, cmd.Positionals()[1], cli, cmd.Positionals()[0],
-                     cmd.IsSet("force"));
+  return WriteEveryDataset(cmd, *replicateProject, *format, cli);
 }
 
 const bool kRegistered =

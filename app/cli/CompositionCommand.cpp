@@ -36,7 +36,7 @@ bool ParseBlocks(const std::string& list, CompositionOptions& c) {
 }
 
 int RunCompositionCommand(const std::vector<std::string>& args) {
-  CliCommand cmd("composition", "FILE",
+  CliCommand cmd("composition", kInputFilesSynopsis,
                  "Nucleotide composition report of every dataset and group on stdout.");
   AddFrameOptions(cmd, false);
   cmd.Add("blocks",
@@ -44,7 +44,7 @@ int RunCompositionCommand(const std::vector<std::string>& args) {
           "base composition, GC stationarity (Eyre-Walker 1994), nucleotide pairs, mutations "
           "in CpG.",
           "gc-mutations,nucleotides,stationarity,pairs,cpg");
-  if (const auto status = cmd.Parse(args, 1, 1)) return *status;
+  if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
   if (!ReadFrameOptions(cmd, fa, false)) return kExitUsage;
@@ -59,6 +59,6 @@ int RunCompositionCommand(const std::vector<std::string>& args) {
 }
 
 const bool kRegistered = RegisterCommand(
-    {"composition", "FILE", "nucleotide composition report", RunCompositionCommand});
+    {"composition", "FILE...", "nucleotide composition report", RunCompositionCommand});
 
 }  // namespace

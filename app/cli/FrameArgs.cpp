@@ -10,6 +10,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "InputFiles.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/GroupsFile.h"
@@ -31,6 +32,7 @@ bool ReadGroupsFile(const std::string& path, TDataProj& project) {
 
 void AddFrameOptions(CliCommand& cmd, bool windows) {
   AddReadOptions(cmd);
+  cmd.AddNote(InputFilesNote());
   cmd.Add("current", "Analyses the current (first) dataset only, not every dataset.");
   cmd.Add("groups",
           "Reads groups from FILE: lines \"sequence,group\" (or tab separated; \"#\" starts a "
@@ -143,14 +145,14 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
   }
   fa.pad = cmd.IsSet("pad");
   fa.command = &cmd;
-  if (!cmd.Positionals().empty()) fa.file = cmd.Positionals().front();
+  fa.files = cmd.Positionals();
+  if (!fa.files.empty()) fa.file = fa.files.front();
   return OutDirOf(cmd, fo.outputFolder);
 }
 
 int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& project) {
-  int code = 0;
   ApplyReadArgs(fa.read, cli);
-  if (!ReadInto(fa.file, project, cli, code, fa.read)) return kExitFailed;
+  if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
   if (const int status = CheckAnalysisInput(fa, cli, project); status != 0) return status;
   InitAnalysisSelection(project);
@@ -158,8 +160,10 @@ int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& projec
 }
 
 int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project) {
-  if (!LooksLikeSequenceData(fa.file, project)) return kExitFailed;
-  if (!CheckRowLengths(fa.file, project, fa.pad)) return kExitFailed;
+  const std::string inputs =
+      fa.files.size() > 1 ? std::to_string(fa.files.size()) + " inputs" : fa.file;
+  if (!LooksLikeSequenceData(inputs, project)) return kExitFailed;
+  if (!CheckRowLengths(inputs, project, fa.pad)) return kExitFailed;
   if (fa.command == nullptr) return kExitOk;
   const CliCommand& cmd = *fa.command;
   if (const int status = ApplyCodingArgs(cmd, fa.coding, project, cli); status != kExitOk)

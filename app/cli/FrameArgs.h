@@ -7,6 +7,7 @@
 
 #include "FileArgs.h"
 #include "InputChecks.h"
+#include "InputFiles.h"
 #include "analysis/BaseDbox1.h"
 
 class CliCommand;
@@ -20,7 +21,8 @@ bool ReadGroupsFile(const std::string& path, TDataProj& project);
 
 struct FrameArgs {
   FrameOptions frame;
-  std::string file;
+  std::string file;                // the first input
+  std::vector<std::string> files;  // every input: files and folders
   std::string groupsFile;
   ReadArgs read;  // --from and the other reading options
   CodingArgs coding;
@@ -32,11 +34,11 @@ struct FrameArgs {
 // The common options of the analysis dialogs (and --from for FILE). Without `windows` the
 // sliding-window options are not offered (the LD dialog hides them).
 void AddFrameOptions(CliCommand& cmd, bool windows);
-// Reads them, and FILE (the first positional argument), into fa; false after a usage error.
+// Reads them, and the FILE... arguments, into fa; false after a usage error.
 bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows);
 
-// Reads the file and the groups file, and selects every sequence as opening a dialog does.
-// 0 when the project is ready, else the exit status (the reason is on stderr).
+// Reads the files (see ReadInputFiles) and the groups file, and selects every sequence as opening a
+// dialog does. 0 when the project is ready, else the exit status (the reason is on stderr).
 int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& project);
 // What LoadAnalysisProject checks and sets up once the file is read: sequence data, rows of
 // one length (or --pad), --cds and --genetic-code, --region within the alignment, coding

@@ -82,11 +82,11 @@ int ApplyCodingArgs(const CliCommand& cmd, const CodingArgs& ca, TDataProj& proj
   return kExitOk;
 }
 
-bool LooksLikeSequenceData(const std::string& file, const TDataProj& project) {
+bool LooksLikeSequenceData(const std::string& inputs, const TDataProj& project) {
   const LetterTally t = TallyLetters(project, kLettersJudged);
   if (t.bases * 2 >= t.letters) return true;
-  std::cerr << "nodrix3-cli: " << file
-            << " does not look like nucleotide sequence data: " << t.letters - t.bases << " of "
+  std::cerr << "nodrix3-cli: " << inputs
+            << ": does not look like nucleotide sequence data: " << t.letters - t.bases << " of "
             << t.letters << " letters are not A, C, G, T, U or N\n";
   return false;
 }

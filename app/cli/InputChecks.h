@@ -29,9 +29,9 @@ int ApplyCodingArgs(const CliCommand& cmd, const CodingArgs& ca, TDataProj& proj
 // Columns of the project's longest dataset.
 int LongestAlignment(const TDataProj& project);
 
-// A file whose letters are mostly not bases is text, not sequence data: false, with the reason
+// Files whose letters are mostly not bases are text, not sequence data: false, with the reason
 // on stderr.
-bool LooksLikeSequenceData(const std::string& file, const TDataProj& project);
+bool LooksLikeSequenceData(const std::string& inputs, const TDataProj& project);
 
 // Rows shorter than their alignment: false with the reason on stderr unless pad, which pads
 // them with N (and says so on stderr).

@@ -36,7 +36,7 @@ bool ParseValues(const std::string& list, LDPairChoices& c) {
 }  // namespace
 
 int RunLDCommand(const std::vector<std::string>& args) {
-  CliCommand cmd("ld", "FILE",
+  CliCommand cmd("ld", kInputFilesSynopsis,
                  "Linkage disequilibrium summary of every dataset and group on stdout; the "
                  "pairwise values and the assembly test go to their files.");
   AddFrameOptions(cmd, false);
@@ -56,7 +56,7 @@ int RunLDCommand(const std::vector<std::string>& args) {
   cmd.AddNote(
       "The files beside the pairwise file: hist_, AsmTest_, avrgLDscan.csv, avrgLDsplit.csv and "
       "one FASTA file per piece of a split.\n");
-  if (const auto status = cmd.Parse(args, 1, 1)) return *status;
+  if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
   fa.frame = LDFrameDefaults();
@@ -109,5 +109,5 @@ int RunLDCommand(const std::vector<std::string>& args) {
 
 namespace {
 const bool kRegistered = RegisterCommand(
-    {"ld", "FILE", "linkage disequilibrium report and pairwise values", RunLDCommand});
+    {"ld", "FILE...", "linkage disequilibrium report and pairwise values", RunLDCommand});
 }  // namespace

@@ -95,7 +95,7 @@ int ReadPValueOptions(const CliCommand& cmd, SimulatedPValueOptions& pv) {
 }  // namespace
 
 int RunNeutralityCommand(const std::vector<std::string>& args) {
-  CliCommand cmd("neutrality", "FILE",
+  CliCommand cmd("neutrality", kInputFilesSynopsis,
                  "Neutrality tests report of every dataset and group on stdout.");
   AddFrameOptions(cmd, true);
   cmd.Add("tests", "The tests reported (default tajima).",
@@ -129,7 +129,7 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
           "or theta, Watterson's estimate.",
           "S|theta");
   cmd.Add("rho", "Recombination 4Nr over the whole region for --pvalues (default 0).", "X");
-  if (const auto status = cmd.Parse(args, 1, 1)) return *status;
+  if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
   if (!ReadFrameOptions(cmd, fa, true)) return kExitUsage;
@@ -181,5 +181,5 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
 
 namespace {
 const bool kRegistered =
-    RegisterCommand({"neutrality", "FILE", "neutrality tests report", RunNeutralityCommand});
+    RegisterCommand({"neutrality", "FILE...", "neutrality tests report", RunNeutralityCommand});
 }  // namespace

@@ -11,14 +11,14 @@
 #include "model/DataProjUnit.h"
 
 int RunPolymorphism(const std::vector<std::string>& args) {
-  CliCommand cmd("polymorphism", "FILE",
+  CliCommand cmd("polymorphism", kInputFilesSynopsis,
                  "DNA polymorphism report of every dataset and group on stdout.");
   AddFrameOptions(cmd, true);
   cmd.Add("no-pi", "Leaves out nucleotide diversity (pi) and its variance.");
   cmd.Add("no-theta", "Leaves out theta (per site and per sequence) and its variance.");
   cmd.Add("no-var", "Leaves out the variances of pi and theta.");
   cmd.Add("window-stats", "Statistics of the sliding windows (default pi).", "pi,theta,S,Hd");
-  if (const auto status = cmd.Parse(args, 1, 1)) return *status;
+  if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
   if (!ReadFrameOptions(cmd, fa, true)) return kExitUsage;
@@ -45,5 +45,5 @@ int RunPolymorphism(const std::vector<std::string>& args) {
 
 namespace {
 const bool kRegistered =
-    RegisterCommand({"polymorphism", "FILE", "DNA polymorphism report", RunPolymorphism});
+    RegisterCommand({"polymorphism", "FILE...", "DNA polymorphism report", RunPolymorphism});
 }  // namespace

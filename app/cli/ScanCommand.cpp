@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliServices.h"
 #include "io/VcfScan.h"
 
 int RunScan(const std::vector<std::string>& args) {
@@ -83,7 +84,8 @@ int RunScan(const std::vector<std::string>& args) {
     }
   }
   std::string error;
-  const VcfScanStatus status = RunVcfScan(request, toStdout ? std::cout : file, error);
+  TextProgress progress;  // drawn only when stderr is a terminal
+  const VcfScanStatus status = RunVcfScan(request, toStdout ? std::cout : file, error, &progress);
   if (status == VcfScanStatus::Ok) return kExitOk;
   if (!toStdout) {
     file.close();

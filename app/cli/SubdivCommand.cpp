@@ -44,7 +44,7 @@ bool SetStats(const std::string& list, PopSubdivOptions& so) {
 }  // namespace
 
 int RunSubdivision(const std::vector<std::string>& args) {
-  CliCommand cmd("subdivision", "FILE",
+  CliCommand cmd("subdivision", kInputFilesSynopsis,
                  "Population subdivision report of every dataset on stdout.");
   AddFrameOptions(cmd, true);
   cmd.Add("stats", "Statistics reported (default fst,kst,hst).", "fst,kst,hst,nm,dxy,da,sfixed");
@@ -58,7 +58,7 @@ int RunSubdivision(const std::vector<std::string>& args) {
           "THRESHOLD (1 to 1000; needs --window-stat sfixed).",
           "THRESHOLD");
   cmd.Add("output", "Also writes the report to FILE (as --text).", "FILE");
-  if (const auto status = cmd.Parse(args, 1, 1)) return *status;
+  if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
   fa.frame = PopSubdivFrameDefaults();
@@ -111,5 +111,5 @@ int RunSubdivision(const std::vector<std::string>& args) {
 
 namespace {
 const bool kRegistered =
-    RegisterCommand({"subdivision", "FILE", "population subdivision report", RunSubdivision});
+    RegisterCommand({"subdivision", "FILE...", "population subdivision report", RunSubdivision});
 }  // namespace

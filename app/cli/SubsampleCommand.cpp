@@ -10,6 +10,7 @@
 #include "CliServices.h"
 #include "FileArgs.h"
 #include "FrameArgs.h"
+#include "ReplicateOutput.h"
 #include "analysis/SamplingFormUnit.h"
 #include "analysis/ShowPolymSUnit.h"
 #include "model/DataProjUnit.h"
@@ -20,7 +21,7 @@ int RunSubsample(const std::vector<std::string>& args) {
   const SamplingOptions d;
   CliCommand cmd("subsample", "IN OUT",
                  "Draws random sub-samples of the sequences of every dataset of IN and writes "
-                 "them, one dataset per sub-sample, to OUT; the report goes to stdout.");
+                 "them, one dataset per sub-sample (see below); the report goes to stdout.");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
   AddForceOption(cmd);
@@ -37,7 +38,8 @@ int RunSubsample(const std::vector<std::string>& args) {
           "Reads groups from FILE: lines \"sequence,group\" (or tab separated); group "
           "Outgroups marks outgroups.",
           "FILE");
-  cmd.AddNote(ReadFormatsNote() + WriteFormatsNote());
+  AddOutDirOption(cmd);
+  cmd.AddNote(ReplicateOutputNote() + ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
 
   SamplingOptions o;
@@ -66,8 +68,7 @@ int RunSubsample(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   auto out = ProjectForDatasets(project, std::move(samples));
-  return WriteOutput(*out, *format, cmd.Positionals()[1], cli, cmd.Positionals()[0],
-                     cmd.IsSet("force"));
+  return WriteEveryDataset(cmd, *out, *format, cli);
 }
 
 const bool kRegistered =

@@ -37,7 +37,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 // treeCommand: nj (trees on stdout) rather than distances (the matrix report on stdout).
 int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
-  CliCommand cmd(treeCommand ? "nj" : "distances", "FILE",
+  CliCommand cmd(treeCommand ? "nj" : "distances", kInputFilesSynopsis,
                  treeCommand ? "Neighbour-joining trees (Newick), one line per dataset and group, "
                                "on stdout."
                              : "Distance matrices of every dataset and group on stdout.");
@@ -54,7 +54,7 @@ int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
         "Exit status 3: some results undefined (a dataset or group of two or more sequences got "
         "no tree); every tree that could be built is still printed.\n");
   }
-  if (const auto status = cmd.Parse(args, 1, 1)) return *status;
+  if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
   FrameOptions& fo = fa.frame;
@@ -115,6 +115,6 @@ int RunNJTrees(const std::vector<std::string>& args) {
 
 namespace {
 const bool kDistances = RegisterCommand(
-    {"distances", "FILE", "distance matrices of every dataset and group", RunDistances});
-const bool kNJ = RegisterCommand({"nj", "FILE", "neighbour-joining trees (Newick)", RunNJTrees});
+    {"distances", "FILE...", "distance matrices of every dataset and group", RunDistances});
+const bool kNJ = RegisterCommand({"nj", "FILE...", "neighbour-joining trees (Newick)", RunNJTrees});
 }  // namespace

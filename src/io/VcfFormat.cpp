@@ -10,6 +10,7 @@
 #include "io/GroupsFile.h"
 #include "io/IOUnit.h"
 #include "io/TextHelpers.h"
+#include "io/VcfProgress.h"
 #include "io/VcfSource.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -50,7 +51,11 @@ class Reader {
  public:
   Reader(const std::string& path, const VcfReadOptions& options, TDataProj& project,
          Services& services)
-      : path(path), opt(options), project(project), messages(services.messages) {}
+      : path(path),
+        opt(options),
+        project(project),
+        messages(services.messages),
+        progress(services.progress) {}
 
   bool Run();
 
@@ -64,12 +69,15 @@ class Reader {
   bool ApplyPops();
   void Refuse(const std::string& what) { messages.ReportRefused(path + ": " + what); }
   bool SourceFailed();
+  bool Cancelled();
   void TellLeftOut();
 
   const std::string& path;
   const VcfReadOptions& opt;
   TDataProj& project;
   IMessages& messages;
+  IProgress& progress;
+  int datasetsBefore = 0, individsBefore = 0;
   VcfSource src;
   VcfReference ref;
   bool haveRef = false;
@@ -107,6 +115,9 @@ bool Reader::Run() {
   rowNamesOfSample.assign(n, {});
   std::vector<Locus> loci;
   if (!ReadLoci(loci)) return false;
+  datasetsBefore = project.DatasetCount();
+  individsBefore = project.IndividCount();
+  VcfProgress bar(progress, src, "Reading " + path, loci.size());
 
   VcfRecord rec;
   if (loci.empty()) {  // the whole file, one dataset per chromosome
@@ -114,6 +125,7 @@ bool Reader::Run() {
       const VcfSource::Next next = src.Read(rec);
       if (next == VcfSource::Next::Error) return SourceFailed();
       if (next == VcfSource::Next::End) break;
+      if (bar.At(rec.chrom, rec.pos)) return Cancelled();
       if (!locusOpen || rec.chrom != locus.chrom) {
         if (locusOpen) FinishLocus();
         if (!StartLocus(Locus{rec.chrom, 0, kVcfOpenEnd, rec.chrom})) return false;
@@ -122,16 +134,19 @@ bool Reader::Run() {
     }
     if (locusOpen) FinishLocus();
   } else {
-    for (const Locus& l : loci) {
+    for (std::size_t i = 0; i < loci.size(); ++i) {
+      const Locus& l = loci[i];
       if (!src.SetRegion(l.chrom, l.beg0, l.end0)) {
         Refuse(src.Error().what);
         return false;
       }
       if (!StartLocus(l)) return false;
+      bar.BeginRegion(i, locus.beg0, locus.end0);
       while (true) {
         const VcfSource::Next next = src.Read(rec);
         if (next == VcfSource::Next::Error) return SourceFailed();
         if (next == VcfSource::Next::End) break;
+        if (bar.At(rec.chrom, rec.pos)) return Cancelled();
         if (!TakeRecord(rec)) return false;
       }
       FinishLocus();
@@ -160,6 +175,17 @@ bool Reader::SourceFailed() {
   TellLeftOut();
   (void)ApplyPops();
   return datasetsAdded > 0;
+}
+
+// A cancelled read adds nothing: the datasets and individuals made so far go again.
+bool Reader::Cancelled() {
+  for (int d = project.DatasetCount() - 1; d >= datasetsBefore; --d)
+    (void)project.ReleaseDataset(d);
+  std::vector<int> individs;
+  for (int i = individsBefore; i < project.IndividCount(); ++i) individs.push_back(i);
+  if (!individs.empty()) (void)project.DeleteIndividsAt(individs, false);
+  messages.ReportError(path + ": reading cancelled; nothing was added");
+  return false;
 }
 
 bool Reader::ReadLoci(std::vector<Locus>& loci) {

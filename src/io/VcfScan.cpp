@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "io/VcfProgress.h"
 #include "io/VcfSource.h"
 
 namespace {
@@ -189,7 +190,8 @@ bool ScanStatsFromList(const std::string& list, WindowScanOptions& o) {
   return true;
 }
 
-VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::string& error) {
+VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::string& error,
+                         IProgress* progress) {
   error.clear();
   WindowScanOptions opt = request.stats;
   if (opt.window < 1 || opt.step < 1) {
@@ -258,6 +260,14 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
   auto fail = [&error](const std::string& why) {
     error = why;
     return VcfScanStatus::Failed;
+  };
+  NullProgress quiet;
+  VcfProgress bar(progress != nullptr ? *progress : quiet, vcf, "Window scan of " + path,
+                  regions.size());
+  bool cancelled = false;
+  auto stopped = [&]() {
+    error = "the scan was cancelled; the table is not complete";
+    return VcfScanStatus::Cancelled;
   };
 
   std::string text;
@@ -330,6 +340,10 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
       const VcfSource::Next next = vcf.Read(rec);
       if (next == VcfSource::Next::End) return true;
       if (next == VcfSource::Next::Error) return false;
+      if (bar.At(rec.chrom, rec.pos)) {
+        cancelled = true;
+        return false;
+      }
       if (!scan) makeScanner(rec);
       // Windows are closed as the records pass them, so the records must come in order.
       if (inChrom && rec.chrom == chrom && rec.pos < lastPos) {
@@ -388,7 +402,7 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
   auto readError = [&]() { return error.empty() ? vcf.Error().what : error; };
 
   if (regions.empty()) {
-    if (!readAll(nullptr)) return fail(readError());
+    if (!readAll(nullptr)) return cancelled ? stopped() : fail(readError());
     if (inChrom) scan->EndChromosome();
   } else {
     // The haplotypes are laid out from the file's first record, so that a region without
@@ -402,11 +416,17 @@ VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::
       case VcfSource::Next::Error:
         return fail(vcf.Error().what);
     }
-    for (const Region& r : regions) {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+      const Region& r = regions[i];
       if (!vcf.SetRegion(r.chrom, r.first - 1, r.last == 0 ? (1LL << 40) : r.last))
         return fail(vcf.Error().what);
+      const long long chromLength = ref ? ref->ChromLength(r.chrom) : -1;
+      bar.BeginRegion(i, r.first - 1,
+                      r.last != 0       ? r.last
+                      : chromLength > 0 ? chromLength
+                                        : kVcfOpenEnd);
       inChrom = false;
-      if (!readAll(&r)) return fail(readError());
+      if (!readAll(&r)) return cancelled ? stopped() : fail(readError());
       if (!scan) continue;  // the file has no record
       if (!inChrom && !begin(r)) return fail("chromosome " + r.chrom + " is not in the reference");
       scan->EndChromosome();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/WindowScan.h"
+#include "common/Services.h"
 
 struct VcfScanRequest {
   std::string vcf;
@@ -25,10 +26,13 @@ struct VcfScanRequest {
 // Da); false for an unknown name.
 bool ScanStatsFromList(const std::string& list, WindowScanOptions& stats);
 
-enum class VcfScanStatus { Ok, BadRequest, Failed };
+enum class VcfScanStatus { Ok, BadRequest, Failed, Cancelled };
 
 // Writes the table to out: a comment line first when invariant sites are unknown, then the
 // header and the rows. BadRequest (nothing written) for a request that cannot work as given;
-// Failed when a file cannot be read, after which what was written is not a whole table.
-// error receives the reason in both cases.
-VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::string& error);
+// Failed when a file cannot be read and Cancelled when the user stops the scan through
+// progress, after either of which what was written is not a whole table. error receives the
+// reason. progress shows how far the records have got (nullptr: nothing shown, never
+// cancelled).
+VcfScanStatus RunVcfScan(const VcfScanRequest& request, std::ostream& out, std::string& error,
+                         IProgress* progress = nullptr);

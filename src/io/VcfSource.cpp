@@ -5,6 +5,7 @@
 
 #include <htslib/bgzf.h>
 #include <htslib/faidx.h>
+#include <htslib/hfile.h>
 #include <htslib/hts.h>
 #include <htslib/kstring.h>
 #include <htslib/tbx.h>
@@ -496,4 +497,11 @@ bool VcfReference::Fetch(const std::string& chrom, std::int64_t beg0, std::int64
   for (char& c : letters)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return true;
+}
+
+std::int64_t VcfSource::BytesRead() const {
+  if (!h->file) return 0;
+  // BCF, gzip and bgzip go through BGZF, whose block address is the compressed offset.
+  if (h->bcf || h->compressed) return h->file->fp.bgzf->block_address;
+  return htell(h->file->fp.hfile);
 }

@@ -74,6 +74,9 @@ class VcfSource {
   [[nodiscard]] const VcfError& Error() const { return error; }
   [[nodiscard]] const std::string& Path() const { return path; }
   [[nodiscard]] std::int64_t RecordsRead() const { return recordsRead; }
+  // How far into the file (in its own, possibly compressed, bytes) reading has got: progress
+  // against the file's size for a read from its start.
+  [[nodiscard]] std::int64_t BytesRead() const;
 
  private:
   struct Handles;

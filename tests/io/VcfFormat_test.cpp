@@ -4,10 +4,12 @@
 #include <htslib/tbx.h>
 
 #include <map>
+#include <sstream>
 
 #include "CliRun.h"
 #include "IoTestFiles.h"
 #include "io/VcfFormat.h"
+#include "io/VcfScan.h"
 #include "io/VcfSource.h"
 #include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
@@ -418,4 +420,59 @@ TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
     expected.replace(at, 13, "chr1:3-16");
   EXPECT_EQ(vcf.out, expected);
   EXPECT_TRUE(Contains(vcf.out, "chr1:3-16")) << vcf.out;
+}
+
+// The user's cancel, raised while the progress bar processes events, stops both passes over the
+// records: the scan with its own status and short of its windows, the read with nothing added
+// (not even the dataset of a locus read whole before the cancel).
+TEST(VcfProgress, CancelStopsTheScanAndTheReadWithNothingKept) {
+  TestFolder dir("vcf_cancel");
+  std::string text =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n##contig=<ID=chr2,length=20>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\n";
+  for (const char* chrom : {"chr1", "chr2"})
+    for (int pos = 1; pos <= 20; ++pos)
+      text +=
+          std::string(chrom) + "\t" + std::to_string(pos) + "\t.\tA\tC\t.\tPASS\t.\tGT\t0|1\t1|1\n";
+  const std::string plain = dir.Write("c.vcf", text);
+  const std::string packed = WriteIndexed(dir, "c.vcf.gz", text);
+  const std::string bed = dir.Write("c.bed", "chr1\t0\t20\nchr2\t0\t20\n");
+  // A whole file is cancelled at its first record's step; two regions at the bar's midpoint,
+  // which the second region's start reaches after the first region was read whole.
+  struct Case {
+    std::string name, path, bed;
+    int cancelAfterSteps;
+    std::size_t scanRowsAtMost;  // windows of 5 written before the cancel (8 in the file)
+  };
+  for (const Case& c :
+       {Case{"whole file", plain, "", 1, 0}, Case{"BED loci", packed, bed, 500, 4}}) {
+    SCOPED_TRACE(c.name);
+    RecordingProgress progress;
+    progress.cancelAfterSteps = c.cancelAfterSteps;
+    VcfScanRequest request;
+    request.vcf = c.path;
+    request.bed = c.bed;
+    request.stats.window = request.stats.step = 5;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(RunVcfScan(request, out, error, &progress), VcfScanStatus::Cancelled);
+    EXPECT_TRUE(Contains(error, "cancelled")) << error;
+    std::size_t rows = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      rows += line.starts_with("chr1\t") || line.starts_with("chr2\t") ? 1 : 0;
+    EXPECT_LE(rows, c.scanRowsAtMost) << out.str();
+    EXPECT_EQ(progress.starts, progress.ends);
+
+    RecordingServices svc;
+    svc.progress.cancelAfterSteps = c.cancelAfterSteps;
+    TDataProj proj(svc);
+    VcfReadOptions opt;
+    opt.bedPath = c.bed;
+    EXPECT_FALSE(ReadVcf(c.path, opt, proj, svc));
+    EXPECT_EQ(proj.DatasetCount(), 0);
+    EXPECT_EQ(proj.IndividCount(), 0);
+    EXPECT_TRUE(AnyContains(svc.messages.errors, "cancelled"));
+  }
 }

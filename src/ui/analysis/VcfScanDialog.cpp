@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "io/VcfScan.h"
 #include "ui/editor/SeqGridFrmUnit.h"
@@ -42,8 +43,9 @@ QLineEdit* FileField(QWidget* owner, QFormLayout* form, const QString& label, co
 
 }  // namespace
 
-VcfScanDialog::VcfScanDialog(QWidget* parent, std::function<void(const std::string&)> notify)
-    : QDialog(parent), notify_(std::move(notify)) {
+VcfScanDialog::VcfScanDialog(QWidget* parent, std::function<void(const std::string&)> notify,
+                             TMainForm* main)
+    : QDialog(parent), notify_(std::move(notify)), main_(main) {
   setWindowTitle("Window scan of a VCF");
   setObjectName("VcfScanDialog");
   auto* form = new QFormLayout;
@@ -90,6 +92,9 @@ VcfScanDialog::VcfScanDialog(QWidget* parent, std::function<void(const std::stri
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   runButton = buttons->addButton("Run", QDialogButtonBox::AcceptRole);
   runButton->setObjectName("runButton");
+  closeButton = buttons->button(QDialogButtonBox::Close);
+  closeButton->setObjectName("closeButton");
+  BusyGuard::MarkAsCancelControl(closeButton);
   connect(runButton, &QPushButton::clicked, this, [this] { (void)Run(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
@@ -98,6 +103,7 @@ VcfScanDialog::VcfScanDialog(QWidget* parent, std::function<void(const std::stri
 }
 
 bool VcfScanDialog::Run() {
+  if (running_ || (main_ != nullptr && main_->RefuseIfBusy())) return false;
   VcfScanRequest request;
   request.vcf = vcfEdit->text().toStdString();
   request.reference = referenceEdit->text().toStdString();
@@ -123,21 +129,42 @@ bool VcfScanDialog::Run() {
     return false;
   }
   std::string error;
-  const VcfScanStatus status = RunVcfScan(request, file, error);
+  VcfScanStatus status = VcfScanStatus::Ok;
+  running_ = true;
+  runButton->setEnabled(false);
+  closeButton->setText("Cancel");
+  {
+    // The scan lets events through between records: only Escape and Cancel may act meanwhile.
+    std::optional<BusyGuard> busy;
+    if (main_ != nullptr) busy.emplace(*main_);
+    status = RunVcfScan(request, file, error, main_);
+  }
+  closeButton->setText("Close");
+  runButton->setEnabled(true);
+  running_ = false;
   file.close();
   if (status != VcfScanStatus::Ok) {
     std::remove(out.c_str());  // never a partial table
-    notify_("Window scan: " + error);
+    notify_(status == VcfScanStatus::Cancelled ? "Window scan cancelled; no table was written"
+                                               : "Window scan: " + error);
     return false;
   }
   notify_("Window scan of " + request.vcf + " written to " + out);
   return true;
 }
 
+void VcfScanDialog::reject() {
+  if (running_) {
+    if (main_ != nullptr) main_->RequestCancel();
+    return;
+  }
+  QDialog::reject();
+}
+
 void WindowScanVcf1Click(TSeqGridFrm& window) {
   TMainForm& main = window.MainForm();
-  auto* dialog =
-      new VcfScanDialog(&window, [&main](const std::string& text) { main.Notify(text); });
+  auto* dialog = new VcfScanDialog(
+      &window, [&main](const std::string& text) { main.Notify(text); }, &main);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }

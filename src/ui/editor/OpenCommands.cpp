@@ -352,7 +352,9 @@ bool OpenVcfInNewWindow(TMainForm& main, const std::string& path, const VcfReadO
   const OpenResult read = DispatchFile(path, kCodeVcf, options, &w->Target(), main.GetServices());
   AfterRead(w, true);
   if (w->GetProject().DatasetCount() == 0) {
-    CloseEmptyWindow(main, w, path, "see the messages above");
+    CloseEmptyWindow(
+        main, w, path,
+        main.cancelRequested() ? "the reading was cancelled" : "see the messages above");
     return false;
   }
   return read.ReadSomething();

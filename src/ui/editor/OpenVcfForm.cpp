@@ -13,6 +13,7 @@
 
 #include "ui/editor/DialogButtons.h"
 #include "ui/editor/OpenCommands.h"
+#include "ui/shell/BusyGuard.h"
 #include "ui/shell/CLXMain.h"
 
 TOpenVcfFrm::TOpenVcfFrm(TMainForm& main) : QDialog(&main), mainForm(main) {
@@ -58,7 +59,15 @@ TOpenVcfFrm::TOpenVcfFrm(TMainForm& main) : QDialog(&main), mainForm(main) {
   OkButton = buttons.ok;
   CancelButton = buttons.cancel;
   connect(OkButton, &QPushButton::clicked, this, &TOpenVcfFrm::OkButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  // While the file is read, Cancel stops the reading (the main window's bar shows how far it
+  // has got) instead of closing the dialog under it.
+  BusyGuard::MarkAsCancelControl(CancelButton);
+  connect(CancelButton, &QPushButton::clicked, this, [this] {
+    if (reading)
+      mainForm.RequestCancel();
+    else
+      reject();
+  });
 }
 
 VcfReadOptions TOpenVcfFrm::Options() const {
@@ -74,8 +83,20 @@ VcfReadOptions TOpenVcfFrm::Options() const {
 }
 
 void TOpenVcfFrm::OkButtonClick() {
+  if (reading) return;
+  reading = true;
+  OkButton->setEnabled(false);
+  {
+    BusyGuard busy(mainForm);
+    (void)OpenVcfInNewWindow(mainForm, VcfFile->text().trimmed().toStdString(), Options());
+  }
+  OkButton->setEnabled(true);
+  reading = false;
   accept();
-  (void)OpenVcfInNewWindow(mainForm, VcfFile->text().trimmed().toStdString(), Options());
+}
+
+void TOpenVcfFrm::reject() {
+  if (!reading) QDialog::reject();  // Escape during the reading cancels it, not the dialog
 }
 
 TOpenVcfFrm& OpenVcfForm(TMainForm& main) {

@@ -31,12 +31,17 @@ class TOpenVcfFrm : public QDialog {
   QPushButton* CancelButton = nullptr;
 
   [[nodiscard]] VcfReadOptions Options() const;
-  // Reads the file into a new editor window (closed again when nothing was read) and closes
-  // the dialog.
+  // Reads the file into a new editor window (closed again when nothing was read or the reading
+  // was cancelled) and closes the dialog.
   void OkButtonClick();
+  [[nodiscard]] bool Reading() const { return reading; }
+
+ protected:
+  void reject() override;
 
  private:
   TMainForm& mainForm;
+  bool reading = false;
 };
 
 // The main window's dialog, made on first use.

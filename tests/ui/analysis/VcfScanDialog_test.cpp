@@ -9,11 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "support/TestPaths.h"
+#include "ui/ShellFixture.h"
 
 namespace {
 
@@ -48,6 +49,34 @@ TEST(VcfScanDialog, RunsTheScanOfItsFieldsIntoTheTable) {
   EXPECT_NE(notices.back().find("need populations"), std::string::npos) << notices.back();
   EXPECT_FALSE(std::filesystem::exists(out));
   std::filesystem::remove_all(dir);
+}
+
+// Run shows the main window's bar and lets events through; Close, clicked meanwhile, cancels
+// the scan, which leaves no table and keeps the dialog open.
+TEST(VcfScanDialog, CloseDuringTheRunCancelsItAndLeavesNoFile) {
+  ShellFixture f;
+  const std::filesystem::path dir = f.dir.path().toStdString();
+  std::filesystem::copy_file(std::filesystem::path(NODRIX_TEST_DATA) / "scan" / "sim.vcf",
+                             dir / "sim.vcf");
+  std::vector<std::string> notices;
+  VcfScanDialog dialog(
+      nullptr, [&notices](const std::string& t) { notices.push_back(t); }, f.form.get());
+  dialog.show();
+  const std::string out = (dir / "out.tsv").string();
+  dialog.vcfEdit->setText(QString::fromStdString((dir / "sim.vcf").string()));
+  dialog.outEdit->setText(QString::fromStdString(out));
+  bool barShown = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    barShown = !f.form->ProgressBar()->isHidden();
+    dialog.closeButton->click();
+  });
+  dialog.runButton->click();
+  EXPECT_TRUE(barShown);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("cancelled"), std::string::npos) << notices[0];
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(f.form->IsBusy());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "ui/editor/OpenVcfForm.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QTimer>
 
 #include "EditorFixture.h"
 
@@ -33,4 +35,23 @@ TEST(TOpenVcfFrm, OkReadsTheFileIntoANewWindow) {
   EXPECT_EQ(ds.NameAt(3), "S");
   EXPECT_EQ(ds.SeqAt(3)->letters, "GC");
   EXPECT_EQ(ds.SeqAt(1)->polySitePos, (std::vector<std::int32_t>{3, 5}));
+}
+
+// Cancel while the file is read (the bar processes events) stops the reading: nothing is read.
+TEST(TOpenVcfFrm, CancelDuringTheReadingReadsNothing) {
+  EditorFixture f;
+  QByteArray text =
+      "##fileformat=VCFv4.2\n##contig=<ID=chr2,length=900>\n"
+      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tD\tS\n";
+  for (int pos = 1; pos <= 900; ++pos)
+    text += "chr2\t" + QByteArray::number(pos) + "\t.\tA\tG\t.\tPASS\t.\tGT\t0|1\t1\n";
+  TOpenVcfFrm& dialog = OpenVcfForm(*f.form);
+  dialog.VcfFile->setText(WriteText(f.dir, "long.vcf", text));
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.CancelButton->click(); });
+  dialog.OkButton->click();
+  for (QMdiSubWindow* sub : f.form->MdiArea()->subWindowList())
+    if (auto* w = AsSeqGridFrm(sub->widget())) EXPECT_EQ(w->GetProject().DatasetCount(), 0);
+  EXPECT_FALSE(dialog.Reading());
+  EXPECT_FALSE(f.form->IsBusy());
 }
