@@ -83,15 +83,24 @@ int ApplyCodingArgs(const CliCommand& cmd, const CodingArgs& ca, TDataProj& proj
 }
 
 bool LooksLikeSequenceData(const std::string& inputs, const TDataProj& project) {
-  const LetterTally t = TallyLetters(project, kLettersJudged);
-  if (t.bases * 2 >= t.letters) return true;
-  std::cerr << "nodrix3-cli: " << inputs
-            << ": does not look like nucleotide sequence data: " << t.letters - t.bases << " of "
-            << t.letters << " letters are not A, C, G, T, U or N\n";
-  return false;
+  // Each dataset on its own: among several files, one of text is no less wrong.
+  int refused = 0;
+  for (int d = 0; d < project.DatasetCount(); ++d) {
+    const TDataSeq& ds = *project.DatasetAt(d);
+    const LetterTally t = TallyLetters(ds, kLettersJudged);
+    if (t.bases * 2 >= t.letters) continue;
+    if (++refused > 1) continue;
+    std::cerr << "nodrix3-cli: " << inputs;
+    if (project.DatasetCount() > 1) std::cerr << ", dataset " << ds.dsName;
+    std::cerr << ": does not look like nucleotide sequence data: " << t.letters - t.bases << " of "
+              << t.letters << " letters are not A, C, G, T, U or N";
+  }
+  if (refused > 1) std::cerr << " (and " << refused - 1 << " more datasets)";
+  if (refused > 0) std::cerr << '\n';
+  return refused == 0;
 }
 
-bool CheckRowLengths(const std::string& file, TDataProj& project, bool pad) {
+bool CheckRowLengths(const std::string& inputs, TDataProj& project, bool pad) {
   int datasets = 0;
   for (int d = 0; d < project.DatasetCount(); ++d) {
     TDataSeq& ds = *project.DatasetAt(d);
@@ -99,7 +108,7 @@ bool CheckRowLengths(const std::string& file, TDataProj& project, bool pad) {
     if (shorter == 0) continue;
     // One line for the first dataset, a count for the others.
     if (++datasets == 1) {
-      std::cerr << "nodrix3-cli: " << file;
+      std::cerr << "nodrix3-cli: " << inputs;
       if (project.DatasetCount() > 1) std::cerr << ", dataset " << ds.dsName;
       std::cerr << ": " << shorter << " of " << ds.Count()
                 << " sequences are shorter than the alignment"

@@ -29,10 +29,10 @@ int ApplyCodingArgs(const CliCommand& cmd, const CodingArgs& ca, TDataProj& proj
 // Columns of the project's longest dataset.
 int LongestAlignment(const TDataProj& project);
 
-// Files whose letters are mostly not bases are text, not sequence data: false, with the reason
-// on stderr.
+// A dataset whose letters are mostly not bases is text, not sequence data: false, with the
+// reason on stderr. `inputs` names the files read.
 bool LooksLikeSequenceData(const std::string& inputs, const TDataProj& project);
 
 // Rows shorter than their alignment: false with the reason on stderr unless pad, which pads
 // them with N (and says so on stderr).
-bool CheckRowLengths(const std::string& file, TDataProj& project, bool pad);
+bool CheckRowLengths(const std::string& inputs, TDataProj& project, bool pad);

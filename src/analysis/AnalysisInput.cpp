@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "io/TextHelpers.h"
-#include "model/DataProjUnit.h"
 #include "model/Datasequnit.h"
 
 std::optional<CdsColumns> ParseCdsColumns(std::string_view text) {
@@ -90,20 +89,16 @@ int CountShortRows(const TDataSeq& ds) {
   return shorter;
 }
 
-LetterTally TallyLetters(const TDataProj& project, std::int64_t limit) {
+LetterTally TallyLetters(const TDataSeq& ds, std::int64_t limit) {
   LetterTally t;
-  for (int d = 0; d < project.DatasetCount(); ++d) {
-    const TDataSeq& ds = *project.DatasetAt(d);
-    for (int row = 1; row <= ds.Count(); ++row) {
-      const TSeq& s = *ds.SeqAt(row);
-      if (s.seqType == kSeqProtein1 || s.seqType == kSeqProtein3) continue;
-      for (const char c : s.letters) {
-        const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (u < 'A' || u > 'Z') continue;
-        ++t.letters;
-        if (u == 'A' || u == 'C' || u == 'G' || u == 'T' || u == 'U' || u == 'N') ++t.bases;
-      }
-      if (t.letters >= limit) return t;
+  for (int row = 1; row <= ds.Count() && t.letters < limit; ++row) {
+    const TSeq& s = *ds.SeqAt(row);
+    if (s.seqType == kSeqProtein1 || s.seqType == kSeqProtein3) continue;
+    for (const char c : s.letters) {
+      const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      if (u < 'A' || u > 'Z') continue;
+      ++t.letters;
+      if (u == 'A' || u == 'C' || u == 'G' || u == 'T' || u == 'U' || u == 'N') ++t.bases;
     }
   }
   return t;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-class TDataProj;
 class TDataSeq;
 
 // One coding region as alignment columns: exons in ascending, non-overlapping order, spliced.
@@ -34,10 +33,11 @@ int AnnotateCds(TDataSeq& ds, const CdsColumns& cds);
 // Enabled rows whose letters end before the alignment's last column.
 [[nodiscard]] int CountShortRows(const TDataSeq& ds);
 
-// Letters of the project's nucleotide rows (protein rows are not counted), at most `limit`:
-// how many there are and how many are bases A, C, G, T, U or N (either case).
+// Letters of the dataset's nucleotide rows (protein rows are not counted), at least `limit`
+// when it has that many: how many there are and how many are bases A, C, G, T, U or N (either
+// case).
 struct LetterTally {
   std::int64_t letters = 0;
   std::int64_t bases = 0;
 };
-[[nodiscard]] LetterTally TallyLetters(const TDataProj& project, std::int64_t limit);
+[[nodiscard]] LetterTally TallyLetters(const TDataSeq& ds, std::int64_t limit);

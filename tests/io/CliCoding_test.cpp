@@ -85,7 +85,9 @@ TEST(CliInputChecks, WrongInputIsAnErrorNotAResult) {
            "1 of 3 sequences are shorter than the alignment: is the file aligned?"},
           {"polymorphism " + uneven + " --pad", 0, "Number of sequences: 3",
            "padded with N to 10 columns"},
-          {"polymorphism " + text, 1, "", "does not look like nucleotide sequence data"},
+          // Judged file by file: the sound one beside it does not carry the text through.
+          {"polymorphism " + spliced + " " + text, 1, "",
+           "dataset notes.fa: does not look like nucleotide sequence data"},
           {"polymorphism " + spliced + " --region 9-4", 2, "", "--region 9-4 is reversed"},
           {"polymorphism " + spliced + " --region 9-40", 2, "",
            "--region 9-40 goes beyond the alignment (16 columns)"},
