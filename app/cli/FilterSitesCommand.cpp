@@ -9,6 +9,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "InputChecks.h"
 #include "analysis/BaseDbox1.h"
 #include "analysis/FilterSitesUnit.h"
 #include "model/DataProjUnit.h"
@@ -52,6 +53,7 @@ int RunFilterSitesCommand(const std::vector<std::string>& args) {
           "noncoding,pos1,pos2,pos3.",
           "LIST");
   cmd.Add("region", "Only alignment columns FROM to TO.", "FROM-TO");
+  AddCodingOptions(cmd);
   cmd.Add("include-indels", "Keeps gapped columns (default: removed).");
   cmd.Add("ignore-ambiguous", "Keeps columns with ambiguous letters (default: removed).");
   cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
@@ -67,8 +69,12 @@ int RunFilterSitesCommand(const std::vector<std::string>& args) {
     if (dash == std::string::npos || !ToInt(v.substr(0, dash), o.regFrom) ||
         !ToInt(v.substr(dash + 1), o.regTo) || o.regFrom < 1 || o.regTo < 1)
       return cmd.UsageError("bad value of --region: '" + v + "'");
+    if (o.regFrom > o.regTo)
+      return cmd.UsageError("--region " + v + " is reversed: FROM must not exceed TO");
     o.onlyRegion = true;
   }
+  CodingArgs coding;
+  if (!ReadCodingOptions(cmd, coding)) return kExitUsage;
   o.removeIndels = !cmd.IsSet("include-indels");
   o.removeAmbiguous = !cmd.IsSet("ignore-ambiguous");
 
@@ -76,6 +82,11 @@ int RunFilterSitesCommand(const std::vector<std::string>& args) {
   TDataProj project(cli.services);
   const WriteFormat* format = nullptr;
   if (const int read = ReadInForOut(cmd, project, cli, format); read != kExitOk) return read;
+  if (const int status = ApplyCodingArgs(cmd, coding, project, cli); status != kExitOk)
+    return status;
+  if (o.onlyRegion && o.regTo > LongestAlignment(project))
+    return cmd.UsageError("--region " + cmd.Value("region") + " goes beyond the alignment (" +
+                          std::to_string(LongestAlignment(project)) + " columns)");
   InitAnalysisSelection(project);
   FilterSitesResult result = RunFilterSites(project, o, cli.services);
   if (result.project == nullptr) {
@@ -83,6 +94,19 @@ int RunFilterSitesCommand(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   std::cerr << "nodrix3-cli: " << result.caption << "\n";
+  // An empty or one-column copy is no alignment to analyse: most often the wrong classes, or
+  // a file that is not aligned.
+  const TDataProj& kept = *result.project;
+  for (int d = 0; d < kept.DatasetCount(); ++d) {
+    const TDataSeq& ds = *kept.DatasetAt(d);
+    const int columns = ds.AlignmentLength(true);
+    if (columns > 1) continue;
+    std::cerr << "nodrix3-cli: warning: dataset " << ds.dsName << " keeps " << columns
+              << (columns == 1 ? " column" : " columns");
+    if (kept.DatasetCount() == project.DatasetCount())
+      std::cerr << " of " << project.DatasetAt(d)->AlignmentLength(true);
+    std::cerr << "\n";
+  }
   return WriteOutput(*result.project, *format, cmd.Positionals()[1], cli, cmd.Positionals()[0],
                      cmd.IsSet("force"));
 }

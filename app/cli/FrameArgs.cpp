@@ -26,12 +26,8 @@ bool ReadGroupsFile(const std::string& path, TDataProj& project) {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const GroupImport result = ImportGroups(project, text);
-  if (!result.unmatched.empty()) {
-    std::cerr << "nodrix3-cli: " << path << ": " << result.unmatched.size()
-              << " name(s) match no sequence:";
-    for (const std::string& name : result.unmatched) std::cerr << ' ' << name;
-    std::cerr << '\n';
-  }
+  if (!result.unmatched.empty())
+    std::cerr << "nodrix3-cli: " << path << ": " << UnmatchedNames(result) << '\n';
   return true;
 }
 
@@ -40,8 +36,8 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   cmd.AddNote(InputFilesNote());
   cmd.Add("current", "Analyses the current (first) dataset only, not every dataset.");
   cmd.Add("groups",
-          "Reads groups from FILE: lines \"sequence,group\" (or tab separated); group "
-          "Outgroups marks outgroups.",
+          "Reads groups from FILE: lines \"sequence,group\" (or tab separated; \"#\" starts a "
+          "comment line); group Outgroup or Outgroups (any case) marks outgroups.",
           "FILE");
   cmd.Add("sites",
           "Sites analysed: all, noncoding, or coding with codon positions (coding:13); default "
@@ -55,6 +51,8 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   cmd.Add("ignore-cds", "Does not take coding regions into account.");
   cmd.Add("region", "Analyses alignment columns FROM to TO only (default: every column).",
           "FROM-TO");
+  AddCodingOptions(cmd);
+  cmd.Add("pad", "Pads sequences shorter than the alignment with N instead of refusing them.");
   cmd.Add("text", "Also writes the report to FILE (- : stdout, in place of the report).", "FILE");
   cmd.Add("table",
           "Writes the statistics table to FILE (comma-separated; - : stdout, in place of the "
@@ -123,6 +121,10 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
     if (dash == std::string::npos || !ToInt(v.substr(0, dash), from) ||
         !ToInt(v.substr(dash + 1), to) || from < 1 || to < 1)
       return bad("region");
+    if (from > to) {
+      cmd.UsageError("--region " + v + " is reversed: FROM must not exceed TO");
+      return false;
+    }
     fo.onlyRegion = true;
     fo.regFrom = from;
     fo.regTo = to;
@@ -147,6 +149,13 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
       fo.swfile = cmd.Value("windows");
     }
   }
+  if (!ReadCodingOptions(cmd, fa.coding)) return false;
+  if (fa.coding.cds && fo.ignoreCDS) {
+    cmd.UsageError("--cds and --ignore-cds exclude each other");
+    return false;
+  }
+  fa.pad = cmd.IsSet("pad");
+  fa.command = &cmd;
   fa.files = cmd.Positionals();
   if (!fa.files.empty()) fa.file = fa.files.front();
   fa.force = cmd.IsSet("force");
@@ -187,8 +196,40 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
   ApplyReadArgs(fa.read, cli);
   if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
+  if (const int status = CheckAnalysisInput(fa, cli, project); status != 0) return status;
   InitAnalysisSelection(project);
   return 0;
+}
+
+int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project) {
+  const std::string inputs =
+      fa.files.size() > 1 ? std::to_string(fa.files.size()) + " inputs" : fa.file;
+  if (!LooksLikeSequenceData(inputs, project)) return kExitFailed;
+  if (!CheckRowLengths(inputs, project, fa.pad)) return kExitFailed;
+  if (fa.command == nullptr) return kExitOk;
+  const CliCommand& cmd = *fa.command;
+  if (const int status = ApplyCodingArgs(cmd, fa.coding, project, cli); status != kExitOk)
+    return status;
+  const FrameOptions& fo = fa.frame;
+  if (fo.onlyRegion) {
+    const int longest = LongestAlignment(project);
+    if (fo.regTo > longest)
+      return cmd.UsageError("--region " + std::to_string(fo.regFrom) + "-" +
+                            std::to_string(fo.regTo) + " goes beyond the alignment (" +
+                            std::to_string(longest) + " columns)");
+  }
+  const bool codingAsked = fa.needsCoding || fo.codingSites ||
+                           (fo.indels != IndelChoice::IndelsOnly && (fo.mutSilent || fo.mutRepl));
+  if (codingAsked) {
+    bool any = false;
+    for (int d = 0; d < project.DatasetCount() && !any; ++d)
+      any = HasCodingRegions(*project.DatasetAt(d));
+    if (!any)
+      return cmd.UsageError(
+          "no coding regions: use --cds or annotate the dataset (coding sites, silent or "
+          "nonsilent mutations and the MK test need them)");
+  }
+  return kExitOk;
 }
 
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {

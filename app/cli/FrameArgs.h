@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FileArgs.h"
+#include "InputChecks.h"
 #include "InputFiles.h"
 #include "OutputFile.h"
 #include "analysis/BaseDbox1.h"
@@ -14,8 +15,9 @@ class CliCommand;
 struct CliServices;
 class TDataProj;
 
-// Lines "sequence,group" (or tab separated); group "Outgroups" marks an outgroup. Every
-// dataset's sequence of that name joins the group. False (reason on stderr) when unreadable.
+// Lines "sequence,group" (or tab separated, "#" lines are comments); group "Outgroup(s)"
+// marks an outgroup. Every dataset's sequence of that name joins the group. False (reason on
+// stderr) when unreadable.
 bool ReadGroupsFile(const std::string& path, TDataProj& project);
 
 struct FrameArgs {
@@ -26,6 +28,10 @@ struct FrameArgs {
   ReadArgs read;                     // --from and the other reading options
   bool force = false;                // --force: named output files are replaced
   std::vector<RoutedOutput> routed;  // the named files the analysis writes, "-" among them
+  CodingArgs coding;
+  bool pad = false;                     // --pad: rows shorter than the alignment are padded with N
+  bool needsCoding = false;             // the command itself counts codons (set before loading)
+  const CliCommand* command = nullptr;  // for usage errors found once the file is read
 };
 
 // Checks the file an option named (joined to --out-dir) against the overwrite rule and makes
@@ -43,6 +49,10 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows);
 // (see ReadInputFiles) and the groups file, and selects every sequence as opening a dialog does.
 // 0 when the project is ready, else the exit status (the reason is on stderr).
 int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project);
+// What LoadAnalysisProject checks and sets up once the file is read: sequence data, rows of
+// one length (or --pad), --cds and --genetic-code, --region within the alignment, coding
+// regions where coding sites or mutation classes are asked for. 0, or the exit status.
+int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project);
 
 // The report on stdout as the report window shows it (unless a named output is "-": then that
 // file is stdout), notices and the failure on stderr; returns the exit status.

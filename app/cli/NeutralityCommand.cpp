@@ -142,6 +142,7 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   }
   no.sfs = cmd.IsSet("sfs");
   no.mkTest = cmd.IsSet("mk");
+  fa.needsCoding = no.mkTest;
   no.hkaTest = cmd.IsSet("hka");
   no.atLabel = "At: " + fa.file;
   MLHKAOptions& hka = no.mlhka;

@@ -9,6 +9,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "InputChecks.h"
 #include "OutputFile.h"
 #include "editor/Translation.h"
 #include "model/DataProjUnit.h"
@@ -17,8 +18,9 @@ namespace {
 
 int RunTranslate(const std::vector<std::string>& args) {
   CliCommand cmd("translate", "IN OUT",
-                 "Translates every sequence of IN's current dataset into protein with the standard "
-                 "genetic code, as the editor's Translate window does, and writes the proteins "
+                 "Translates every sequence of IN's current dataset into protein with the genetic "
+                 "code of --genetic-code (default the file's, else the standard code), as the "
+                 "editor's Translate window does, and writes the proteins "
                  "(named p + the sequence name, + frN with several frames) to OUT. With --orfs "
                  "the ORF report goes to standard output after the names of the files written.");
   AddReadOptions(cmd);
@@ -26,6 +28,7 @@ int RunTranslate(const std::vector<std::string>& args) {
   AddForceOption(cmd);
   cmd.Add("frames", "1 (default), 3, or 6 (frames 4 to 6 from the reverse complement).", "N");
   cmd.Add("coding", "Only the CDS regions, spliced.");
+  AddCodingOptions(cmd);
   cmd.Add("block", "Only the selected block of letters.");
   cmd.Add("outside-block", "Every letter except the selected block.");
   cmd.Add("orfs", "Reports the ORFs longer than N amino acids (whole sequences only).", "N");
@@ -49,12 +52,16 @@ int RunTranslate(const std::vector<std::string>& args) {
   const int regionChoices = (cmd.IsSet("coding") ? 1 : 0) + (cmd.IsSet("block") ? 1 : 0) +
                             (cmd.IsSet("outside-block") ? 1 : 0);
   if (regionChoices > 1) return cmd.UsageError("choose one of --coding, --block, --outside-block");
-  if (cmd.IsSet("coding")) opt.regions = TranslateRegions::Coding;
+  CodingArgs coding;
+  if (!ReadCodingOptions(cmd, coding)) return kExitUsage;
+  if (coding.cds && (cmd.IsSet("block") || cmd.IsSet("outside-block")))
+    return cmd.UsageError("--cds translates the coding region; it cannot go with a block choice");
+  if (cmd.IsSet("coding") || coding.cds) opt.regions = TranslateRegions::Coding;
   if (cmd.IsSet("block")) opt.regions = TranslateRegions::Selected;
   if (cmd.IsSet("outside-block")) opt.regions = TranslateRegions::Unselected;
   opt.findOrfs = cmd.IsSet("orfs");
   if (opt.findOrfs && !cmd.Int("orfs", opt.minOrf, -1, 1000000000)) return kExitUsage;
-  if (opt.findOrfs && regionChoices > 0)
+  if (opt.findOrfs && (regionChoices > 0 || coding.cds))
     return cmd.UsageError("--orfs looks in whole sequences; it cannot go with a region choice");
   opt.addOrfs = cmd.IsSet("add-orfs");
   if (opt.addOrfs && !opt.findOrfs) return cmd.UsageError("--add-orfs needs --orfs");
@@ -73,6 +80,8 @@ int RunTranslate(const std::vector<std::string>& args) {
   TDataProj project(cli.services);
   const WriteFormat* format = nullptr;
   if (const int read = ReadInForOut(cmd, project, cli, format); read != kExitOk) return read;
+  if (const int status = ApplyCodingArgs(cmd, coding, project, cli); status != kExitOk)
+    return status;
   const TDataSeq& ds = *project.CurrentDataset();
   TranslateOutput out = TranslateDataset(ds, *ds.code, opt, cli.services);
   if (!out.ok) return kExitFailed;

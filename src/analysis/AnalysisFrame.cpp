@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "analysis/AnalysisInput.h"
 #include "analysis/BaseDbox1.h"
 #include "analysis/MutUnit.h"
 #include "common/NumberFormat.h"
@@ -16,6 +17,7 @@
 #include "common/Services.h"
 #include "io/IOUnit.h"
 #include "model/DataProjUnit.h"
+#include "model/GenCodUnit.h"
 
 struct AnalysisFrame::OpenFile {
   std::string path;
@@ -196,7 +198,7 @@ void AnalysisFrame::CloseFiles() {
   files_.clear();
 }
 
-void AnalysisFrame::WriteHeader() {
+void AnalysisFrame::WriteHeader(bool codingUsed) {
   const int n = project->DatasetCount();
   Line("Data project: " + project->projName);
   Line("This project contains " + std::to_string(n) + " dataset" + (n == 1 ? "" : "s"));
@@ -224,6 +226,9 @@ void AnalysisFrame::WriteHeader() {
     if (opt.mutationFlags & kMutSilent) Line("Mutations: silent only");
     if (opt.mutationFlags & kMutNonsilent) Line("Mutations: nonsilent only");
   }
+  // Synonymous and nonsynonymous counts depend on the code, so a report that used coding
+  // regions names it.
+  if (codingUsed) Line("Genetic code: " + svc->genCode.codeName);
   Line("");
 }
 
@@ -263,7 +268,10 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
     fo.tableToFile = true;
   }
 
-  WriteHeader();
+  bool codingUsed = false;
+  for (std::size_t k = 0; k < chosen.size() && opt.useRegions && !codingUsed; ++k)
+    codingUsed = HasCodingRegions(*proj.DatasetAt(chosen[k]));
+  WriteHeader(codingUsed);
   groupIds = {0};
   for (const TGroup& g : proj.Groups())
     if (g.grpSelected && g.grpKey >= -1 &&

@@ -159,7 +159,7 @@ class AnalysisFrame {
 
  private:
   struct OpenFile;
-  void WriteHeader();
+  void WriteHeader(bool codingUsed);  // codingUsed: coding regions decide some sites
   void WriteTables(TDataSeq& ds);
   void ReportFullTables(const TDataSeq& ds, std::size_t first, std::size_t last);
   void CloseFiles();

@@ -14,9 +14,9 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// The letters the "Coding" choice leaves: the CDS regions spliced, cut at the front to the
-// first whole codon of the first region. Returns whether the copy was turned to read a
-// reverse-strand sequence forward.
+// The letters the "Coding" choice leaves: the CDS regions spliced, cut to the first whole
+// codon read. Returns whether the copy was turned to read a turned row forward (its protein is
+// then shown reversed, under the row's letters).
 bool KeepCoding(TSeq& seq) {
   const bool hasCds = std::any_of(seq.regions.begin(), seq.regions.end(),
                                   [](const TRegion& r) { return r.regType == kRegCds; });
@@ -28,15 +28,21 @@ bool KeepCoding(TSeq& seq) {
   }
   seq.SpliceKind(kRegCds);
   if (seq.regions.empty() || seq.Length() == 0) return false;
-  const int cut = seq.regions.front().codonPos == 2 ? 2 : seq.regions.front().codonPos == 3 ? 1 : 0;
+  // A region on the reverse strand is read from its last letter, and its codon position is
+  // that letter's: the frame is cut at that end, and the copy is turned to read forward.
+  const bool reverseCds = seq.regions.front().regReverse;
+  const int leadPos = reverseCds ? seq.regions.back().codonPos : seq.regions.front().codonPos;
+  const int cut = leadPos == 2 ? 2 : leadPos == 3 ? 1 : 0;
   if (cut > 0) {
-    seq.DeleteLetters(1, cut, false);
-    if (!seq.regions.empty()) seq.regions.front().codonPos = 1;
+    seq.DeleteLetters(reverseCds ? seq.Length() - cut + 1 : 1, cut, false);
+    if (!seq.regions.empty()) (reverseCds ? seq.regions.back() : seq.regions.front()).codonPos = 1;
   }
-  if (!seq.reversed) return false;
+  // The coding strand is then read in its own order, N to C terminus, as GenBank gives it;
+  // only a row the user turned keeps its protein under its letters.
+  if (!seq.reversed && !reverseCds) return false;
   seq.Complement(false);
   seq.Reverse(false);
-  return true;
+  return !reverseCds;
 }
 
 void KeepBlock(TSeq& seq, bool inside) {

@@ -2,9 +2,11 @@
 // Reading group assignments from "sequence,group" lines.
 #include "io/GroupsFile.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 
 std::vector<std::pair<std::string, std::string>> ParseGroupsText(std::string_view text) {
@@ -16,12 +18,36 @@ std::vector<std::pair<std::string, std::string>> ParseGroupsText(std::string_vie
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     while (!line.empty() && (line.back() == '\r' || line.back() == 26)) line.remove_suffix(1);
+    if (TrimBlanks(line).starts_with('#')) continue;
     const auto sep = line.find_first_of(",\t");
-    if (sep == std::string_view::npos || sep == 0 || sep + 1 >= line.size()) continue;
-    pairs.emplace_back(std::string(line.substr(0, sep)), std::string(line.substr(sep + 1)));
+    if (sep == std::string_view::npos) continue;
+    // A third column (a comment, a region) is not part of the group's name.
+    const std::string_view rest = line.substr(sep + 1);
+    const std::string_view name = TrimBlanks(line.substr(0, sep));
+    const std::string_view group = TrimBlanks(rest.substr(0, rest.find_first_of(",\t")));
+    if (name.empty() || group.empty()) continue;
+    pairs.emplace_back(std::string(name), std::string(group));
   }
   return pairs;
 }
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == y; });
+}
+
+// "outgroup" and "outgroups" in any case name the project's outgroup group.
+std::string_view OutgroupSpelling(std::string_view group, const TDataProj& project) {
+  if (!SameIgnoringCase(group, "outgroup") && !SameIgnoringCase(group, "outgroups")) return group;
+  const int index = project.GroupIndexByKey(kOutgroupKey);
+  return index >= 0 ? std::string_view(project.Groups()[static_cast<std::size_t>(index)].grpName)
+                    : group;
+}
+
+}  // namespace
 
 GroupImport ImportGroups(TDataProj& project, std::string_view text) {
   GroupImport result;
@@ -29,6 +55,7 @@ GroupImport ImportGroups(TDataProj& project, std::string_view text) {
   std::vector<std::pair<std::string, std::string>> pairs;
   std::unordered_map<std::string, std::size_t> byName;
   for (auto& [seq, group] : ParseGroupsText(text)) {
+    group = std::string(OutgroupSpelling(group, project));
     if (const auto it = byName.find(seq); it != byName.end()) {
       pairs[it->second].second = std::move(group);
       continue;
@@ -71,13 +98,16 @@ std::string GroupImportNotice(const GroupImport& r) {
     text += std::to_string(count) + (count == 1 ? " sequence" : " sequences") + " joined " + group +
             "\r\n";
   if (r.joined.empty()) text += "The file names no groups (lines \"sequence,group\")\r\n";
-  if (!r.unmatched.empty()) {
-    text += std::to_string(r.unmatched.size()) +
-            (r.unmatched.size() == 1 ? " name matches" : " names match") + " no sequence:";
-    for (std::size_t k = 0; k < r.unmatched.size() && k < 10; ++k)
-      text += (k == 0 ? " " : ", ") + r.unmatched[k];
-    if (r.unmatched.size() > 10) text += ", ...";
-    text += "\r\n";
-  }
+  if (!r.unmatched.empty()) text += UnmatchedNames(r) + "\r\n";
+  return text;
+}
+
+std::string UnmatchedNames(const GroupImport& r) {
+  const std::size_t n = r.unmatched.size();
+  std::string text =
+      std::to_string(n) + (n == 1 ? " name matches" : " names match") + " no sequence:";
+  for (std::size_t k = 0; k < n && k < kUnmatchedListed; ++k)
+    text += (k == 0 ? " " : ", ") + r.unmatched[k];
+  if (n > kUnmatchedListed) text += " and " + std::to_string(n - kUnmatchedListed) + " more";
   return text;
 }

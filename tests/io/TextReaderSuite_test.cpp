@@ -459,6 +459,30 @@ TEST(ImportGroups, AssignsInEveryDatasetCountsWhoJoinedAndListsUnknownNames) {
             "1 name matches no sequence: x9\r\n");
 }
 
+// Groups files written by hand or by a spreadsheet: a "#" header and comment, blanks around
+// the fields, a third column, and the outgroup spelt "outgroup" or "OUTGROUPS". Twelve
+// unknown names are listed ten at a time, then counted.
+TEST(ImportGroups, CommentsBlanksExtraColumnsAndOutgroupSpellings) {
+  RecordingServices svc;
+  TDataProj proj(svc);
+  AddRows(proj, {"a1", "a2", "o1", "o2"});
+  std::string text =
+      "# sample\tpopulation\n a1 , PopA \na2\tPopA\tsite 3\no1,outgroup\r\no2\tOUTGROUPS\n"
+      "  # a2,PopB\n";
+  for (int k = 1; k <= 12; ++k) text += "n" + std::to_string(k) + ",PopA\n";
+  const GroupImport r = ImportGroups(proj, text);
+  const std::vector<std::pair<std::string, int>> joined{{"PopA", 2}, {"Outgroups", 2}};
+  EXPECT_EQ(r.joined, joined);
+  const TDataSeq& ds = *proj.DatasetAt(0);
+  EXPECT_EQ(proj.GroupOfSeq(ds, ds.SeqAt(ds.RowByName("a2"))->seqId), proj.GroupKeyByName("PopA"));
+  EXPECT_TRUE(proj.IsOutgroup(ds, ds.RowByName("o1")));
+  EXPECT_TRUE(proj.IsOutgroup(ds, ds.RowByName("o2")));
+  for (const char* stray : {"outgroup", "OUTGROUPS", "PopB", "# sample"})
+    EXPECT_LT(proj.GroupIndexByName(stray), 0) << stray;
+  EXPECT_EQ(UnmatchedNames(r),
+            "12 names match no sequence: n1, n2, n3, n4, n5, n6, n7, n8, n9, n10 and 2 more");
+}
+
 // Regions stand at columns; a GFF file written on its own gives letter positions, which the
 // GFF filter turns back into columns. By hand, in "AC--GT-A": columns 5-8 hold letters 3-5;
 // columns 3-6 begin on a gap, so they hold letters 3-4 (columns 5-6 when read back); in "-ACG"
