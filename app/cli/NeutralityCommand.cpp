@@ -142,7 +142,8 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   }
   no.sfs = cmd.IsSet("sfs");
   no.mkTest = cmd.IsSet("mk");
-  fa.needsCoding = no.mkTest;
+  // --mk on data without coding regions is not refused: the report's MK section says so, as the
+  // dialog's does, and the other tests asked for are still computed.
   no.hkaTest = cmd.IsSet("hka");
   no.atLabel = "At: " + fa.file;
   MLHKAOptions& hka = no.mlhka;

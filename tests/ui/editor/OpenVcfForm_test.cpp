@@ -50,8 +50,11 @@ TEST(TOpenVcfFrm, CancelDuringTheReadingReadsNothing) {
   dialog.VcfFile->setText(WriteText(f.dir, "long.vcf", text));
   QTimer::singleShot(0, &dialog, [&dialog] { dialog.CancelButton->click(); });
   dialog.OkButton->click();
-  for (QMdiSubWindow* sub : f.form->MdiArea()->subWindowList())
-    if (auto* w = AsSeqGridFrm(sub->widget())) EXPECT_EQ(w->GetProject().DatasetCount(), 0);
+  for (QMdiSubWindow* sub : f.form->MdiArea()->subWindowList()) {
+    if (auto* w = AsSeqGridFrm(sub->widget())) {
+      EXPECT_EQ(w->GetProject().DatasetCount(), 0);
+    }
+  }
   EXPECT_FALSE(dialog.Reading());
   EXPECT_FALSE(f.form->IsBusy());
 }
