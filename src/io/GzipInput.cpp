@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -41,8 +42,13 @@ std::uint64_t GzipLengthHint(const std::string& path) {
   const bool read = std::fseek(f, -4, SEEK_END) == 0 && std::fread(tail, 1, 4, f) == 4;
   std::fclose(f);
   if (!read) return 0;
-  return std::uint64_t{tail[0]} | std::uint64_t{tail[1]} << 8 | std::uint64_t{tail[2]} << 16 |
-         std::uint64_t{tail[3]} << 24;
+  const std::uint64_t length = std::uint64_t{tail[0]} | std::uint64_t{tail[1]} << 8 |
+                               std::uint64_t{tail[2]} << 16 | std::uint64_t{tail[3]} << 24;
+  // Deflate cannot shrink data more than about 1032 to 1: a larger claim is a damaged trailer,
+  // and reserving it would take gigabytes for a file of a few bytes.
+  std::error_code ec;
+  const std::uint64_t stored = std::filesystem::file_size(path, ec);
+  return !ec && length <= stored * 1032 + 1024 ? length : 0;
 }
 
 // The whole content into out: first into what out has reserved, then in blocks that double

@@ -92,3 +92,7 @@ put('genbank_contig.gb', source('NT_019265.gb'))
 scf = (b'.scf' + struct.pack('>8I', 10, 128, 4, 0, 0, 1000000, 0, 0) + b'3.00' +
        struct.pack('>4I', 2, 0, 0, 0) + bytes(72))
 put('scf_offsets.scf', scf + bytes(80))
+
+# A gzip file (compression method 0, which no gzip writer uses) of a few bytes whose trailer
+# claims 4 GiB of content: the claim must not be believed. Found by fuzzing.
+put('gzip_huge_length.ab1.gz', b'\x1f\x8b\x00ABIF' + bytes(64) + b'\xff\xff\xff\xff')
