@@ -55,7 +55,7 @@ int RunCompositionCommand(const std::vector<std::string>& args) {
   CliServices cli;
   TDataProj project(cli.services);
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  return PrintAnalysisOutput(RunComposition(project, fa.frame, co, cli.services));
+  return PrintAnalysisOutput(RunComposition(project, fa.frame, co, cli.services), fa);
 }
 
 const bool kRegistered = RegisterCommand(

@@ -2,6 +2,7 @@
 // The common options of the analysis commands, the project they read and their output.
 #include "FrameArgs.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "common/TidyTable.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/GroupsFile.h"
@@ -49,13 +51,19 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   cmd.Add("ignore-cds", "Does not take coding regions into account.");
   cmd.Add("region", "Analyses alignment columns FROM to TO only.", "FROM-TO");
   cmd.Add("text", "Also writes the report to FILE.", "FILE");
-  cmd.Add("table", "Writes the statistics table to FILE (comma-separated).", "FILE");
+  cmd.Add("table",
+          "Writes the statistics table to FILE: tab-separated, one row per dataset and group "
+          "(- for stdout); a FILE.csv is the desktop program's comma-separated table.",
+          "FILE");
   cmd.Add("pop-table", "Adds the table of every population to the table file.");
   AddOutDirOption(cmd);
   if (!windows) return;
   cmd.Add("window-size", "Sliding windows of N columns.", "N");
   cmd.Add("window-step", "Sliding windows moved by N columns.", "N");
-  cmd.Add("windows", "Writes the sliding-window values to FILE.", "FILE");
+  cmd.Add("windows",
+          "Writes the sliding-window table to FILE: tab-separated, one row per window (- for "
+          "stdout, the default with --window-size); a FILE.csv is the desktop program's file.",
+          "FILE");
 }
 
 bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
@@ -118,21 +126,30 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
     fo.fileOutput = true;
     fo.outFname = cmd.Value("text");
   }
-  if (cmd.IsSet("table")) {
+  if (cmd.IsSet("pop-table")) fo.popOut = true;
+  if (cmd.IsSet("table") && IsCsvName(cmd.Value("table"))) {
     fo.tableToFile = true;
     fo.tableFileName = cmd.Value("table");
+  } else if (cmd.IsSet("table")) {
+    fa.tidyTable = cmd.Value("table");
+    fo.popOut = true;  // the tidy table has a row for every group
   }
-  if (cmd.IsSet("pop-table")) fo.popOut = true;
   if (windows) {
     if (!cmd.Int("window-size", fo.swSize, 1, 1000000000) ||
         !cmd.Int("window-step", fo.swStep, 1, 1000000000))
       return false;
     if (cmd.IsSet("window-size") || cmd.IsSet("window-step")) fo.doSW = true;
-    if (cmd.IsSet("windows")) {
+    if (cmd.IsSet("windows") && IsCsvName(cmd.Value("windows"))) {
       fo.doSW = true;
       fo.sw2file = true;
       fo.swfile = cmd.Value("windows");
+    } else if (cmd.IsSet("windows")) {
+      fo.doSW = true;
+      fa.tidyWindows = cmd.Value("windows");
+    } else if (fo.doSW) {
+      fa.tidyWindows = "-";
     }
+    fo.tidyWindows = !fa.tidyWindows.empty();
   }
   if (!cmd.Positionals().empty()) fa.file = cmd.Positionals().front();
   return OutDirOf(cmd, fo.outputFolder);
@@ -145,6 +162,54 @@ int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& projec
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
   InitAnalysisSelection(project);
   return 0;
+}
+
+bool WriteTidy(const TableCells& table, const std::string& path) {
+  const std::string text = TableToTsv(table);
+  if (path == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    std::cerr << "nodrix3-cli: cannot write " << path << "\n";
+    return false;
+  }
+  std::cerr << "Tabular output was saved to file " << path << "\n";
+  return true;
+}
+
+bool IsCsvName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".csv";
+}
+
+int PrintAnalysisOutput(const AnalysisOutput& out, const FrameArgs& fa) {
+  const bool tableOnStdout = fa.tidyTable == "-" || fa.tidyWindows == "-";
+  if (!tableOnStdout) {
+    std::fwrite(out.report.data(), 1, out.report.size(), stdout);
+    std::fflush(stdout);
+  }
+  for (const std::string& n : out.notices) std::cerr << n << "\n";
+  if (!out.error.empty()) {
+    std::cerr << "nodrix3-cli: " << out.error << "\n";
+    return 1;
+  }
+  bool ok = true;
+  if (!fa.tidyTable.empty()) ok = WriteTidy(out.tidyTable, fa.tidyTable);
+  if (!fa.tidyWindows.empty()) {
+    // Both tables on stdout: an empty line between them, as between two tables of a report.
+    if (fa.tidyTable == "-" && fa.tidyWindows == "-") std::fputs("\n", stdout);
+    if (out.tidyWindows.empty())
+      std::cerr << "nodrix3-cli: no sliding windows to write (is a window statistic chosen?)\n";
+    else
+      ok = WriteTidy(out.tidyWindows, fa.tidyWindows) && ok;
+  }
+  return ok ? 0 : 1;
 }
 
 int PrintAnalysisOutput(const AnalysisOutput& out) {

@@ -7,6 +7,7 @@
 
 #include "FileArgs.h"
 #include "analysis/BaseDbox1.h"
+#include "common/ReportText.h"
 
 class CliCommand;
 struct CliServices;
@@ -21,6 +22,9 @@ struct FrameArgs {
   std::string file;
   std::string groupsFile;
   ReadArgs read;  // --from and the other reading options
+  // Where the tidy tables go ("-" standard output, "" nowhere): --table and --windows with any
+  // name but *.csv (which keeps the comma-separated files of the desktop program).
+  std::string tidyTable, tidyWindows;
 };
 
 // The common options of the analysis dialogs (and --from for FILE). Without `windows` the
@@ -33,6 +37,14 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows);
 // 0 when the project is ready, else the exit status (the reason is on stderr).
 int LoadAnalysisProject(const FrameArgs& fa, CliServices& cli, TDataProj& project);
 
+// Writes the table tab-separated to path ("-" stdout); false (reason on stderr) on failure.
+bool WriteTidy(const TableCells& table, const std::string& path);
+// True for a name ending in ".csv" (any case).
+bool IsCsvName(const std::string& path);
+
 // The report on stdout as the report window shows it, notices and the failure on stderr;
 // returns the exit status.
 int PrintAnalysisOutput(const AnalysisOutput& out);
+// The same, with the tidy tables written where fa names them; a table on stdout takes the
+// report's place there.
+int PrintAnalysisOutput(const AnalysisOutput& out, const FrameArgs& fa);

@@ -104,7 +104,7 @@ int RunLDCommand(const std::vector<std::string>& args) {
   CliServices cli;
   TDataProj project(cli.services);
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  return PrintAnalysisOutput(RunLD(project, fa.frame, lo, cli.services));
+  return PrintAnalysisOutput(RunLD(project, fa.frame, lo, cli.services), fa);
 }
 
 namespace {

@@ -175,7 +175,7 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     hka.references = HKAReferenceCandidates(project);
     if (hka.references.size() > 10) hka.references.resize(10);
   }
-  return PrintAnalysisOutput(RunNeutrality(project, fa.frame, no, cli.services));
+  return PrintAnalysisOutput(RunNeutrality(project, fa.frame, no, cli.services), fa);
 }
 
 namespace {

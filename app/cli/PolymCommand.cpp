@@ -40,7 +40,7 @@ int RunPolymorphism(const std::vector<std::string>& args) {
   CliServices cli;
   TDataProj project(cli.services);
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  return PrintAnalysisOutput(RunDNApolym(project, fa.frame, po, cli.services));
+  return PrintAnalysisOutput(RunDNApolym(project, fa.frame, po, cli.services), fa);
 }
 
 namespace {

@@ -106,7 +106,7 @@ int RunSubdivision(const std::vector<std::string>& args) {
   CliServices cli;
   TDataProj project(cli.services);
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
-  return PrintAnalysisOutput(RunPopSubdiv(project, fo, so, cli.services));
+  return PrintAnalysisOutput(RunPopSubdiv(project, fo, so, cli.services), fa);
 }
 
 namespace {

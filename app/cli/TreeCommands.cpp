@@ -83,7 +83,9 @@ int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
   const NJRunOutput run = RunNJ(project, fo, nj, cli.services, seed);
   const AnalysisOutput& out = run.output;
-  if (treeCommand) {
+  if (fa.tidyTable == "-") {
+    // The table takes the place of the trees or the matrices on stdout.
+  } else if (treeCommand) {
     std::string text;
     for (const NamedTree& t : run.trees) text += (titled ? t.name + " " : "") + t.text + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -100,6 +102,10 @@ int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
     std::cerr << "nodrix3-cli: " << out.error << "\n";
     return 1;
   }
+  // distances: every pair in long form; nj: the statistics of each dataset and group.
+  if (!fa.tidyTable.empty() &&
+      !WriteTidy(treeCommand ? out.tidyTable : out.tidyPairs, fa.tidyTable))
+    return 1;
   return treeCommand && run.missingTrees > 0 ? kExitUndefined : 0;
 }
 

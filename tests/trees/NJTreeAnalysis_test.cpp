@@ -101,7 +101,7 @@ TEST(RunNJ, NumberOfDifferencesHasTheSDThePolymorphismReportGivesPi) {
   nj.model = DistanceModel::Differences;
   const NJRunOutput r = RunNJ(f.proj, FrameOptions{}, nj, f.svc, 1);
   ASSERT_TRUE(r.output.error.empty()) << r.output.error;
-  EXPECT_TRUE(Has(r.output.report, "\r\n   s1       4.755 4.755 4.755 4.755 \r\n"))
+  EXPECT_TRUE(Has(r.output.report, "\r\n   s1       4.75479 4.75479 4.75479 4.75479 \r\n"))
       << r.output.report;
   const AnalysisOutput polym = RunDNApolym(f.proj, FrameOptions{}, DNApolymOptions{}, f.svc);
   EXPECT_TRUE(Has(polym.report, "  SD: 4.75479\r\n")) << polym.report;

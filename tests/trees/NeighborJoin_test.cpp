@@ -209,24 +209,24 @@ TEST(NeighborJoinReport, MatrixTreeAndTerminalBranchLengths) {
       report,
       "\r\nJukes and Cantor distances\r\nK in lower left matrix and SD(K) in upper right one\r\n"
       "          A     B  Carl \r\n"
-      "    A       0.020 0.030 \r\n"
-      "    B 0.100       0.040 \r\n"
-      " Carl 0.200 0.250       \r\n"
+      "    A        0.02  0.03 \r\n"
+      "    B   0.1        0.04 \r\n"
+      " Carl   0.2  0.25       \r\n"
       "\r\nNeighbor-joining tree:\r\n(A:0.025,B:0.075,Carl:0.175);\r\n"
       "\r\nTerminal branch lengths:\r\nA  0.025\r\nB  0.075\r\nCarl  0.175\r\n");
 }
 
-TEST(NeighborJoinReport, DifferencesAsIntegersLongNamesCutAndTooFewSequences) {
+TEST(NeighborJoinReport, DifferencesAsIntegersFullNamesAndTooFewSequences) {
   DistanceMatrix m = DistanceMatrix::Zero(2);
   m.Set(1, 0, {2.5, 2.25});  // 2.5 rounds half to even: 2; SD 1.5
   TTree tree;
   const std::string report =
       NeighborJoinReport({"Sequence1", "Seq2"}, m, DistanceModel::Differences, false, tree);
+  // Columns as wide as the longest name (9) plus one.
   EXPECT_EQ(report, std::string("\r\nNumber of nucleotide differences\r\nK in lower left matrix\r\n"
-                                "         Sequence     Seq2 \r\n") +
-                        "Sequence" + std::string(1 + 9 + 3, ' ') +
-                        "1.500 \r\n" +  // name, blank, diagonal, pad
-                        "    Seq2        2          \r\n"
+                                "            Sequence1       Seq2 \r\n") +
+                        " Sequence1 " + std::string(11, ' ') + "       1.5 \r\n" +
+                        "      Seq2          2            \r\n"
                         "\r\nTo construct a tree at least three nodes are needed.");
   EXPECT_EQ(tree.Count(), 0);
 }
@@ -241,7 +241,7 @@ TEST(NeighborJoinReport, UndefinedDistancesPrintAsErrAndAreNamed) {
       NeighborJoinReport({"A", "B", "C"}, m, DistanceModel::Kimura2P, true, tree);
   // An undefined distance and its SD print "Err" (they printed 0, a value the pair does not
   // have, before).
-  ExpectHasAll(report, {"    A         Err 0.100 \r\n    B   Err       0.100 \r\n",
+  ExpectHasAll(report, {"    A         Err   0.1 \r\n    B   Err         0.1 \r\n",
                         "\r\nUndefined distances (saturated, or no site to compare) between 1 "
                         "pair(s), the first B and A: no tree is built.\r\n"});
   EXPECT_EQ(report.find("Neighbor-joining tree:"), std::string::npos);
