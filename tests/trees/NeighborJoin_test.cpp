@@ -157,7 +157,7 @@ TEST(NeighborJoin, ThreeLeavesJoinAtTheRootAndTiesJoinThePairMetFirst) {
   ASSERT_TRUE(NeighborJoin(tree, MatrixOf({{0}, {3, 0}, {4, 5, 0}})));
   ASSERT_EQ(tree.Count(), 4);
   // b1 = (3 + 4 - 5) / 2 = 1, b2 = 3 - 1, b3 = 4 - 1.
-  EXPECT_EQ(tree.WriteBrackets(false), "(A:1.000,B:2.000,C:3.000);");
+  EXPECT_EQ(tree.WriteBrackets(false), "(A:1,B:2,C:3);");
   EXPECT_EQ(tree.At(3)->name, "NoName");
   // All six distances 1: every Q is -4, so (A, B) is joined; its distance to C and D is
   // (1 + 1 - 1) / 2 = 0.5, which puts the root right on the new node.
@@ -165,12 +165,12 @@ TEST(NeighborJoin, ThreeLeavesJoinAtTheRootAndTiesJoinThePairMetFirst) {
   tree2.LeavesFromNames({"A", "B", "C", "D"});
   ASSERT_TRUE(NeighborJoin(tree2, MatrixOf({{0}, {1, 0}, {1, 1, 0}, {1, 1, 1, 0}})));
   EXPECT_EQ(tree2.At(4)->name, "node_5");
-  EXPECT_EQ(tree2.WriteBrackets(false), "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);");
+  EXPECT_EQ(tree2.WriteBrackets(false), "((A:0.5,B:0.5):0,C:0.5,D:0.5);");
   // Identical sequences give zero lengths and negative lengths are stored as zero.
   TTree same;
   same.LeavesFromNames({"A", "B", "C", "D"});
   ASSERT_TRUE(NeighborJoin(same, DistanceMatrix::Zero(4)));
-  EXPECT_EQ(same.WriteBrackets(false), "((A:0.000,B:0.000):0.000,C:0.000,D:0.000);");
+  EXPECT_EQ(same.WriteBrackets(false), "((A:0,B:0):0,C:0,D:0);");
   // Not additive: b1 = (1 + 1 - 10) / 2 = -4 becomes 0 at both ends of the edge.
   TTree odd;
   odd.LeavesFromNames({"A", "B", "C"});
