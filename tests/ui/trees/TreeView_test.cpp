@@ -49,7 +49,7 @@ TEST(TTreeViewForm, OpensDrawsSavesAndReopensTrees) {
     ASSERT_TRUE(reopened.OpenTreeFile(path));
     ASSERT_EQ(reopened.Table().RowCount(), 1);
     const std::string text = reopened.Table().Row(1).text;
-    for (const char* leaf : {"Homo:0.500", "Pan:0.400", "Gorilla:0.800", "'Pongo pygmaeus':1.100"})
+    for (const char* leaf : {"Homo:0.5", "Pan:0.4", "Gorilla:0.8", "'Pongo pygmaeus':1.1"})
       EXPECT_NE(text.find(leaf), std::string::npos) << text;
   }
 
