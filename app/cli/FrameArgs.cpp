@@ -2,6 +2,7 @@
 // The common options of the analysis commands, the project they read and their output.
 #include "FrameArgs.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "FileArgs.h"
 #include "InputFiles.h"
 #include "common/OutputFolder.h"
+#include "common/TidyTable.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/GroupsFile.h"
@@ -55,8 +57,9 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   cmd.Add("pad", "Pads sequences shorter than the alignment with N instead of refusing them.");
   cmd.Add("text", "Also writes the report to FILE (- : stdout, in place of the report).", "FILE");
   cmd.Add("table",
-          "Writes the statistics table to FILE (comma-separated; - : stdout, in place of the "
-          "report).",
+          "Writes the statistics table to FILE: tab-separated, one row per dataset and group "
+          "(- for stdout, in place of the report); a FILE.csv is the desktop program's "
+          "comma-separated table.",
           "FILE");
   cmd.Add("pop-table", "Adds the table of every population to the table file.");
   AddOutDirOption(cmd);
@@ -66,7 +69,10 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
   if (!windows) return;
   cmd.Add("window-size", "Sliding windows of N columns (default 100).", "N");
   cmd.Add("window-step", "Sliding windows moved by N columns (default 100).", "N");
-  cmd.Add("windows", "Writes the sliding-window values to FILE (- : stdout).", "FILE");
+  cmd.Add("windows",
+          "Writes the sliding-window table to FILE: tab-separated, one row per window (- for "
+          "stdout, the default with --window-size); a FILE.csv is the desktop program's file.",
+          "FILE");
 }
 
 bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
@@ -133,21 +139,30 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows) {
     fo.fileOutput = true;
     fo.outFname = cmd.Value("text");
   }
-  if (cmd.IsSet("table")) {
+  if (cmd.IsSet("pop-table")) fo.popOut = true;
+  if (cmd.IsSet("table") && IsCsvName(cmd.Value("table"))) {
     fo.tableToFile = true;
     fo.tableFileName = cmd.Value("table");
+  } else if (cmd.IsSet("table")) {
+    fa.tidyTable = cmd.Value("table");
+    fo.popOut = true;  // the tidy table has a row for every group
   }
-  if (cmd.IsSet("pop-table")) fo.popOut = true;
   if (windows) {
     if (!cmd.Int("window-size", fo.swSize, 1, 1000000000) ||
         !cmd.Int("window-step", fo.swStep, 1, 1000000000))
       return false;
     if (cmd.IsSet("window-size") || cmd.IsSet("window-step")) fo.doSW = true;
-    if (cmd.IsSet("windows")) {
+    if (cmd.IsSet("windows") && IsCsvName(cmd.Value("windows"))) {
       fo.doSW = true;
       fo.sw2file = true;
       fo.swfile = cmd.Value("windows");
+    } else if (cmd.IsSet("windows")) {
+      fo.doSW = true;
+      fa.tidyWindows = cmd.Value("windows");
+    } else if (fo.doSW) {
+      fa.tidyWindows = "-";
     }
+    fo.tidyWindows = !fa.tidyWindows.empty();
   }
   if (!ReadCodingOptions(cmd, fa.coding)) return false;
   if (fa.coding.cds && fo.ignoreCDS) {
@@ -187,7 +202,16 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
        !MayWriteOutput(GroupsTableFileName(fo.tableFileName), OutputRule{fa.force, fa.files})) ||
       (fo.doSW && fo.sw2file && !RouteOutput(fa, fo.swfile)))
     return kExitFailed;
-  int toStdout = 0;
+  // The tidy tables are written by the tool itself once the analysis is done: the rule is
+  // checked now, so that a refusal costs nothing. Table and windows may share stdout.
+  OutputRule rule{fa.force, fa.files};
+  if (!fa.groupsFile.empty()) rule.inputs.push_back(fa.groupsFile);
+  for (std::string* tidy : {&fa.tidyTable, &fa.tidyWindows}) {
+    if (tidy->empty() || *tidy == kStandardOutput) continue;
+    *tidy = OutputPath(fo.outputFolder, *tidy);
+    if (!MayWriteOutput(*tidy, rule)) return kExitFailed;
+  }
+  int toStdout = fa.tidyTable == kStandardOutput || fa.tidyWindows == kStandardOutput ? 1 : 0;
   for (const RoutedOutput& r : fa.routed) toStdout += r.ToStandardOutput() ? 1 : 0;
   if (toStdout > 1) {
     std::cerr << "nodrix3-cli: only one output file can be standard output (-)\n";
@@ -232,8 +256,26 @@ int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project
   return kExitOk;
 }
 
+bool WriteTidy(const TableCells& table, const std::string& path) {
+  OutputFile file;
+  // The overwrite rule was checked before the analysis ran (LoadAnalysisProject).
+  if (!file.Open(path, OutputRule{true, {}})) return false;
+  file.Write(TableToTsv(table));
+  if (!file.Close()) return false;
+  if (!file.IsStandardOutput() && !Quiet())
+    std::cerr << "Tabular output was saved to file " << path << "\n";
+  return true;
+}
+
+bool IsCsvName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".csv";
+}
+
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
-  bool reportOut = true;
+  bool reportOut = fa.tidyTable != kStandardOutput && fa.tidyWindows != kStandardOutput;
   for (const RoutedOutput& r : fa.routed) reportOut = reportOut && !r.ToStandardOutput();
   if (reportOut) std::fwrite(out.report.data(), 1, out.report.size(), stdout);
   std::fflush(stdout);
@@ -251,5 +293,16 @@ int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
     std::cerr << "nodrix3-cli: " << out.error << "\n";
     return 1;
   }
-  return 0;
+  bool ok = true;
+  if (!fa.tidyTable.empty()) ok = WriteTidy(out.tidyTable, fa.tidyTable);
+  if (!fa.tidyWindows.empty()) {
+    // Both tables on stdout: an empty line between them, as between two tables of a report.
+    if (fa.tidyTable == kStandardOutput && fa.tidyWindows == kStandardOutput)
+      std::fputs("\n", stdout);
+    if (out.tidyWindows.empty())
+      std::cerr << "nodrix3-cli: no sliding windows to write (is a window statistic chosen?)\n";
+    else
+      ok = WriteTidy(out.tidyWindows, fa.tidyWindows) && ok;
+  }
+  return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "InputFiles.h"
 #include "OutputFile.h"
 #include "analysis/BaseDbox1.h"
+#include "common/ReportText.h"
 
 class CliCommand;
 struct CliServices;
@@ -32,6 +33,9 @@ struct FrameArgs {
   bool pad = false;                     // --pad: rows shorter than the alignment are padded with N
   bool needsCoding = false;             // the command itself counts codons (set before loading)
   const CliCommand* command = nullptr;  // for usage errors found once the file is read
+  // Where the tidy tables go ("-" standard output, "" nowhere): --table and --windows with any
+  // name but *.csv (which keeps the comma-separated files of the desktop program).
+  std::string tidyTable, tidyWindows;
 };
 
 // Checks the file an option named (joined to --out-dir) against the overwrite rule and makes
@@ -54,6 +58,12 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project);
 // regions where coding sites or mutation classes are asked for. 0, or the exit status.
 int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project);
 
-// The report on stdout as the report window shows it (unless a named output is "-": then that
-// file is stdout), notices and the failure on stderr; returns the exit status.
+// Writes the table tab-separated to path ("-" stdout); false (reason on stderr) on failure.
+bool WriteTidy(const TableCells& table, const std::string& path);
+// True for a name ending in ".csv" (any case).
+bool IsCsvName(const std::string& path);
+
+// The report on stdout as the report window shows it (unless a named output or a tidy table is
+// "-": then that is stdout), the tidy tables where fa names them, notices and the failure on
+// stderr; returns the exit status.
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa);

@@ -95,6 +95,8 @@ int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
     out.report.clear();
     for (const NamedTree& t : run.trees) out.report += (titled ? t.name + " " : "") + t.text + "\n";
   }
+  // distances: every pair in long form; nj: the statistics of each dataset and group.
+  if (!treeCommand) out.tidyTable = out.tidyPairs;
   if (const int status = PrintAnalysisOutput(out, fa); status != 0) return status;
   return treeCommand && run.missingTrees > 0 ? kExitUndefined : 0;
 }

@@ -15,6 +15,7 @@
 #include "common/OutputFolder.h"
 #include "common/PlatformRandom.h"
 #include "common/Services.h"
+#include "common/TidyTable.h"
 #include "io/IOUnit.h"
 #include "model/DataProjUnit.h"
 #include "model/GenCodUnit.h"
@@ -240,6 +241,10 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
   fullText_.clear();
   tableHeaderWritten_ = false;
   files_.clear();
+  tidyExtras_.clear();
+  tidy_ = std::make_unique<TidyTableBuilder>(std::vector<std::string>{"dataset", "group"});
+  tidyWindows_ = std::make_unique<TidyTableBuilder>(
+      std::vector<std::string>{"dataset", "group", "start", "end", "midpoint"});
   opt = ScanOptionsOf(fo);
   if (proj.TotalSeqCount() == 0) {
     out.error = kNoSequencesToAnalyse;
@@ -366,6 +371,8 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
   }
   if (fo.doSW && fo.sw2file)
     out.notices.push_back("Sliding window output was saved to file " + fo.swfile);
+  out.tidyTable = tidy_->Build();
+  if (!tidyWindows_->Empty()) out.tidyWindows = tidyWindows_->Build();
   out.report = std::move(fullText_);
   out.showReport = fo.repWin;
   out.showTable = fo.tableToWin;
@@ -394,6 +401,22 @@ std::string TableCell(double value, bool isInt, int decimals) {
 
 }  // namespace
 
+void AnalysisFrame::TidyValue(const std::string& groupName, const std::string& column, double value,
+                              bool isInt, bool defined) {
+  if (StatRow(groupName) >= 0) tidyExtras_.push_back({groupName, column, value, isInt, defined});
+}
+
+void AnalysisFrame::FlushTidyExtras(const TDataSeq& ds, const std::string& group) {
+  bool started = false;
+  for (const TidyExtra& e : tidyExtras_) {
+    if (e.group != group) continue;
+    if (!started) tidy_->StartRow({ds.dsName, group.empty() ? "all" : group});
+    started = true;
+    tidy_->Set(e.column, e.value, e.isInt, e.defined);
+  }
+  std::erase_if(tidyExtras_, [&](const TidyExtra& e) { return e.group == group; });
+}
+
 void AnalysisFrame::WriteTables(TDataSeq& ds) {
   const std::string delim(1, fo.delimiter);
   for (std::size_t r = 0; r < ds.resultValues.size(); ++r) {
@@ -419,6 +442,13 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
       line += "\r\n";
       AppendToFile(r == 0 ? fo.tableFileName : GroupsTableFileName(fo.tableFileName), line);
     }
+    const std::string group = r == 0 ? "" : project->GroupName(static_cast<int>(r));
+    tidy_->StartRow({ds.dsName, r == 0 ? "all" : group});
+    const auto& tidyNames = ds.resultTidyNames[r];
+    const auto& defined = ds.resultDefined[r];
+    for (std::size_t c = 0; c < values.size(); ++c)
+      tidy_->Set(tidyNames[c], values[c], ints[c], defined[c]);
+    FlushTidyExtras(ds, group);
     TableCells& grid = r == 0 ? out.table : out.popTable;
     if (grid.empty()) {
       grid.push_back({"Datasets"});
@@ -428,6 +458,17 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
     for (std::size_t c = 0; c < values.size(); ++c) row.push_back(TableCell(values[c], ints[c], 3));
     grid.push_back(std::move(row));
   }
+  // Groups whose values are all of the tidy table's own.
+  while (!tidyExtras_.empty()) FlushTidyExtras(ds, tidyExtras_.front().group);
+}
+
+void AnalysisFrame::WindowValue(const TDataSeq& ds, const std::string& group, int start, int end,
+                                int midpoint, const std::string& column, double value, bool isInt,
+                                bool defined) {
+  if (!fo.tidyWindows) return;
+  tidyWindows_->StartRow({ds.dsName, group.empty() ? "all" : group, std::to_string(start),
+                          std::to_string(end), std::to_string(midpoint)});
+  tidyWindows_->Set(column, value, isInt, defined);
 }
 
 void AnalysisFrame::PublishSeries(std::vector<tser>& series, const std::string& plotCaption) {

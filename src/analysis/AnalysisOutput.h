@@ -21,6 +21,11 @@ struct AnalysisOutput {
   TableCells popTable;  // the same for rows of separate populations
   bool showTable = false;
   bool showPopTable = false;
+  // The same values as tidy tables: columns dataset, group ("all" for the whole dataset), then
+  // one per statistic; the windows add start, end and midpoint. Row 0 is the header.
+  TableCells tidyTable;
+  TableCells tidyWindows;
+  TableCells tidyPairs;      // distances in long form: dataset, group, seq1, seq2, distance, sd
   std::vector<tser> series;  // non-empty series for a plot window
   std::string plotCaption;
   std::string plotXTitle, plotYTitle;  // the plot's axes: position, statistic with its unit

@@ -15,6 +15,7 @@
 #include "analysis/SampType.h"
 
 class PlatformRandom;
+class TidyTableBuilder;
 class TDataProj;
 class TDataSeq;
 class TextSink;
@@ -54,7 +55,8 @@ struct FrameOptions {
   bool plotSW = true;
   bool sw2file = false;
   std::string swfile = "sw_output.csv";
-  bool phylipFile = false;  // doPhilipFile: bootstrap replicates of whole datasets to PHYLIP
+  bool tidyWindows = false;  // collects AnalysisOutput::tidyWindows (a table per window)
+  bool phylipFile = false;   // doPhilipFile: bootstrap replicates of whole datasets to PHYLIP
   std::string phylipFileName = "boot_out.phy";
   // Where the run's files go when their names say no folder of their own: the folder of the
   // window's project file or one the user picked ("" = the process's working folder).
@@ -132,6 +134,14 @@ class AnalysisFrame {
   const tmutholder* WholeTable(TDataSeq& ds);
   // Statistics row of the group when its values go to the table, else -1.
   [[nodiscard]] int StatRow(const std::string& groupName) const;
+  // A value only the tidy table has (the comma-separated one keeps its columns), in the row of
+  // the group ("" the dataset) after the values of the statistics table; nothing when the
+  // group's values do not go to the table.
+  void TidyValue(const std::string& groupName, const std::string& column, double value, bool isInt,
+                 bool defined = true);
+  // One value of a sliding window for the tidy windows table (group "" the whole dataset).
+  void WindowValue(const TDataSeq& ds, const std::string& group, int start, int end, int midpoint,
+                   const std::string& column, double value, bool isInt, bool defined = true);
   void Line(const std::string& text) { text_ += text + "\r\n"; }
   void Append(const std::string& text) { text_ += text; }
   // Appends to a file that stays open for the run; false (and the run stopped) on failure.
@@ -161,6 +171,7 @@ class AnalysisFrame {
   struct OpenFile;
   void WriteHeader(bool codingUsed);  // codingUsed: coding regions decide some sites
   void WriteTables(TDataSeq& ds);
+  void FlushTidyExtras(const TDataSeq& ds, const std::string& group);
   void ReportFullTables(const TDataSeq& ds, std::size_t first, std::size_t last);
   void CloseFiles();
   bool ScanTable(TDataSeq& ds, int index, bool alone);
@@ -171,5 +182,12 @@ class AnalysisFrame {
   std::string fullText_;
   bool tableHeaderWritten_ = false;
   std::vector<std::unique_ptr<OpenFile>> files_;
+  std::unique_ptr<TidyTableBuilder> tidy_, tidyWindows_;
+  struct TidyExtra {
+    std::string group, column;
+    double value;
+    bool isInt, defined;
+  };
+  std::vector<TidyExtra> tidyExtras_;  // of the dataset being reported
   OpenFile* FileFor(const std::string& path, bool truncate);
 };

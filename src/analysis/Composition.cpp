@@ -417,6 +417,41 @@ std::string CpGBlock(const TDataSeq& ds, const samptype& mask, const tmutholder&
   return s;
 }
 
+// The group's figures of the report's summary lines for the tidy table: the mutations by
+// their effect on GC%, and the mean base counts with their shares (the report's "Average").
+void CompositionAnalysis::TidyComposition(const TDataSeq& ds, const std::string& groupName,
+                                          const tmutholder& t) {
+  if (co.gcMutations) {
+    int changing = 0, neutral = 0;
+    for (const tmutation& m : t.mutations) {
+      const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(m.ancestralLetter)));
+      const char d = static_cast<char>(std::toupper(static_cast<unsigned char>(m.derivedLetter)));
+      changing += (IsGC(a) && IsAT(d)) || (IsAT(a) && IsGC(d)) ? 1 : 0;
+      neutral += a != d && ((IsGC(a) && IsGC(d)) || (IsAT(a) && IsAT(d))) ? 1 : 0;
+    }
+    TidyValue(groupName, "GC changing mutations", changing, true);
+    TidyValue(groupName, "GC neutral mutations", neutral, true);
+  }
+  if (!co.nucleotides) return;
+  const std::vector<int> rows = MaskRows(ds, groupMask);
+  // Counts A, T, G, C as baseCounts holds them; GC last.
+  std::array<double, 5> sums{};
+  for (int r : rows) {
+    const auto& b = ds.SeqAt(r)->baseCounts;
+    for (std::size_t k = 0; k < 4; ++k) sums[k] += b[k];
+    sums[4] += b[2] + b[3];
+  }
+  const double n = rows.empty() ? 1.0 : static_cast<double>(rows.size());
+  const double total = (sums[0] + sums[1] + sums[2] + sums[3]) / n;
+  static const char* const kNames[] = {"A", "T", "G", "C", "GC"};
+  for (std::size_t k = 0; k < 5; ++k) {
+    const double mean = sums[k] / n;
+    TidyValue(groupName, std::string("mean ") + kNames[k], mean, false);
+    TidyValue(groupName, std::string("share ") + kNames[k], total > 0 ? mean / total : 0.0, false,
+              total > 0);
+  }
+}
+
 void CompositionAnalysis::DoForm(TDataSeq& ds) {
   for (int r = 1; r <= ds.Count(); ++r) CountBases(*ds.SeqAt(r));
   AnalysisFrame::DoForm(ds);
@@ -433,6 +468,7 @@ void CompositionAnalysis::AnalysePop(TDataSeq& ds, const std::string& groupName)
   const tmutholder& t = *ds.mutHolders[static_cast<std::size_t>(ti)];
   if (co.gcMutations) Append(GCMutationsBlock(t));
   if (co.nucleotides) Append(BaseCompositionBlock(ds, groupMask));
+  TidyComposition(ds, groupName, t);
   if (co.gcStationarity) Append(GCStationarityBlock(ds, groupMask, t));
   if (co.pairs) {
     const int key = groupName.empty() ? 0 : project->GroupKeyByName(groupName);

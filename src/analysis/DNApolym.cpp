@@ -69,8 +69,9 @@ void DNApolymAnalysis::PiBlock(TDataSeq& ds, const tmutholder& t, const samptype
                                int mf, int sf) {
   const std::string label = MutationFlagsLabel(mf) + " at " + SiteFlagsLabel(sf);
   const double sites = t.sitesOfClass(sf);
+  // -1 is the comma-separated table's mark of a value that cannot be had (no such sites).
   auto add = [&](const std::string& column, double value) {
-    if (row >= 0) AddRealStat(ds, row, column, column, value);
+    if (row >= 0) AddTidyStat(ds, row, column, value, false, column, value != -1);
   };
   if (sites > 0) {
     const double pi = nucleotideDiversity(t, 0, 0, sample, sf, mf);
@@ -100,8 +101,12 @@ void DNApolymAnalysis::ThetaBlock(TDataSeq& ds, const tmutholder& t, const sampt
   const std::string label = MutationFlagsLabel(mf) + " in " + SiteFlagsLabel(sf);
   const std::string suffix = " @ " + SiteFlagsLabel(sf);
   const double sites = t.sitesOfClass(sf);
+  // The comma-separated names leave the mutations out, so silent and replacement Theta at
+  // coding regions share a name there; the tidy names tell them apart.
+  const std::string tidyMiddle = " " + MutationFlagsLabel(mf) + suffix;
   auto add = [&](const std::string& column, double value) {
-    if (row >= 0) AddRealStat(ds, row, column + suffix, column + suffix, value);
+    if (row >= 0)
+      AddTidyStat(ds, row, column + suffix, value, false, column + tidyMiddle, value != -1);
   };
   if (sites > 0) {
     const double theta = thetaW(t, 0, 0, sample, sf, mf);
@@ -145,9 +150,9 @@ void DNApolymAnalysis::HaplotypeLines(TDataSeq& ds, const std::vector<int>& hapl
   const HaplotypeDiversity h = haplotypeDiversity(haplotypeOf);
   Line("Haplotype diversity, Hd: " + NumOrNa(h.hd) + ", SD: " + SdOrNa(h.variance, 1));
   if (row < 0) return;
-  AddRealStat(ds, row, "Hd", "Haplotype diversity", h.hd);
-  AddRealStat(ds, row, "SD(Hd)", "Standard deviation of haplotype diversity",
-              SdValue(h.variance, 1));
+  AddTidyStat(ds, row, "Hd", h.hd, false, "Hd", h.hd != -1);
+  const double sd = SdValue(h.variance, 1);
+  AddTidyStat(ds, row, "SD(Hd)", sd, false, "SD(Hd)", sd != -1);
 }
 
 void DNApolymAnalysis::AnalysePop(TDataSeq& ds, const std::string& groupName) {
@@ -250,6 +255,13 @@ void DNApolymAnalysis::Profile(TDataSeq& ds, const tmutholder& t, const samptype
     p.yMax = sd > 0 ? p.y + sd : p.y;
     p.label = std::to_string(segregating);
     s.points.push_back(p);
+    const int mid = static_cast<int>(p.x);
+    WindowValue(ds, "", w.start, w.end, mid, "segregating_sites", segregating, true);
+    if (kind != kProfileS) {
+      const char* stat = kind == kProfilePi ? "pi" : kind == kProfileTheta ? "theta" : "hd";
+      WindowValue(ds, "", w.start, w.end, mid, stat, p.y, false);
+      WindowValue(ds, "", w.start, w.end, mid, std::string(stat) + "_sd", sd, false);
+    }
     if (fo.sw2file) {
       lines += ds.dsName + "," + std::to_string(w.start) + "," + std::to_string(w.end) +
                ",SegrS=," + std::to_string(segregating);

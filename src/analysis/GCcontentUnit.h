@@ -47,6 +47,7 @@ class CompositionAnalysis : public AnalysisFrame {
   void AfterRun() override;
 
  private:
+  void TidyComposition(const TDataSeq& ds, const std::string& groupName, const tmutholder& t);
   CompositionOptions co;
 };
 

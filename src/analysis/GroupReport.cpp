@@ -282,8 +282,9 @@ void AnalysisFrame::OutgroupDivergence(TDataSeq& ds, const tmutholder& d, int ro
   auto addInt = [&](const std::string& column, int value) {
     if (row >= 0) AddIntStat(ds, row, value, column, column);
   };
+  // A mean distance of -1: no site or no sequence to average over.
   auto addReal = [&](const std::string& column, double value) {
-    if (row >= 0) AddRealStat(ds, row, column, column, value);
+    if (row >= 0) AddTidyStat(ds, row, column, value, false, column, value != -1);
   };
   auto countLine = [&](const std::string& text, const std::string& column, int value) {
     if (value >= 0) Line(text + std::to_string(value));

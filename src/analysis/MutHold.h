@@ -166,8 +166,13 @@ class tmutholder {
 void DeleteMutHolder(tmutholder* table);
 
 // ---- statistics table of a dataset: row r belongs to group number r, row 0 the dataset ----
+// A count below 0 marks a count that does not apply; NaN an undefined real.
 bool AddIntStat(TDataSeq& ds, int row, int value, const std::string& description,
                 const std::string& columnName);
 bool AddRealStat(TDataSeq& ds, int row, const std::string& columnName,
                  const std::string& description, double value);
+// The general form: csvValue goes to the comma-separated table as it is; the tidy table names
+// the column after tidyName and leaves the cell empty when the value is not defined.
+bool AddTidyStat(TDataSeq& ds, int row, const std::string& columnName, double csvValue, bool isInt,
+                 const std::string& tidyName, bool defined);
 void ClearStats(TDataSeq& ds);

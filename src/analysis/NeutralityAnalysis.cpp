@@ -20,7 +20,8 @@ namespace {
 
 void StoreStats(TDataSeq& ds, int row, const GroupStatsText& g) {
   if (row < 0) return;
-  for (const auto& [column, value] : g.stats) AddRealStat(ds, row, column, column, value);
+  for (const GroupStatsText::Stat& s : g.stats)
+    AddTidyStat(ds, row, s.first, s.second, false, s.first, s.defined);
 }
 
 }  // namespace
@@ -227,6 +228,9 @@ void NeutralityAnalysis::DoForm(TDataSeq& ds) {
       q.label = std::to_string(p.segregating);
       s.points.push_back(q);
       if (fo.sw2file) lines += NeutralityWindowLine(ds.dsName, p, zns) + "\r\n";
+      WindowValue(ds, "", p.start, p.end, p.x, "segregating_sites", p.segregating, true);
+      WindowValue(ds, "", p.start, p.end, p.x, zns ? "ZnS" : "Tajima_D", p.value, false,
+                  zns ? p.value != kZnSError : p.value > kNeutralityError);
     }
     if (fo.sw2file) AppendToFile(fo.swfile, lines);
     if (!s.points.empty()) series_.push_back(std::move(s));
@@ -274,6 +278,8 @@ void NeutralityAnalysis::FrequencyProfiles(TDataSeq& ds, const tmutholder& t,
     std::string lines;
     for (const NeutralityWindowPoint& p : points) {
       if (fo.sw2file) lines += FrequencyWindowLine(ds.dsName, p, c.stat) + "\r\n";
+      WindowValue(ds, "", p.start, p.end, p.x, "segregating_sites", p.segregating, true);
+      WindowValue(ds, "", p.start, p.end, p.x, FrequencyStatName(c.stat), p.value, false);
       // An undefined window is a gap in the profile, not a point at some number.
       if (std::isnan(p.value)) continue;
       TSerPoint q;

@@ -83,7 +83,7 @@ GroupStatsText NeutralityGroupReport(const tmutholder& t, const tmutholder* dive
   out.text = std::string("Neutrality tests & stats:") + kCrLf;
   auto line = [&](const std::string& caption, const std::string& column, double v) {
     out.text += caption + NeutralityValueText(v) + kCrLf;
-    out.stats.emplace_back(column, v);
+    out.stats.emplace_back(column, v, v > kNeutralityError);
   };
   if (c.tajimaD)
     line("Tajima D = ", "Tajima_D", tajimaD(t, from, to, sample, siteFlags, mutationFlags));
@@ -106,7 +106,7 @@ GroupStatsText NeutralityGroupReport(const tmutholder& t, const tmutholder* dive
       out.text += "Note that " + std::to_string(d.ambiguousOutgroup) + " mutation" +
                   (d.ambiguousOutgroup > 1 ? "s" : "") + " with ambig. outgroup information " +
                   (d.ambiguousOutgroup == 1 ? "was" : "were") + " excluded from this test" + kCrLf;
-    out.stats.emplace_back("Fu and Li D(outgr)", d.value);
+    out.stats.emplace_back("Fu and Li D(outgr)", d.value, d.value > kNeutralityError);
   }
   if (c.wallB || c.wallQ) {
     const WallResult w = wallBQ(t, from, to, sample);
@@ -116,7 +116,7 @@ GroupStatsText NeutralityGroupReport(const tmutholder& t, const tmutholder* dive
   if (c.kellyZnS) {
     const double z = kellyZnS(t, from, to, sample);
     out.text += "Kelly ZnS = " + FormatFixed(z, 4) + kCrLf;
-    out.stats.emplace_back("Kelly ZnS", z);
+    out.stats.emplace_back("Kelly ZnS", z, z != kZnSError);
   }
   if (frequencyTests)
     FrequencyTestLines(t, divergence, sample, from, to, siteFlags, mutationFlags, c, out);
@@ -141,7 +141,7 @@ GroupStatsText LDGroupReport(const tmutholder& t, const samptype& sample, int gr
   if (c.kellyZnS) {
     const double z = kellyZnS(t, from, to, sample, &snps);
     out.text += "Kelly ZnS = " + FormatFixed(z, 4) + kCrLf;
-    out.stats.emplace_back("Kelly ZnS", z);
+    out.stats.emplace_back("Kelly ZnS", z, z != kZnSError);
   }
   out.text += kCrLf;
   return out;

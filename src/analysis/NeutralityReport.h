@@ -16,9 +16,15 @@ struct NeutralityChoices {
 };
 
 struct GroupStatsText {
-  std::string text;                                   // lines ended by CR LF
-  std::vector<std::pair<std::string, double>> stats;  // column name, value (error values too;
-                                                      // NaN for an undefined value)
+  std::string text;  // lines ended by CR LF
+  // Column name, value (error values too; NaN for an undefined value) and whether the value is
+  // defined (false for an error value).
+  struct Stat {
+    std::string first;
+    double second;
+    bool defined = true;
+  };
+  std::vector<Stat> stats;
 };
 
 // sample: the group mask without outgroups; groupMaskCount: sequences of the group mask with

@@ -329,9 +329,11 @@ void PopSubdivAnalysis::Overall(TDataSeq& ds, const tmutholder& t,
     if (so.dxy) b.dxy += " Dxy = " + Real(Scaled(sums.dxy, k), 6);
     if (so.da) b.dxy += " Da = " + Real(Scaled(sums.da, k), 6);
     b.dxy += kCrLf;
+    // -1: no pair of groups to average over.
+    const double dxy = Scaled(sums.dxy, k), da = Scaled(sums.da, k);
     if (so.dxy)
-      AddRealStat(ds, 0, "Dxy over all groups", "Dxy over all groups", Scaled(sums.dxy, k));
-    if (so.da) AddRealStat(ds, 0, "Da over all groups", "Da over all groups", Scaled(sums.da, k));
+      AddTidyStat(ds, 0, "Dxy over all groups", dxy, false, "Dxy over all groups", dxy != -1);
+    if (so.da) AddTidyStat(ds, 0, "Da over all groups", da, false, "Da over all groups", da != -1);
   }
   if (subdivision) v = subdivisionFst(t, regionFrom, regionTo, sf, mf, masks, so.kst);
   if (so.fst || so.kst) {
@@ -408,6 +410,19 @@ void PopSubdivAnalysis::Permutations(const tmutholder& t, const std::vector<samp
     b.fst += kCrLf;
   }
   if (so.hst) b.hst += from + "P-value for Hst " + PValueText(obs.hst, hst) + kCrLf;
+  // The share of permutations at least as large; with the count a share of 0 reads as
+  // P < 1 / (permutations + 1).
+  TidyValue("", "permutations", static_cast<double>(fst.size()), true);
+  auto tidyP = [&](bool on, const char* column, double observedValue,
+                   const std::vector<double>& permutedValues) {
+    const double p = PValue(observedValue, permutedValues);
+    if (on) TidyValue("", column, p, false, p >= 0);
+  };
+  tidyP(so.dxy, "Dxy P-value", Scaled(obsSums.dxy, k), dxy);
+  tidyP(so.da, "Da P-value", Scaled(obsSums.da, k), da);
+  tidyP(so.fst, "Fst P-value", obs.fst, fst);
+  tidyP(so.kst, "Kst* P-value", obs.kst, kst);
+  tidyP(so.hst, "Hst P-value", obs.hst, hst);
 }
 
 void PopSubdivAnalysis::Bootstrap(const tmutholder& t, const std::vector<samptype>& masks,
@@ -467,6 +482,18 @@ void PopSubdivAnalysis::Bootstrap(const tmutholder& t, const std::vector<samptyp
     if (so.kst) b.fst += IntervalLine("Kst", kst);
   }
   if (so.hst) b.hst += head + IntervalLine("Hst", hst);
+  TidyValue("", "bootstrap replicates", static_cast<double>(fst.size()), true);
+  auto tidyInterval = [&](bool on, const std::string& name, const std::vector<double>& values) {
+    if (!on) return;
+    const auto [lo, hi] = Interval(values);
+    TidyValue("", name + " CI95 low", lo, false, !values.empty());
+    TidyValue("", name + " CI95 high", hi, false, !values.empty());
+  };
+  tidyInterval(so.dxy, "Dxy", dxy);
+  tidyInterval(so.da, "Da", da);
+  tidyInterval(so.fst, "Fst", fst);
+  tidyInterval(so.kst, "Kst*", kst);
+  tidyInterval(so.hst, "Hst", hst);
   if (so.csvFile && AppendToFile(so.csvFileName, csv)) {
     std::string names;
     if (so.fst) names += " Fst";

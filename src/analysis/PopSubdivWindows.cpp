@@ -48,21 +48,35 @@ void PopSubdivAnalysis::Windows(TDataSeq& ds, const tmutholder& t,
     if (CancelRequested()) return;
     std::string line =
         ds.dsName + "," + std::to_string(w.start) + "," + std::to_string(w.end) + ",";
+    const int mid = RoundHalfEvenInt(w.start + (w.end - w.start) / 2.0);
+    auto tidy = [&](const char* column, double value, bool isInt) {
+      WindowValue(ds, "", w.start, w.end, mid, column, value, isInt);
+    };
     switch (so.windowStat) {
-      case SubdivWindowStat::Fst:
-        line += "Fst:,";
-        line += FormatFixed(subdivisionFst(t, w.start, w.end, sf, mf, masks, false).fst, 4);
+      case SubdivWindowStat::Fst: {
+        const double v = subdivisionFst(t, w.start, w.end, sf, mf, masks, false).fst;
+        line += "Fst:," + FormatFixed(v, 4);
+        tidy("fst", v, false);
         break;
-      case SubdivWindowStat::Dxy:
-        line += "Dxy:,";
-        line += FormatFixed(divergenceDxyDa(t, w.start, w.end, sf, mf, masks).dxy, 4);
+      }
+      case SubdivWindowStat::Dxy: {
+        const double v = divergenceDxyDa(t, w.start, w.end, sf, mf, masks).dxy;
+        line += "Dxy:," + FormatFixed(v, 4);
+        tidy("dxy", v, false);
         break;
-      case SubdivWindowStat::Da:
-        line += "Da:,";
-        line += FormatFixed(divergenceDxyDa(t, w.start, w.end, sf, mf, masks).da, 4);
+      }
+      case SubdivWindowStat::Da: {
+        const double v = divergenceDxyDa(t, w.start, w.end, sf, mf, masks).da;
+        line += "Da:," + FormatFixed(v, 4);
+        tidy("da", v, false);
         break;
+      }
       case SubdivWindowStat::SFixed: {
         const SharedFixedCounts c = sharedFixedSites(t, w.start, w.end, sf, mf, x, y);
+        tidy("shared_sites", c.shared, true);
+        tidy("fixed_sites", c.fixed, true);
+        tidy("exclusive_sites_1", c.exclusiveX, true);
+        tidy("exclusive_sites_2", c.exclusiveY, true);
         line += "S-shared:," + Int4(c.shared) + ", S-fixed:," + Int4(c.fixed) + ", Exclusive1:," +
                 Int4(c.exclusiveX) + ", Exclusive2:," + Int4(c.exclusiveY);
         if (splitting && static_cast<double>(c.fixed + 1) / (c.shared + 1) >= so.splitThreshold) {

@@ -77,6 +77,15 @@ std::string FormatReal(double value) {
   return std::string(buf, res.ptr);
 }
 
+std::string FormatSignificant(double value, int digits) {
+  if (std::isnan(value)) return {};
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  if (value == 0) return "0";  // -0 too
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+  return std::string(buf, res.ptr);
+}
+
 std::optional<double> ParseReal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;

@@ -24,6 +24,10 @@ std::string FitText(std::string_view text, int width, bool rightAligned = false)
 // FormatFixed padded on the left to at least width characters (Pascal's x:width:decimals).
 std::string FixedWidth(double value, int width, int decimals);
 
+// A real to `digits` significant digits, no trailing zeros ("0.0123457", "1.5e-07", "2"); ""
+// for NaN, "inf" or "-inf" for infinities.
+std::string FormatSignificant(double value, int digits = 6);
+
 // Shortest text that reads back as the same double; integers without a decimal point.
 std::string FormatReal(double value);
 

@@ -60,6 +60,10 @@ class TDataSeq {
   std::vector<std::vector<std::string>> resultTexts;
   std::vector<std::vector<double>> resultValues;
   std::vector<std::vector<bool>> resultFlags;
+  // Beside each value: the name the tidy table is made from, and whether the value is defined
+  // (the comma-separated table keeps its -1 or -100 marks; the tidy table leaves the cell empty).
+  std::vector<std::vector<std::string>> resultTidyNames;
+  std::vector<std::vector<bool>> resultDefined;
   std::int32_t cursorPos = 1;
   std::int32_t currentRow = 0;
   TBlockRect blockRect;

@@ -36,9 +36,9 @@ std::string ModelTitle(DistanceModel model) {
 std::string DistanceMatrixReport(const std::vector<std::string>& names,
                                  const DistanceMatrix& matrix, DistanceModel model, bool showSD,
                                  IProgress* progress) {
+  // Columns as wide as the longest name: names cut short could repeat and mislead.
   std::size_t w = 4;
   for (const std::string& name : names) w = std::max(w, name.size());
-  w = std::min<std::size_t>(w, 7);
   std::string out = "\r\n" + ModelTitle(model) + "\r\nK in lower left matrix";
   if (showSD) out += " and SD(K) in upper right one";
   out += "\r\n" + std::string(w + 2, ' ');
@@ -64,10 +64,10 @@ std::string DistanceMatrixReport(const std::vector<std::string>& names,
         else if (model == DistanceModel::Differences)
           cell = std::to_string(RoundHalfEven(d));
         else
-          cell = FormatFixed(d, 3);
+          cell = FormatSignificant(d);
       } else {
         const double v = matrix.VarAt(i, j);
-        cell = v < 0 ? "Err" : FormatFixed(v > 0 ? std::sqrt(v) : 0.0, 3);
+        cell = v < 0 ? "Err" : FormatSignificant(v > 0 ? std::sqrt(v) : 0.0);
       }
       out += AtLeast(cell, w + 1) + " ";
     }
@@ -82,7 +82,7 @@ std::string TerminalBranchLengths(const TTree& tree) {
     if (node->isInternal) continue;
     for (const NodeLink& l : node->links)
       if (l.isParent)
-        out += "\r\n" + node->name + " " + AtLeast(FormatFixed(std::fabs(l.branchLength), 3), 6);
+        out += "\r\n" + node->name + " " + AtLeast(FormatSignificant(std::fabs(l.branchLength)), 6);
   }
   return out + "\r\n";
 }

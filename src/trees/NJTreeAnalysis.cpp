@@ -2,10 +2,16 @@
 // Neighbour-joining through the analysis frame, with bootstrap support.
 #include "trees/NJTreeAnalysis.h"
 
+#include <cmath>
+
+#include "common/NumberFormat.h"
+
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/PolymEstimators.h"
 #include "analysis/SiteStates.h"
+#include "common/NumberFormat.h"
 #include "common/OutputFolder.h"
 #include "common/Services.h"
 #include "common/StepTicker.h"
@@ -70,6 +76,7 @@ ScanChoices NJTreeAnalysis::RunScanChoices() const {
 
 bool NJTreeAnalysis::BeforeRun() {
   run_ = NJTreeRun{};
+  pairs_.clear();
   out.reportCaption = kNJReportCaption;
   return !(fo.doBootstrap && fo.phylipFile) || CreateEmptyFile(fo.phylipFileName);
 }
@@ -105,6 +112,16 @@ void NJTreeAnalysis::AnalysePop(TDataSeq& ds, const std::string& groupName) {
       TableDistances(*ds.mutHolders[static_cast<std::size_t>(ti)], rows, nj_.model, opt.siteFlags,
                      opt.mutationFlags, regionFrom, regionTo, &svc->progress);
   if (CancelRequested()) return;
+  if (pairs_.empty()) pairs_.push_back({"dataset", "group", "seq1", "seq2", "distance", "sd"});
+  // A negative distance or variance is the matrix's mark of an undefined one: an empty cell.
+  for (int i = 0; i < matrix.n; ++i)
+    for (int j = 0; j < i; ++j) {
+      const double d = matrix.At(i, j), v = matrix.VarAt(i, j);
+      pairs_.push_back({ds.dsName, groupName.empty() ? "all" : groupName,
+                        names[static_cast<std::size_t>(j)], names[static_cast<std::size_t>(i)],
+                        d < 0 ? "" : FormatSignificant(d),
+                        d < 0 || v < 0 ? "" : FormatSignificant(v > 0 ? std::sqrt(v) : 0.0)});
+    }
   TTree tree;
   tree.LeavesFromDataset(ds, &mask);
   run_.report.clear();
@@ -150,6 +167,8 @@ void NJTreeAnalysis::AddSupport(TTree& tree, const std::vector<int>& rows,
 }
 
 void NJTreeAnalysis::AfterRun() {
+  out.tidyPairs = std::move(pairs_);
+  pairs_.clear();
   if (nj_.geneTree) out.notices.push_back(GeneTreeNotice(nj_));
   if (fo.doBootstrap && fo.phylipFile) {
     out.filesWritten.push_back(fo.phylipFileName);

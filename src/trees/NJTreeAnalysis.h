@@ -54,7 +54,9 @@ class NJTreeAnalysis : public AnalysisFrame {
   NJTreeRun run_;
   PlatformRandom rng_;
   std::unique_ptr<TDataProj> replicates_;  // of the dataset being reported
-  std::string supportNote_;                // replicates without a tree, for the group report
+  std::string supportNote_;
+  TableCells pairs_;  // the tidy distances of every group so far, header first                //
+                      // replicates without a tree, for the group report
 };
 
 // The whole analysis: what the dialog's Ok and the command line both run. A cancelled run

@@ -80,5 +80,5 @@ class TTree {
 // Label of a leaf as the bracket writer puts it: quoted when it holds a character that
 // would end or change the label.
 std::string BracketLabel(std::string_view name);
-// Branch length with 3 decimals in at least 5 characters; below 0.001 "0.000".
+// Branch length to 6 significant digits ("0.0004", "12.3456"); negative or NaN "0".
 std::string BracketLength(double length);

@@ -24,9 +24,9 @@ std::string BracketLabel(std::string_view name) {
 }
 
 std::string BracketLength(double length) {
-  std::string text = length < 0.001 ? "0.000" : FormatFixed(length, 3);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  return text;
+  // Significant digits rather than decimals: short branches of close sequences keep their
+  // length instead of all reading 0. Neighbour-joining can give a negative length: 0.
+  return FormatSignificant(length > 0 ? length : 0.0);
 }
 
 namespace {

@@ -124,7 +124,7 @@ TEST(Nodrix3CliWorkflow, LociModeJoinsOneTableWithTheAnalysisOptionsAndNoSimulat
                   "analysis_options='--groups pops.csv' out=res >/dev/null 2>&1",
               &status);
   ASSERT_EQ(status, 0);
-  // One header, then one row per locus in file name order.
+  // One header, then one row per locus and group (all, P1, P2) in file name order.
   const std::string table = TestFolder::Read(dir.File("res/loci.tsv"));
   std::vector<std::string> lines;
   for (std::size_t at = 0, end = 0; at < table.size(); at = end + 1) {
@@ -132,9 +132,11 @@ TEST(Nodrix3CliWorkflow, LociModeJoinsOneTableWithTheAnalysisOptionsAndNoSimulat
     if (end == std::string::npos) end = table.size();
     lines.push_back(table.substr(at, end - at));
   }
-  ASSERT_EQ(lines.size(), 3U) << table;
-  EXPECT_TRUE(lines[1].starts_with("a.fa")) << lines[1];
-  EXPECT_TRUE(lines[2].starts_with("b c.fa")) << lines[2];
+  ASSERT_EQ(lines.size(), 7U) << table;
+  EXPECT_TRUE(lines[0].starts_with("dataset\tgroup\t")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("a.fa\tall\t")) << lines[1];
+  EXPECT_TRUE(lines[4].starts_with("b c.fa\tall\t")) << lines[4];
+  EXPECT_TRUE(lines[6].starts_with("b c.fa\tP2\t")) << lines[6];
   EXPECT_TRUE(Contains(TestFolder::Read(dir.File("res/loci/b c.fa.txt")), "Group: P2"));
   EXPECT_TRUE(std::filesystem::exists(dir.File("res/logs/loci/b c.fa.log")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("res/summary.txt")));
@@ -177,4 +179,17 @@ TEST(Nodrix3CliPipeline, SeveralLociIntoOneTableAndDataFromAPipe) {
                   &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(DatasetsAndSites(report), "stdin S=4;");
+  // The table of data from a pipe, on stdout in place of the report: S of b c.fa is 4.
+  const std::string table =
+      ShellOutput("cd '" + dir.Path() + "' && zcat x.fa.gz | '" + cli +
+                      "' polymorphism - --table - 2>/dev/null | awk -F '\\t' "
+                      "'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == \"segreg_sites\") c = i } "
+                      "NR > 1 { print $1, $2, $c }'",
+                  &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(table, "stdin all 4\n");
+  // A typo costs the script two lines of stderr, not the whole help.
+  const std::string typo =
+      ShellOutput("'" + cli + "' polymorphism --tabel t.tsv a.fa 2>&1 >/dev/null | wc -l", &status);
+  EXPECT_EQ(typo, "2\n");
 }

@@ -61,7 +61,7 @@ TEST(Nodrix3CliOutputs, EveryNamedFileFollowsTheOverwriteRule) {
 TEST(Nodrix3CliOutputs, DashIsStandardOutputAndInput) {
   TestFolder dir("cli_dash");
   const std::string in = dir.Write("small.fas", kSmall);
-  const std::string table = dir.File("t.csv");
+  const std::string table = dir.File("t.tsv");
   ASSERT_EQ(Cli("polymorphism " + in + " --table " + table, dir).status, 0);
   EXPECT_EQ(Cli("polymorphism " + in + " --table -", dir, dir.Path()).out, TestFolder::Read(table));
   int status = -1;
@@ -70,7 +70,7 @@ TEST(Nodrix3CliOutputs, DashIsStandardOutputAndInput) {
                       "/nodrix3-cli polymorphism - --table - 2>/dev/null",
                   &status);
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(Contains(piped, "\nstdin,4,10,10,")) << piped;
+  EXPECT_TRUE(Contains(piped, "\nstdin\tall\t4\t10\t10\t")) << piped;
   const std::string report = Cli("polymorphism " + in, dir).out;
   ASSERT_TRUE(Contains(report, "Number of haplotypes: 3")) << report;
   EXPECT_EQ(Cli("polymorphism " + in + " --text -", dir, dir.Path()).out, report);

@@ -34,47 +34,47 @@ TEST(ReadBrackets, BuildsRootInnerNodesAndLeavesWithLengths) {
   EXPECT_EQ(tree.At(0)->Children(), (std::vector<Node*>{tree.At(1), tree.At(4)}));
 }
 
-TEST(WriteBrackets, WritesLengthsWithThreeDecimalsAndSupportInZeroToOneAsPercent) {
-  EXPECT_EQ(RoundTrip("((A:0.1,B:0.2):0.1,C:0.3);"), "((A:0.100,B:0.200):0.100,C:0.300);");
-  // No lengths read: every item still gets ":0.000".
-  EXPECT_EQ(RoundTrip("(A,B,C);"), "(A:0.000,B:0.000,C:0.000);");
-  // Below 0.001, and negative, lengths write as 0.000; 12.3456 rounds to 12.346.
-  EXPECT_EQ(RoundTrip("(A:0.0004,B:-2,C:12.3456);"), "(A:0.000,B:0.000,C:12.346);");
-  EXPECT_EQ(RoundTrip("(A:1e-2,B:+2.5E1,C:3);"), "(A:0.010,B:25.000,C:3.000);");
+TEST(WriteBrackets, WritesLengthsWithSixSignificantDigitsAndSupportInZeroToOneAsPercent) {
+  EXPECT_EQ(RoundTrip("((A:0.1,B:0.2):0.1,C:0.3);"), "((A:0.1,B:0.2):0.1,C:0.3);");
+  // No lengths read: every item still gets ":0".
+  EXPECT_EQ(RoundTrip("(A,B,C);"), "(A:0,B:0,C:0);");
+  // A short length keeps its digits, a negative one writes as 0; 1234.5678 rounds to 1234.57.
+  EXPECT_EQ(RoundTrip("(A:0.0004,B:-2,C:12.3456,D:1234.5678);"),
+            "(A:0.0004,B:0,C:12.3456,D:1234.57);");
+  EXPECT_EQ(RoundTrip("(A:1e-2,B:+2.5E1,C:3);"), "(A:0.01,B:25,C:3);");
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A,B)0.9:0.1,C);"));
   EXPECT_DOUBLE_EQ(tree.At(1)->support, 0.9);
-  EXPECT_EQ(tree.WriteBrackets(false), "((A:0.000,B:0.000)90:0.100,C:0.000);");
+  EXPECT_EQ(tree.WriteBrackets(false), "((A:0,B:0)90:0.1,C:0);");
   // 0.125 * 100 = 12.5 rounds half to even: 12.
-  EXPECT_EQ(RoundTrip("((A,B)0.125:0.1,C);"), "((A:0.000,B:0.000)12:0.100,C:0.000);");
+  EXPECT_EQ(RoundTrip("((A,B)0.125:0.1,C);"), "((A:0,B:0)12:0.1,C:0);");
   // A support above 1 is kept but not written.
   TTree big;
   ASSERT_TRUE(big.ReadBrackets("((A,B)95:0.1,C);"));
   EXPECT_DOUBLE_EQ(big.At(1)->support, 95);
-  EXPECT_EQ(big.WriteBrackets(false), "((A:0.000,B:0.000):0.100,C:0.000);");
+  EXPECT_EQ(big.WriteBrackets(false), "((A:0,B:0):0.1,C:0);");
 }
 
 TEST(ReadBrackets, InnerLabelsThatAreNoNumberNameTheNodeAndWhatFollowsTheRootIsIgnored) {
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((A,B)Primates:0.1,(C,D)'New World':0.2);"));
   EXPECT_EQ(tree.At(1)->name, "Primates");
-  EXPECT_EQ(tree.WriteBrackets(false),
-            "((A:0.000,B:0.000)Primates:0.100,(C:0.000,D:0.000)'New World':0.200);");
-  EXPECT_EQ(RoundTrip("((A,B),C)root:5.0;"), "((A:0.000,B:0.000):0.000,C:0.000);");
-  EXPECT_EQ(RoundTrip("((A,B),C)0.7:5.0 (D,E);"), "((A:0.000,B:0.000):0.000,C:0.000);");
-  EXPECT_EQ(RoundTrip("tree one = (A,B);"), "(A:0.000,B:0.000);");
+  EXPECT_EQ(tree.WriteBrackets(false), "((A:0,B:0)Primates:0.1,(C:0,D:0)'New World':0.2);");
+  EXPECT_EQ(RoundTrip("((A,B),C)root:5.0;"), "((A:0,B:0):0,C:0);");
+  EXPECT_EQ(RoundTrip("((A,B),C)0.7:5.0 (D,E);"), "((A:0,B:0):0,C:0);");
+  EXPECT_EQ(RoundTrip("tree one = (A,B);"), "(A:0,B:0);");
   // Blanks line breaks comments and hash annotations are dropped.
   EXPECT_EQ(RoundTrip("( Homo sapiens :0.1 ,\r\n Pan\n troglodytes:0.2, C);"),
-            "(Homosapiens:0.100,Pantroglodytes:0.200,C:0.000);");
-  EXPECT_EQ(RoundTrip("(A#H1:0.5,B,C);"), "(A:0.500,B:0.000,C:0.000);");
+            "(Homosapiens:0.1,Pantroglodytes:0.2,C:0);");
+  EXPECT_EQ(RoundTrip("(A#H1:0.5,B,C);"), "(A:0.5,B:0,C:0);");
   // Commas between bracketed siblings are optional; text after ")" is that node's label.
-  EXPECT_EQ(RoundTrip("((A,B)(C,D));"), "((A:0.000,B:0.000):0.000,(C:0.000,D:0.000):0.000);");
-  EXPECT_EQ(RoundTrip("((A)(B)C);"), "((A:0.000):0.000,(B:0.000)C:0.000);");
+  EXPECT_EQ(RoundTrip("((A,B)(C,D));"), "((A:0,B:0):0,(C:0,D:0):0);");
+  EXPECT_EQ(RoundTrip("((A)(B)C);"), "((A:0):0,(B:0)C:0);");
   // CR LF reads as LF.
   EXPECT_EQ(RoundTrip("((A:1,\r\nB:2)\r\n:3,C);"), RoundTrip("((A:1,\nB:2)\n:3,C);"));
   // Comments are skipped anywhere.
   EXPECT_EQ(RoundTrip("[&R] ((A[first; leaf]:0.1[&length],B:0.2)[c(]0.5:0.3,C[[nested]]);"),
-            "((A:0.100,B:0.200)50:0.300,C:0.000);");
+            "((A:0.1,B:0.2)50:0.3,C:0);");
 }
 
 TEST(ReadBrackets, QuotedLabelsKeepBlanksDelimitersAndDoubledQuotes) {
@@ -84,14 +84,14 @@ TEST(ReadBrackets, QuotedLabelsKeepBlanksDelimitersAndDoubledQuotes) {
   ASSERT_NE(Named(tree, "O'Brien, J. (1999)"), nullptr);
   EXPECT_DOUBLE_EQ(Named(tree, "Homo sapiens")->BranchLength(), 0.1);
   const std::string written = tree.WriteBrackets(false);
-  EXPECT_EQ(written, "('Homo sapiens':0.100,'O''Brien, J. (1999)':0.000,B:0.000);");
+  EXPECT_EQ(written, "('Homo sapiens':0.1,'O''Brien, J. (1999)':0,B:0);");
   EXPECT_EQ(RoundTrip(written), written);
   // A quoted number after ")" is a name, not a support.
   TTree q;
   ASSERT_TRUE(q.ReadBrackets("((A,B)'95',C);"));
   EXPECT_EQ(q.At(1)->name, "95");
   EXPECT_DOUBLE_EQ(q.At(1)->support, -1);
-  EXPECT_EQ(q.WriteBrackets(false), "((A:0.000,B:0.000)'95':0.000,C:0.000);");
+  EXPECT_EQ(q.WriteBrackets(false), "((A:0,B:0)'95':0,C:0);");
 }
 
 TEST(ReadBrackets, DamagedTextsAreTreeErrorsWithAReasonAndANonNumericLengthIsIgnored) {
@@ -138,8 +138,8 @@ TEST(ReadBrackets, EveryTruncationReadsWithoutCrashingAndDeepTreesNeedNoDeepStac
   ASSERT_TRUE(tree.ReadBrackets(text2));
   EXPECT_EQ(tree.Count(), depth + 1);
   const std::string written = tree.WriteBrackets(false);
-  // "(" x depth, "A", then ":0.000" and ")" per level, ";".
-  EXPECT_EQ(written.size(), 8u * depth + 2);
+  // "(" x depth, "A", then ":0" and ")" per level, ";".
+  EXPECT_EQ(written.size(), 4u * depth + 2);
 }
 
 TEST(WriteBrackets, SingleNodeRootErrorsAndIdsReplaceLeafNamesOnlyWhenPositive) {
@@ -154,6 +154,6 @@ TEST(WriteBrackets, SingleNodeRootErrorsAndIdsReplaceLeafNamesOnlyWhenPositive) 
   ASSERT_TRUE(tree.ReadBrackets("(A,B,C);"));
   tree.At(1)->translateId = 7;
   tree.At(2)->translateId = 0;
-  EXPECT_EQ(tree.WriteBrackets(true), "(7:0.000,B:0.000,C:0.000);");
-  EXPECT_EQ(tree.WriteBrackets(false), "(A:0.000,B:0.000,C:0.000);");
+  EXPECT_EQ(tree.WriteBrackets(true), "(7:0,B:0,C:0);");
+  EXPECT_EQ(tree.WriteBrackets(false), "(A:0,B:0,C:0);");
 }

@@ -101,7 +101,7 @@ TEST(RunNJ, NumberOfDifferencesHasTheSDThePolymorphismReportGivesPi) {
   nj.model = DistanceModel::Differences;
   const NJRunOutput r = RunNJ(f.proj, FrameOptions{}, nj, f.svc, 1);
   ASSERT_TRUE(r.output.error.empty()) << r.output.error;
-  EXPECT_TRUE(Has(r.output.report, "\r\n   s1       4.755 4.755 4.755 4.755 \r\n"))
+  EXPECT_TRUE(Has(r.output.report, "\r\n   s1       4.75479 4.75479 4.75479 4.75479 \r\n"))
       << r.output.report;
   const AnalysisOutput polym = RunDNApolym(f.proj, FrameOptions{}, DNApolymOptions{}, f.svc);
   EXPECT_TRUE(Has(polym.report, "  SD: 4.75479\r\n")) << polym.report;
@@ -234,7 +234,7 @@ TEST(NJAnalyseGroup, TreesGoToTheListAndGroupTreesToTheFileOnlyWithPopOut) {
   ASSERT_TRUE(NJAnalyseGroup(names, FourLeaves(), "locus1", "north", false, o, run, messages));
   o.popOut = true;
   ASSERT_TRUE(NJAnalyseGroup(names, FourLeaves(), "locus1", "south", false, o, run, messages));
-  const std::string tree = "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);";
+  const std::string tree = "((A:0.5,B:0.5):0,C:0.5,D:0.5);";
   EXPECT_EQ(run.trees, (std::vector<NamedTree>{
                            {"locus1", tree}, {"locus1_north", tree}, {"locus1_south", tree}}));
   EXPECT_EQ(ReadWhole(dir.File("genes.tree")), "locus1\t" + tree + "\r\nlocus1\t" + tree + "\r\n");

@@ -157,7 +157,7 @@ TEST(NeighborJoin, ThreeLeavesJoinAtTheRootAndTiesJoinThePairMetFirst) {
   ASSERT_TRUE(NeighborJoin(tree, MatrixOf({{0}, {3, 0}, {4, 5, 0}})));
   ASSERT_EQ(tree.Count(), 4);
   // b1 = (3 + 4 - 5) / 2 = 1, b2 = 3 - 1, b3 = 4 - 1.
-  EXPECT_EQ(tree.WriteBrackets(false), "(A:1.000,B:2.000,C:3.000);");
+  EXPECT_EQ(tree.WriteBrackets(false), "(A:1,B:2,C:3);");
   EXPECT_EQ(tree.At(3)->name, "NoName");
   // All six distances 1: every Q is -4, so (A, B) is joined; its distance to C and D is
   // (1 + 1 - 1) / 2 = 0.5, which puts the root right on the new node.
@@ -165,12 +165,12 @@ TEST(NeighborJoin, ThreeLeavesJoinAtTheRootAndTiesJoinThePairMetFirst) {
   tree2.LeavesFromNames({"A", "B", "C", "D"});
   ASSERT_TRUE(NeighborJoin(tree2, MatrixOf({{0}, {1, 0}, {1, 1, 0}, {1, 1, 1, 0}})));
   EXPECT_EQ(tree2.At(4)->name, "node_5");
-  EXPECT_EQ(tree2.WriteBrackets(false), "((A:0.500,B:0.500):0.000,C:0.500,D:0.500);");
+  EXPECT_EQ(tree2.WriteBrackets(false), "((A:0.5,B:0.5):0,C:0.5,D:0.5);");
   // Identical sequences give zero lengths and negative lengths are stored as zero.
   TTree same;
   same.LeavesFromNames({"A", "B", "C", "D"});
   ASSERT_TRUE(NeighborJoin(same, DistanceMatrix::Zero(4)));
-  EXPECT_EQ(same.WriteBrackets(false), "((A:0.000,B:0.000):0.000,C:0.000,D:0.000);");
+  EXPECT_EQ(same.WriteBrackets(false), "((A:0,B:0):0,C:0,D:0);");
   // Not additive: b1 = (1 + 1 - 10) / 2 = -4 becomes 0 at both ends of the edge.
   TTree odd;
   odd.LeavesFromNames({"A", "B", "C"});
@@ -209,24 +209,24 @@ TEST(NeighborJoinReport, MatrixTreeAndTerminalBranchLengths) {
       report,
       "\r\nJukes and Cantor distances\r\nK in lower left matrix and SD(K) in upper right one\r\n"
       "          A     B  Carl \r\n"
-      "    A       0.020 0.030 \r\n"
-      "    B 0.100       0.040 \r\n"
-      " Carl 0.200 0.250       \r\n"
+      "    A        0.02  0.03 \r\n"
+      "    B   0.1        0.04 \r\n"
+      " Carl   0.2  0.25       \r\n"
       "\r\nNeighbor-joining tree:\r\n(A:0.025,B:0.075,Carl:0.175);\r\n"
       "\r\nTerminal branch lengths:\r\nA  0.025\r\nB  0.075\r\nCarl  0.175\r\n");
 }
 
-TEST(NeighborJoinReport, DifferencesAsIntegersLongNamesCutAndTooFewSequences) {
+TEST(NeighborJoinReport, DifferencesAsIntegersFullNamesAndTooFewSequences) {
   DistanceMatrix m = DistanceMatrix::Zero(2);
   m.Set(1, 0, {2.5, 2.25});  // 2.5 rounds half to even: 2; SD 1.5
   TTree tree;
   const std::string report =
       NeighborJoinReport({"Sequence1", "Seq2"}, m, DistanceModel::Differences, false, tree);
+  // Columns as wide as the longest name (9) plus one.
   EXPECT_EQ(report, std::string("\r\nNumber of nucleotide differences\r\nK in lower left matrix\r\n"
-                                "         Sequence     Seq2 \r\n") +
-                        "Sequence" + std::string(1 + 9 + 3, ' ') +
-                        "1.500 \r\n" +  // name, blank, diagonal, pad
-                        "    Seq2        2          \r\n"
+                                "            Sequence1       Seq2 \r\n") +
+                        " Sequence1 " + std::string(11, ' ') + "       1.5 \r\n" +
+                        "      Seq2          2            \r\n"
                         "\r\nTo construct a tree at least three nodes are needed.");
   EXPECT_EQ(tree.Count(), 0);
 }
@@ -241,7 +241,7 @@ TEST(NeighborJoinReport, UndefinedDistancesPrintAsErrAndAreNamed) {
       NeighborJoinReport({"A", "B", "C"}, m, DistanceModel::Kimura2P, true, tree);
   // An undefined distance and its SD print "Err" (they printed 0, a value the pair does not
   // have, before).
-  ExpectHasAll(report, {"    A         Err 0.100 \r\n    B   Err       0.100 \r\n",
+  ExpectHasAll(report, {"    A         Err   0.1 \r\n    B   Err         0.1 \r\n",
                         "\r\nUndefined distances (saturated, or no site to compare) between 1 "
                         "pair(s), the first B and A: no tree is built.\r\n"});
   EXPECT_EQ(report.find("Neighbor-joining tree:"), std::string::npos);

@@ -65,8 +65,9 @@ TEST(Nodrix3CliTrees, UndefinedDistancesPrintErrAndNjExitsThreeKeepingTheTreesIt
   const CliRun d = Cli("distances " + fasta, dir);
   ASSERT_EQ(d.status, 0) << d.out;
   // The undefined distances and their SDs print "Err", not 0 (cells of 4 + 1 characters).
-  ExpectHasAll(
-      d.out, {"\r\n   s4   Err   Err   Err       \r\n", "\r\n   s1       0.109 0.109   Err \r\n"});
+  // SD of JC d at p = 1/10 over 10 sites: sqrt(p (1 - p) / (10 (1 - 4p/3)^2)) = 0.1094635.
+  ExpectHasAll(d.out, {"\r\n   s4   Err   Err   Err       \r\n",
+                       "\r\n   s1       0.109463 0.109463   Err \r\n"});
   const CliRun nj = Cli("nj " + fasta + " --groups " + groups + " --titled", dir);
   EXPECT_EQ(nj.status, 3) << nj.out << nj.err;
   const std::size_t at = nj.out.find("u.fas_east (");

@@ -112,23 +112,23 @@ TEST(TTreeResolveMultifurcations, PairsChildrenUnderNewNodesKeepingPathLengths) 
   tree.ResolveMultifurcations(0.1);
   ASSERT_EQ(tree.Count(), 7);
   EXPECT_EQ(std::tuple(tree.At(5)->name, tree.At(6)->name), std::tuple("node_6", "node_7"));
-  EXPECT_EQ(tree.WriteBrackets(false), "((A:0.900,B:1.900):0.100,(C:2.900,D:3.900):0.100);");
+  EXPECT_EQ(tree.WriteBrackets(false), "((A:0.9,B:1.9):0.1,(C:2.9,D:3.9):0.1);");
   // A length shorter than the new edge becomes 0, not negative.
   TTree shortOnes = Read("(A:0.05,B,C);");
   shortOnes.ResolveMultifurcations(0.1);
-  EXPECT_EQ(shortOnes.WriteBrackets(false), "(C:0.000,(A:0.000,B:0.000):0.100);");
+  EXPECT_EQ(shortOnes.WriteBrackets(false), "(C:0,(A:0,B:0):0.1);");
 }
 
 TEST(WriteNexusAndPag, NexusNumbersLeavesFromOnePagCountsParentsFromTheEnd) {
   TTree tree = Read("((A:0.1,'B b':0.2):0.1,C:0.3);");
   EXPECT_EQ(tree.WriteNexus(),
             "#NEXUS\r\nbegin trees;\r\ntranslate\r\n1 A,\r\n2 'B b',\r\n3 C;\r\n"
-            "tree No_001 = ((1:0.100,2:0.200):0.100,3:0.300);\r\nend;");
+            "tree No_001 = ((1:0.1,2:0.2):0.1,3:0.3);\r\nend;");
   EXPECT_EQ(tree.At(4)->translateId, 3);
   // PAG lists leaves then inner nodes with parent numbers counted from the end:
   // anc0=5 anc1=4 A=3 B=2 C=1.
   EXPECT_EQ(Read("((A:0.1,B:0.2):0.1,C:0.3);").WritePag(),
-            "#PAG\r\n3 0\r\nA, 4, 0.100\r\nB, 4, 0.200\r\nC, 5, 0.300\r\n4, 5, 0.100\r\n");
+            "#PAG\r\n3 0\r\nA, 4, 0.1\r\nB, 4, 0.2\r\nC, 5, 0.3\r\n4, 5, 0.1\r\n");
 }
 
 TEST(AssignSplitSupport, ShareOfReplicatesHoldingTheSameBipartitionAndNoneWithoutReplicates) {
@@ -143,8 +143,7 @@ TEST(AssignSplitSupport, ShareOfReplicatesHoldingTheSameBipartitionAndNoneWithou
   EXPECT_DOUBLE_EQ(tree.At(1)->support, 2.0 / 4);  // (A,B)
   EXPECT_DOUBLE_EQ(tree.At(5)->support, 2.0 / 4);  // (D,E)
   EXPECT_DOUBLE_EQ(tree.At(0)->support, -1);       // the root has no edge above
-  EXPECT_EQ(tree.WriteBrackets(false),
-            "((A:0.000,B:0.000)50:0.000,C:0.000,(D:0.000,E:0.000)50:0.000);");
+  EXPECT_EQ(tree.WriteBrackets(false), "((A:0,B:0)50:0,C:0,(D:0,E:0)50:0);");
   TTree tree2 = Read("((A,B)0.7,C,D);");
   AssignSplitSupport(tree2, {});
   EXPECT_DOUBLE_EQ(tree2.At(1)->support, 0.7);

@@ -44,14 +44,14 @@ TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFileAndOfWhatWriteNexusWrote) {
   EXPECT_TRUE(messages.errors.empty());
   EXPECT_EQ(trees[0].name, "tree1");
   EXPECT_EQ(trees[0].text,
-            "('isn''that [a] strange name?':0.000,('one should be punished, for (that)!':0.000,"
-            "t1:0.000):0.000,('t2 the name':0.000,(t8:0.000,t9:0.000,(t6:0.000,(t7:0.000,"
-            "t5:0.000):0.000):0.000):0.000):0.000);");
+            "('isn''that [a] strange name?':0,('one should be punished, for (that)!':0,"
+            "t1:0):0,('t2 the name':0,(t8:0,t9:0,(t6:0,(t7:0,"
+            "t5:0):0):0):0):0);");
   // Supports 12, 33, 3 and 10 are above 1 and not written; 1 and 0.3 become 100 and 30.
   EXPECT_EQ(trees[2].text,
-            "('isn''that [a] strange name?':0.000,('one should be punished, for (that)!':0.500,"
-            "('t2 the name':0.300,(t8:1.200,t9:3.400,(t6:1.000,(t7:99.900,(t5:99.000,t1:0.980)"
-            ":13.000):0.440)100:2.000):4.000)30:0.400):100.000);");
+            "('isn''that [a] strange name?':0,('one should be punished, for (that)!':0.5,"
+            "('t2 the name':0.3,(t8:1.2,t9:3.4,(t6:1,(t7:99.9,(t5:99,t1:0.98)"
+            ":13):0.44)100:2):4)30:0.4):100);");
   TTree tree;
   ASSERT_TRUE(tree.ReadBrackets("((3:0.1,1:0.2):0.1,2:0.3);"));
   const std::string expected = tree.WriteBrackets(false);
@@ -66,9 +66,9 @@ TEST(ReadPag, ReadsBackWhatWritePagWroteAndRefusesDamagedListsWithTheLine) {
   std::optional<TTree> back = ReadPag(tree.WritePag(), nullptr);
   ASSERT_TRUE(back.has_value());
   // Leaf rows come first, so C (row 3) is met under the root before the inner node (row 4).
-  EXPECT_EQ(back->WriteBrackets(false), "(C:0.300,(A:0.100,B:0.200):0.100);");
+  EXPECT_EQ(back->WriteBrackets(false), "(C:0.3,(A:0.1,B:0.2):0.1);");
   EXPECT_EQ(ReadTreeFile("\r\n" + tree.WritePag(), nullptr),
-            (std::vector<NamedTree>{{"PAG", "(C:0.300,(A:0.100,B:0.200):0.100);"}}));
+            (std::vector<NamedTree>{{"PAG", "(C:0.3,(A:0.1,B:0.2):0.1);"}}));
   struct Case {
     const char* text;
     const char* error;
@@ -167,11 +167,11 @@ TEST(TTreeTableFiles, SavedTreesOpenAgainInEveryForm) {
   ASSERT_TRUE(nexus);
   back.LoadFile(*nexus, nullptr);
   ASSERT_EQ(back.RowCount(), 1);
-  EXPECT_EQ(back.Row(1).text, "((D:1.000,E:2.000):0.500,F:3.000);");
+  EXPECT_EQ(back.Row(1).text, "((D:1,E:2):0.5,F:3);");
   const auto pag = table.SaveText(TreeFileFormat::Pag);
   ASSERT_TRUE(pag);
   back.LoadFile(*pag, nullptr);
-  EXPECT_EQ(back.Row(1).text, "(F:3.000,(D:1.000,E:2.000):0.500);");
+  EXPECT_EQ(back.Row(1).text, "(F:3,(D:1,E:2):0.5);");
   // An unreadable current tree writes nothing in the two forms that need the tree.
   table.CurrentRow().text = "(D,E";
   EXPECT_FALSE(table.SaveText(TreeFileFormat::Pag) || table.SaveText(TreeFileFormat::Nexus));
@@ -187,7 +187,7 @@ TEST(TTreeTableBifurcate, AsksThenSplitsWithATenthOfTheShortestLength) {
   RecordingMessages yes;
   yes.answers = {true};
   EXPECT_TRUE(table.Bifurcate(yes));
-  EXPECT_EQ(table.CurrentRow().text, "(C:0.500,(A:0.950,B:1.950):0.050);");
+  EXPECT_EQ(table.CurrentRow().text, "(C:0.5,(A:0.95,B:1.95):0.05);");
   table.CurrentRow().text = "no tree";
   RecordingMessages bad;
   EXPECT_FALSE(table.Bifurcate(bad));

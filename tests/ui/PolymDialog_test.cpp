@@ -54,10 +54,12 @@ TEST(TDNApolymDbox, SlidingWindowRunGivesReportAndPlotWindowsAndExports) {
   EXPECT_TRUE(svgText.contains("Pi_in_polym_dialog.fas"));
   ASSERT_TRUE(plot->SaveSeries(f.dir.filePath("series.csv")));
 
-  // The command-line tool with the same options prints the same report, byte for byte.
+  // The command-line tool with the same options prints the same report, byte for byte (the
+  // windows table goes to a file: without one it would take the report's place on stdout).
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const CliRun run = f.Tool("polymorphism", {"--window-size", "5", "--window-step", "5",
-                                             "--window-stats", "pi,theta,Hd"});
+  const CliRun run =
+      f.Tool("polymorphism", {"--window-size", "5", "--window-step", "5", "--window-stats",
+                              "pi,theta,Hd", "--windows", f.dir.filePath("w.tsv")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
 }

@@ -90,8 +90,10 @@ TEST(TNTestsDialog, RunShowsReportAndTajimaPlotAndTheToolAgrees) {
   EXPECT_EQ(plot->Series()[0].name, "TajD_in_neutrality_dialog.fas");
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
+  // The windows table goes to a file: without one it would take the report's place on stdout.
   const CliRun run = f.Tool("neutrality", {"--tests", "tajima,dstar,doutgroup,zns", "--window-size",
-                                           "10", "--window-step", "5", "--window-stats", "tajima"});
+                                           "10", "--window-step", "5", "--window-stats", "tajima",
+                                           "--windows", f.dir.filePath("w.tsv")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, out.report);
 }

@@ -49,7 +49,7 @@ TEST(TTreeViewForm, OpensDrawsSavesAndReopensTrees) {
     ASSERT_TRUE(reopened.OpenTreeFile(path));
     ASSERT_EQ(reopened.Table().RowCount(), 1);
     const std::string text = reopened.Table().Row(1).text;
-    for (const char* leaf : {"Homo:0.500", "Pan:0.400", "Gorilla:0.800", "'Pongo pygmaeus':1.100"})
+    for (const char* leaf : {"Homo:0.5", "Pan:0.4", "Gorilla:0.8", "'Pongo pygmaeus':1.1"})
       EXPECT_NE(text.find(leaf), std::string::npos) << text;
   }
 
@@ -116,8 +116,7 @@ TEST(TTreeViewForm, SupportsShowAsPercentWhenAskedAndBifurcatingAsksFirst) {
   EXPECT_EQ(messages.questions,
             std::vector<std::string>{"Convert current tree to a bifurcating tree?"});
   // Shortest length 0.4: the new inner edge is 0.04.
-  EXPECT_EQ(form.Table().Row(1).text,
-            "(Pongo:1.100,((Homo:0.500,Pan:0.400)97:0.860,Gorilla:0.760):0.040);");
+  EXPECT_EQ(form.Table().Row(1).text, "(Pongo:1.1,((Homo:0.5,Pan:0.4)97:0.86,Gorilla:0.76):0.04);");
 }
 
 // Fit to window fills the paint box with the drawing; the outgroup (or a chosen leaf) roots it
