@@ -20,6 +20,10 @@ struct GroupStatsText {
   // Column name, value (error values too; NaN for an undefined value) and whether the value is
   // defined (false for an error value).
   struct Stat {
+    // A constructor rather than an aggregate: emplace_back with these arguments also builds
+    // with compilers that lack parenthesised aggregate initialisation (clang before 16).
+    Stat(std::string name, double value, bool isDefined = true)
+        : first(std::move(name)), second(value), defined(isDefined) {}
     std::string first;
     double second;
     bool defined = true;
