@@ -10,7 +10,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "alignment/ExtProgUnit.h"
+#include "common/ExtProgUnit.h"
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
 #include "io/IOUnit.h"

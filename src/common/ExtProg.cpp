@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "alignment/ExtProgUnit.h"
+#include "common/ExtProgUnit.h"
 
 namespace {
 
