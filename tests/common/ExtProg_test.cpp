@@ -29,4 +29,9 @@ TEST(TExtProg, RunAndWaitGivesTheExitCodeOrSaysTheProgramCannotRun) {
   EXPECT_EQ(svc.messages.notices, std::vector<std::string>{"Could not execute the application"});
   EXPECT_EQ(FindProgram(dir.Path(), {"missing", "prog.sh"}, {}), script);
   EXPECT_EQ(FindProgram(dir.Path(), {"missing"}, {}), "");
+  // A program that reads its standard input when there is one (Kalign 3) finds it empty
+  // instead of waiting forever; the cancel after 3 s only ends a run that hangs.
+  svc.progress.cancelAfterStatuses = 30;
+  svc.messages.answers = {true};
+  EXPECT_EQ(runner.RunAndWait("/bin/cat", {}, dir.Path(), "Running"), 0);
 }
