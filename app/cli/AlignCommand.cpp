@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// nodrix3-cli align and pairwise: the editor's MUSCLE commands on a file, and the pairwise
+// nodrix3-cli align and pairwise: the editor's alignment commands on a file, and the pairwise
 // alignments of two sequences.
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -21,26 +22,27 @@ namespace {
 int RunAlign(const std::vector<std::string>& args) {
   CliCommand cmd(
       "align", "IN OUT",
-      "Aligns IN as the editor's Align menu does and writes OUT. muscle: the outside aligner "
-      "MUSCLE on the sequences' letters (gaps and shifts cleared, left ends anchored) in "
-      "windows of columns (\"Align sequences\"); tree: pairwise global alignments, a "
+      "Aligns IN as the editor's Align menu does and writes OUT. muscle, mafft, kalign: that "
+      "outside aligner on the sequences' letters (gaps and shifts cleared, left ends anchored) "
+      "in windows of columns (\"Align sequences\"); tree: pairwise global alignments, a "
       "neighbour-joining guide tree and profile merging (\"Align...\"); clustal: the Clustal "
       "global aligner clustalw (\"Global alignment\").");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
   AddForceOption(cmd);
-  cmd.Add("method", "muscle, tree or clustal (default muscle).", "METHOD");
+  cmd.Add("method", "muscle, mafft, kalign, tree or clustal (default muscle).", "METHOD");
   cmd.Add("scope",
           "current: the current dataset (\"Align sequences\"); selected: every dataset "
-          "selected for analysis (\"Align selected datasets\"; muscle only); from-current: the "
-          "current dataset and all after it (muscle only); all: every dataset (clustal only). "
+          "selected for analysis (\"Align selected datasets\"; muscle, mafft and kalign); "
+          "from-current: the current dataset and all after it (muscle, mafft and kalign); all: "
+          "every dataset (clustal only). "
           "Default current.",
           "SCOPE");
   cmd.Add("dataset", "The current dataset (default 1).", "N");
   cmd.Add("window",
           "Alignment window size in columns (default 5000; outside 101..34999 it is 5000).", "N");
   cmd.Add("aligner",
-          "The aligner program (default: muscle, or with --method clustal clustalw, in the "
+          "The aligner program (default: the method's program, clustalw for clustal, in the "
           "program's folder, else on PATH). MUSCLE 5 and MUSCLE 3 are told apart by their "
           "-version.",
           "PATH");
@@ -53,12 +55,17 @@ int RunAlign(const std::vector<std::string>& args) {
   const std::string& in = cmd.Positionals()[0];
   const std::string& outPath = cmd.Positionals()[1];
   const std::string method = cmd.IsSet("method") ? cmd.Value("method") : "muscle";
-  if (method != "muscle" && method != "tree" && method != "clustal")
+  const std::map<std::string, AlignerKind> outside{{"muscle", AlignerKind::Muscle},
+                                                   {"mafft", AlignerKind::Mafft},
+                                                   {"kalign", AlignerKind::Kalign}};
+  const auto kind = outside.find(method);
+  if (kind == outside.end() && method != "tree" && method != "clustal")
     return cmd.UsageError("unknown method " + method);
   const std::string scope = cmd.IsSet("scope") ? cmd.Value("scope") : "current";
-  const bool scopeFits = scope == "current" ||
-                         (method == "muscle" && (scope == "selected" || scope == "from-current")) ||
-                         (method == "clustal" && scope == "all");
+  const bool scopeFits =
+      scope == "current" ||
+      (kind != outside.end() && (scope == "selected" || scope == "from-current")) ||
+      (method == "clustal" && scope == "all");
   if (!scopeFits) return cmd.UsageError("scope " + scope + " does not go with method " + method);
   CliServices cli;
   if (!cmd.Int("window", cli.settings.alignWindowSize, 1, 1000000000)) return kExitUsage;
@@ -76,6 +83,7 @@ int RunAlign(const std::vector<std::string>& args) {
   ctx.filePath = in;
   AlignSetup setup{cmd.Value("aligner"), cmd.IsSet("out-dir") ? cmd.Value("out-dir") : "."};
   if (method == "clustal") setup = AlignSetup{{}, setup.outFolder, cmd.Value("aligner")};
+  if (kind != outside.end()) setup.method = kind->second;
   // The commands' questions ("No selected sequences found. Align the entire dataset ...?",
   // "Align 3 selected datasets ...?", "Align 2 datasets?") are answered Yes.
   cli.messages.answers["No selected sequences found"] = true;
@@ -139,7 +147,8 @@ int RunPairwise(const std::vector<std::string>& args) {
 }
 
 const bool kAlign = RegisterCommand(
-    {"align", "IN OUT", "aligns datasets of IN (MUSCLE, tree-guided or Clustal) and writes OUT",
+    {"align", "IN OUT",
+     "aligns datasets of IN (MUSCLE, MAFFT, Kalign, tree-guided or Clustal) and writes OUT",
      RunAlign});
 const bool kPairwise = RegisterCommand(
     {"pairwise", "IN", "aligns the first two sequences of IN (global or anchored)", RunPairwise});

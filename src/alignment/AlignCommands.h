@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's alignment commands: the pairwise ones ("Local alignment", "Pairwise local
-// alignment", "Quickly align left seq ends") and the MUSCLE ones ("A&lign sequences", "Align
-// selected &datasets", "Align datasets from current to end of project", "Realign too
-// polymorphic datasets"). Each works on the context's project, asks its questions through the
-// services and takes the dataset's undo copy before changing it. True when anything changed.
+// alignment", "Quickly align left seq ends") and those of an outside aligner, MUSCLE, MAFFT or
+// Kalign ("A&lign sequences", "Align selected &datasets", "Align datasets from current to end of
+// project", "Realign too polymorphic datasets"). Each works on the context's project, asks its
+// questions through the services and takes the dataset's undo copy before changing it. True when
+// anything changed.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "alignment/MuscleAlign.h"
 #include "editor/EditorContext.h"
 
 class TDataSeq;
@@ -21,11 +23,12 @@ bool AlignLeftEnds(EditorContext& ctx);
 // in ("Quickly align left seq ends" for all sequences); other rows keep theirs.
 void AnchorLeftEnds(TDataSeq& ds, const std::vector<int>& rows);
 
-// ---- MUSCLE ----
+// ---- MUSCLE, MAFFT or Kalign ----
 struct AlignSetup {
   std::string aligner;    // the aligner's path; empty: MUSCLE from the program's folder or PATH
   std::string outFolder;  // where the "aln_" + dataset + ".fasta" copies go ("": working folder)
   std::string clustal{};  // Clustal's path; empty: from the program's folder or PATH
+  AlignerKind method = AlignerKind::Muscle;  // the aligner of the MUSCLE commands
 };
 bool AlignSequences(EditorContext& ctx, const AlignSetup& setup);
 bool AlignSelectedDatasets(EditorContext& ctx, const AlignSetup& setup);

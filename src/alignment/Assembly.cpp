@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "alignment/AsmContUnit.h"
-#include "alignment/ExtProgUnit.h"
+#include "common/ExtProgUnit.h"
 #include "io/BinarySource.h"
 #include "io/Dispatcher.h"
 #include "io/IOUnit.h"

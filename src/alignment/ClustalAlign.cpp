@@ -7,9 +7,9 @@
 #include <fstream>
 #include <limits>
 
-#include "alignment/ExtProgUnit.h"
 #include "alignment/MuscleAlign.h"
 #include "alignment/TreeAlign.h"
+#include "common/ExtProgUnit.h"
 #include "io/ByteSource.h"
 #include "io/IOUnit.h"
 #include "model/Datasequnit.h"

@@ -141,7 +141,7 @@ bool AlignSequences(EditorContext& ctx, const AlignSetup& setup) {
       rows = AllRows(*ds);
     }
   }
-  const OutsideAligner aligner = FindAligner(svc, setup.aligner);
+  const OutsideAligner aligner = FindAligner(svc, setup.aligner, setup.method);
   if (aligner.program.empty()) return false;
   int result = 0;
   if (rows.empty()) {
@@ -169,7 +169,7 @@ bool AlignSelectedDatasets(EditorContext& ctx, const AlignSetup& setup) {
                                   " selected datasets in the project?\r\nPress NO to align just "
                                   "the current dataset");
   }
-  const OutsideAligner aligner = FindAligner(svc, setup.aligner);
+  const OutsideAligner aligner = FindAligner(svc, setup.aligner, setup.method);
   if (aligner.program.empty()) return false;
   bool cancelled = false;
   if (batch) {
@@ -192,7 +192,7 @@ bool AlignDatasetsFromCurrent(EditorContext& ctx, const AlignSetup& setup) {
     datasets.push_back(ctx.project.DatasetAt(i));
   if (!ctx.services.messages.AskYesNo("Align " + std::to_string(datasets.size()) + " datasets?"))
     return false;
-  const OutsideAligner aligner = FindAligner(ctx.services, setup.aligner);
+  const OutsideAligner aligner = FindAligner(ctx.services, setup.aligner, setup.method);
   if (aligner.program.empty()) return false;
   bool cancelled = false;
   AlignBatch(ctx, datasets, aligner, setup, cancelled);
@@ -227,7 +227,7 @@ bool RealignPolymorphicDatasets(EditorContext& ctx, const AlignSetup& setup, int
     ctx.services.messages.Notify("Aligned 0 datasets");
     return false;
   }
-  const OutsideAligner aligner = FindAligner(ctx.services, setup.aligner);
+  const OutsideAligner aligner = FindAligner(ctx.services, setup.aligner, setup.method);
   if (aligner.program.empty()) return false;
   bool cancelled = false;
   const int aligned = AlignBatch(ctx, chosen, aligner, setup, cancelled);

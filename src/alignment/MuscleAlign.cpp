@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Windowed MUSCLE alignment. Each window's letters go to the aligner in a private folder; what
-// comes back is accepted only when the aligner ended with exit code 0 and returned every
-// sequence, under its label, with its letters unchanged apart from gaps.
+// Windowed alignment by MUSCLE, MAFFT or Kalign. Each window's letters go to the aligner in a
+// private folder; what comes back is accepted only when the aligner ended with exit code 0 and
+// returned every sequence, under its label, with its letters unchanged apart from gaps.
 #include "alignment/MuscleAlign.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "alignment/ExtProgUnit.h"
+#include "common/ExtProgUnit.h"
 #include "io/BinarySource.h"
 #include "io/ByteSource.h"
 #include "io/IOUnit.h"
@@ -30,6 +30,16 @@ int Len(const std::string& s) {
 std::string BaseName(const std::string& program) {
   const auto slash = program.find_last_of("/\\");
   return slash == std::string::npos ? program : program.substr(slash + 1);
+}
+
+// Kalign takes '?', '!' and other marks for gaps and drops them; as 'N' they keep their
+// columns, and only the gaps the aligner gives are laid into the real letters.
+std::string SentLetters(AlignerKind kind, const std::string& letters) {
+  if (kind != AlignerKind::Kalign) return letters;
+  std::string sent = letters;
+  for (char& c : sent)
+    if (std::isalpha(static_cast<unsigned char>(c)) == 0) c = 'N';
+  return sent;
 }
 
 // One sequence's share of a window: positions first..last of its letters.
@@ -181,6 +191,7 @@ class WindowAligner {
   int RunAligner(const std::vector<const WindowPart*>& parts, int start,
                  std::vector<std::string>& aligned) {
     const std::string& program = run_.aligner.program;
+    const AlignerKind kind = run_.aligner.kind;
     const std::string name = BaseName(program);
     const auto fail = [&](const std::string& why, const std::string& errors) {
       std::string text = name + " could not align dataset " + ds_.dsName + " at column " +
@@ -196,12 +207,14 @@ class WindowAligner {
       // Labels are the parts' numbers: any name a row may carry survives the aligner.
       std::ofstream file(in, std::ios::binary);
       for (std::size_t k = 0; k < parts.size(); ++k)
-        file << '>' << k + 1 << '\n' << parts[k]->letters << '\n';
+        file << '>' << k + 1 << '\n' << SentLetters(kind, parts[k]->letters) << '\n';
       if (!file) return fail("its input file could not be written", {});
     }
     std::vector<std::string> args{"-align", "infile.f", "-output", "infile.fa"};
     if (run_.aligner.majorVersion < 5)
       args = {"-maxiters", "3", "-diags", "-in", "infile.f", "-out", "infile.fa"};
+    if (kind == AlignerKind::Mafft) args = {"--auto", "--quiet", "--preservecase", "infile.f"};
+    if (kind == AlignerKind::Kalign) args = {"-i", "infile.f", "-o", "infile.fa", "-f", "fasta"};
     TExtProg runner(svc_);
     if (runner.Start(program, args, work.Path()) != 0)
       return fail("it could not be started", runner.ErrorOutput());
@@ -213,6 +226,8 @@ class WindowAligner {
       return fail("it ended with exit code " + std::to_string(runner.ExitCode()),
                   runner.ErrorOutput());
 
+    if (kind == AlignerKind::Mafft && !runner.StandardOutput().empty())
+      std::ofstream(out, std::ios::binary) << runner.StandardOutput();
     FileSource source;
     if (!source.Open(out)) return fail("it wrote no output file", runner.ErrorOutput());
     QuietMessages quiet;
@@ -242,7 +257,7 @@ class WindowAligner {
       if (it == byLabel.end())
         return fail("sequence " + seqName + " did not come back", runner.ErrorOutput());
       std::string letters = answer.SeqAt(it->second)->letters;
-      if (!SameIgnoringCase(WithoutGaps(letters), parts[k]->letters))
+      if (!SameIgnoringCase(WithoutGaps(letters), SentLetters(kind, parts[k]->letters)))
         return fail("the letters of sequence " + seqName + " came back changed",
                     runner.ErrorOutput());
       if (!aligned.empty() && letters.size() != aligned.front().size())
@@ -293,23 +308,43 @@ int EffectiveWindowSize(int setting) {
   return setting < 101 || setting > 34999 ? 5000 : setting;
 }
 
-OutsideAligner FindAligner(Services& services, const std::string& explicitProgram) {
+const char* AlignerTitle(AlignerKind kind) {
+  switch (kind) {
+    case AlignerKind::Mafft:
+      return "MAFFT";
+    case AlignerKind::Kalign:
+      return "Kalign";
+    case AlignerKind::Muscle:
+      break;
+  }
+  return "MUSCLE";
+}
+
+OutsideAligner FindAligner(Services& services, const std::string& explicitProgram,
+                           AlignerKind kind) {
   OutsideAligner aligner;
+  aligner.kind = kind;
+  const std::string command = kind == AlignerKind::Mafft    ? "mafft"
+                              : kind == AlignerKind::Kalign ? "kalign"
+                                                            : "muscle";
+  // MAFFT for Windows starts from a batch file.
+  const std::string windowsName = command + (kind == AlignerKind::Mafft ? ".bat" : ".exe");
   if (!explicitProgram.empty()) {
     aligner.program = FindProgram(".", {explicitProgram}, {});
     if (aligner.program.empty()) aligner.program = FindProgram({}, {}, explicitProgram);
   } else {
-    aligner.program =
-        FindProgram(services.settings.programFolder, {"muscle", "muscle.exe"}, "muscle");
+    aligner.program = FindProgram(services.settings.programFolder, {command, windowsName}, command);
   }
   if (aligner.program.empty()) {
-    services.messages.ReportError(
-        explicitProgram.empty()
-            ? "No aligner found: MUSCLE in the program's folder (muscle) or on PATH (the muscle "
-              "package)"
-            : "No aligner found: " + explicitProgram + " is not an executable program");
+    services.messages.ReportError(explicitProgram.empty()
+                                      ? "No aligner found: " + std::string(AlignerTitle(kind)) +
+                                            " in the program's folder (" + command +
+                                            ") or on PATH (the " + command + " package)"
+                                      : "No aligner found: " + explicitProgram +
+                                            " is not an executable program");
     return aligner;
   }
+  if (kind != AlignerKind::Muscle) return aligner;
   TExtProg runner(services);
   if (runner.Start(aligner.program, {"-version"}, ".") == 0 &&
       runner.Wait([](char) { return std::string("Looking for the aligner's version"); },

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Alignment of a dataset by the outside multiple aligner MUSCLE, run on windows of columns so
-// that long sequences can be aligned, with the gaps it finds laid back into the sequences.
+// Alignment of a dataset by an outside multiple aligner (MUSCLE, MAFFT or Kalign), run on windows
+// of columns so that long sequences can be aligned, with the gaps it finds laid back into the
+// sequences.
 #pragma once
 #include <string>
 #include <string_view>
@@ -14,17 +15,25 @@ class TSeq;
 constexpr int kAlignFailed = -1;
 constexpr int kAlignCancelled = -2;
 
+enum class AlignerKind { Muscle, Mafft, Kalign };
+// "MUSCLE", "MAFFT", "Kalign".
+const char* AlignerTitle(AlignerKind kind);
+
 // The aligner and how it is called. MUSCLE 5 (Debian's) takes -align IN -output OUT and
-// rejects MUSCLE 3's -maxiters 3 -diags -in IN -out OUT.
+// rejects MUSCLE 3's -maxiters 3 -diags -in IN -out OUT. MAFFT writes the alignment on its
+// standard output.
 struct OutsideAligner {
   std::string program;  // empty when none was found
   int majorVersion = 5;
+  AlignerKind kind = AlignerKind::Muscle;
 };
 
-// MUSCLE from the program's folder ("muscle", "muscle.exe"), else on PATH; with an explicit
-// program that one. The major version is asked once here (-version); an empty program when
-// none is found or an explicit one does not exist, after a message saying so.
-OutsideAligner FindAligner(Services& services, const std::string& explicitProgram = {});
+// The aligner of that kind from the program's folder ("muscle", "mafft", "kalign", each also
+// with its Windows ending), else on PATH under its Debian name; with an explicit program that
+// one. MUSCLE's major version is asked once here (-version); an empty program when none is
+// found or an explicit one does not exist, after a message saying so.
+OutsideAligner FindAligner(Services& services, const std::string& explicitProgram = {},
+                           AlignerKind kind = AlignerKind::Muscle);
 
 // "Alignment window size" as the alignment uses it: 5000 outside 101..34999.
 int EffectiveWindowSize(int setting);

@@ -8,9 +8,9 @@
 #include <optional>
 #include <sstream>
 
-#include "alignment/ExtProgUnit.h"
 #include "analysis/MutUnit.h"
 #include "analysis/NeutralityAnalysis.h"
+#include "common/ExtProgUnit.h"
 #include "common/NumberFormat.h"
 #include "common/OutputFolder.h"
 #include "common/Services.h"

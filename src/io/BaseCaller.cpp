@@ -4,7 +4,7 @@
 // file, and its companion files are read back from there.
 #include <QFile>
 
-#include "alignment/ExtProgUnit.h"
+#include "common/ExtProgUnit.h"
 #include "io/BinarySource.h"
 #include "io/TraceFormats.h"
 

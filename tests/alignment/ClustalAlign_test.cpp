@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "alignment/AlignCommands.h"
-#include "alignment/ExtProgUnit.h"
 #include "alignment/MuscleAlign.h"
 #include "editor/EditorCommandFixture.h"
 #include "io/IoTestFiles.h"
@@ -54,27 +51,4 @@ TEST(ClustalAlign, AProgramThatWritesNothingLeavesTheRowsAndNoStaleFileIsRead) {
   EXPECT_FALSE(GlobalAlignment(f.ctx, AlignSetup{{}, {}, folder.File("none")}));
   EXPECT_TRUE(Has(f.svc.messages.errors.back(), "No Clustal aligner found"));
   EXPECT_FALSE(f.ctx.modified);
-}
-
-TEST(SpinnerAt, TheLastMultipleRuleThatHoldsWins) {
-  std::string turns;
-  char c = '|';
-  for (int n = 1; n <= 14; ++n) turns.push_back(c = SpinnerAt(n, c));
-  // 6 = 2*3 gives '-', 10 = 2*5 '\', 14 = 2*7 '/'; 1, 11 and 13 keep the character before.
-  EXPECT_EQ(turns, "|-|-\\-/-|\\\\--/");
-}
-
-TEST(TExtProg, RunAndWaitGivesTheExitCodeOrSaysTheProgramCannotRun) {
-  RecordingServices svc;
-  TExtProg runner(svc);
-  TestFolder dir("extprog");
-  const std::string script = dir.Write("prog.sh", "#!/bin/sh\necho oops >&2\nexit 4\n");
-  QFile::setPermissions(QString::fromStdString(script),
-                        QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  EXPECT_EQ(runner.RunAndWait(script, {}, dir.Path(), "Running"), 4);
-  EXPECT_EQ(std::tuple(runner.Succeeded(), runner.ErrorOutput()), std::tuple(false, "oops\n"));
-  EXPECT_EQ(runner.RunAndWait(dir.File("missing"), {}, dir.Path(), "Running"), 1);
-  EXPECT_EQ(svc.messages.notices, (Names{"Could not execute the application"}));
-  EXPECT_EQ(FindProgram(dir.Path(), {"missing", "prog.sh"}, {}), script);
-  EXPECT_EQ(FindProgram(dir.Path(), {"missing"}, {}), "");
 }

@@ -65,25 +65,28 @@ TEST(MuscleAlign, RealMuscleKeepsLettersAndNamesThroughItsReordering) {
 }
 
 TEST(MuscleAlign, EveryFaultOfTheAlignerLeavesTheDatasetAsItWas) {
-  for (const char* mode : {"fail", "none", "truncate", "drop", "rename", "change"}) {
-    SCOPED_TRACE(mode);
-    StandInScope standIn(mode);
-    RecordingServices svc;
-    TDataSeq ds(svc);
-    AddRows(ds, {{"a", "ACGT-ACGTTGCAACGTAGCTAGGCA", 2},
-                 {"b", "ACGTTACGTAGCATTTCGATCGATCGA"},
-                 {"c", "TTTTACGTACGATTACA"}});
-    const auto letters = RowLetters(ds);
-    const auto shifts = RowShifts(ds);
-    EXPECT_EQ(MuscleAlign(ds, svc, StandInRun(svc)), kAlignFailed);
-    EXPECT_EQ(std::tuple(RowLetters(ds), RowShifts(ds)), std::tuple(letters, shifts));
-    ASSERT_EQ(svc.messages.errors.size(), 1u);
-    EXPECT_TRUE(Has(svc.messages.errors[0], "muscle_standin could not align dataset Dataset"));
-    if (std::string(mode) == "fail") {
-      EXPECT_TRUE(Has(svc.messages.errors[0], "stand-in failure: out of memory"));
+  for (const AlignerKind kind : {AlignerKind::Muscle, AlignerKind::Mafft, AlignerKind::Kalign})
+    for (const char* mode : {"fail", "none", "truncate", "drop", "rename", "change"}) {
+      SCOPED_TRACE(std::string(AlignerTitle(kind)) + " " + mode);
+      StandInScope standIn(mode);
+      RecordingServices svc;
+      TDataSeq ds(svc);
+      AddRows(ds, {{"a", "ACGT-ACGTTGCAACGTAGCTAGGCA", 2},
+                   {"b", "ACGTTACGTAGCATTTCGATCGATCGA"},
+                   {"c", "TTTTACGTACGATTACA"}});
+      const auto letters = RowLetters(ds);
+      const auto shifts = RowShifts(ds);
+      MuscleRun run = StandInRun(svc);
+      run.aligner.kind = kind;
+      EXPECT_EQ(MuscleAlign(ds, svc, run), kAlignFailed);
+      EXPECT_EQ(std::tuple(RowLetters(ds), RowShifts(ds)), std::tuple(letters, shifts));
+      ASSERT_EQ(svc.messages.errors.size(), 1u);
+      EXPECT_TRUE(Has(svc.messages.errors[0], "muscle_standin could not align dataset Dataset"));
+      if (std::string(mode) == "fail") {
+        EXPECT_TRUE(Has(svc.messages.errors[0], "stand-in failure: out of memory"));
+      }
+      EXPECT_EQ(standIn.Runs().size(), 1u);
     }
-    EXPECT_EQ(standIn.Runs().size(), 1u);
-  }
 }
 
 TEST(MuscleAlign, CancelWhileTheAlignerRunsStopsItAfterTheQuestion) {
@@ -181,4 +184,41 @@ TEST(MuscleAlign, WindowSizesOutsideTheRangeActAsFiveThousand) {
   ASSERT_EQ(inputs.size(), 6u);
   EXPECT_EQ(inputs[0], ds.SeqAt(1)->letters.substr(0, 5000));
   EXPECT_EQ(inputs[3], ds.SeqAt(1)->letters.substr(4900));
+}
+
+TEST(MuscleAlign, RealMafftAndKalignKeepEveryLetterAndOpenTheDeletion) {
+  int ran = 0;
+  for (const AlignerKind kind : {AlignerKind::Mafft, AlignerKind::Kalign}) {
+    SCOPED_TRACE(AlignerTitle(kind));
+    RecordingServices svc;
+    MuscleRun run;
+    run.aligner = FindAligner(svc, {}, kind);
+    if (run.aligner.program.empty()) continue;
+    ++ran;
+    run.showProgress = false;
+    std::mt19937 rng(17);
+    const std::string ancestor = RandomDna(rng, 240);
+    // The marks of a missing or doubtful base ('?', '!') are letters to keep; the fourth row
+    // lacks 5 letters.
+    const std::vector<std::string> given{ancestor.substr(0, 30) + "?" + ancestor.substr(31),
+                                         ancestor,
+                                         ancestor.substr(0, 200) + "!" + ancestor.substr(201),
+                                         ancestor.substr(0, 120) + ancestor.substr(125)};
+    TDataSeq ds(svc);
+    for (std::size_t k = 0; k < given.size(); ++k) AddRow(ds, "row " + std::to_string(k), given[k]);
+    ASSERT_EQ(MuscleAlign(ds, svc, run), 0) << ::testing::PrintToString(svc.messages.errors);
+    for (int r = 1; r <= 4; ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(WithoutGaps(ds.SeqAt(r)->letters), given[r - 1]);
+      EXPECT_EQ(ds.NameAt(r), "row " + std::to_string(r - 1));
+    }
+    // One run of 5 gaps where the letters are missing (which of equal letters it takes is the
+    // aligner's choice).
+    const std::string& shorter = ds.SeqAt(4)->letters;
+    EXPECT_EQ(std::tuple(shorter.size(), std::count(shorter.begin(), shorter.end(), '-')),
+              std::tuple(std::size_t{240}, 5));
+    EXPECT_TRUE(Has(shorter.substr(115, 15), "-----"));
+    EXPECT_EQ(RowShifts(ds), (Ints{0, 0, 0, 0}));
+  }
+  if (ran == 0) GTEST_SKIP() << "neither mafft nor kalign is installed";
 }

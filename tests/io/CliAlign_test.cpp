@@ -96,3 +96,23 @@ TEST(Nodrix3CliAlign, TreeMethodGivesTheEditorsRowsAndCopyGapsLaysAFilesGaps) {
   EXPECT_TRUE(Contains(global.err, "score 199.1, distance 0.0000"));
   EXPECT_EQ(Cli("pairwise --anchored " + in2, dir).out, global.out);
 }
+
+TEST(Nodrix3CliAlign, MafftAndKalignMethodsCallThoseAlignersTheirWay) {
+  StandInScope standIn("shift");
+  const TestFolder dir("cli_align_outside");
+  const std::string in = dir.Write("in.fasta", ">a\nGGC" + K + "\n>b\nTTAGCA" + K.substr(3) + "\n");
+  for (const std::string method : {"mafft", "kalign"})
+    CliExpect("align --method " + method + " " + in + " " + dir.File(method + ".fasta") +
+                  " --aligner " + StandInAligner(),
+              dir);
+  EXPECT_EQ(standIn.Runs(), (std::vector<std::string>{"--auto --quiet --preservecase infile.f ",
+                                                      "-i infile.f -o infile.fa -f fasta "}));
+  // MAFFT answers on its standard output, Kalign in a file: the same answer either way.
+  const std::string viaOutput = TestFolder::Read(dir.File("mafft.fasta"));
+  EXPECT_TRUE(Contains(viaOutput, "-GGC" + K));
+  EXPECT_EQ(viaOutput, TestFolder::Read(dir.File("kalign.fasta")));
+  ExpectCli({{"align --method kalign --scope all " + in + " x.fasta", 2},
+             {"align --method clustalo " + in + " x.fasta", 2},
+             {"align --method mafft " + in + " x.fasta --aligner " + dir.File("none"), 1}},
+            dir);
+}

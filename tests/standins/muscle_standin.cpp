@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the MUSCLE aligner. It takes MUSCLE 5's "-align IN -output OUT" (or, with
-// NODRIX_STANDIN_VERSION=3, MUSCLE 3's "-in IN -out OUT" and nothing else) and answers at once
+// NODRIX_STANDIN_VERSION=3, MUSCLE 3's "-in IN -out OUT" and nothing else), Kalign's "-i IN -o
+// OUT" and MAFFT's "--auto ... IN" (the answer on standard output) and answers at once
 // with the sequences in reverse order, each padded with gaps at its end to the longest. With
 // NODRIX_STANDIN_MODE it misbehaves instead:
 //   fail      error text on stderr, exit code 1      none      exit 0, no output file
@@ -55,10 +56,12 @@ int main(int argc, char** argv) {
   }
   std::string in, out;
   for (std::size_t k = 0; k + 1 < args.size(); ++k) {
-    if (args[k] == (version3 ? "-in" : "-align")) in = args[k + 1];
-    if (args[k] == (version3 ? "-out" : "-output")) out = args[k + 1];
+    if (args[k] == (version3 ? "-in" : "-align") || args[k] == "-i") in = args[k + 1];
+    if (args[k] == (version3 ? "-out" : "-output") || args[k] == "-o") out = args[k + 1];
   }
-  if (in.empty() || out.empty()) {
+  const bool mafft = !args.empty() && args.front() == "--auto";
+  if (mafft) in = args.back();
+  if (in.empty() || (out.empty() && !mafft)) {
     std::cerr << "Invalid command line\n";
     return 1;
   }
@@ -92,6 +95,9 @@ int main(int argc, char** argv) {
   for (auto it = records.rbegin(); it != records.rend(); ++it)
     text += ">" + it->first + "\n" + it->second + "\n";
   if (mode == "truncate") text.resize(text.size() / 2);
-  std::ofstream(out, std::ios::binary) << text;
+  if (mafft)
+    std::cout << text;
+  else
+    std::ofstream(out, std::ios::binary) << text;
   return 0;
 }

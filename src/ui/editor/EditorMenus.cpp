@@ -2,6 +2,7 @@
 // The editor window's menus. An item without a handler stands for a window or command that
 // does not exist yet: it is shown disabled, never as a silent no-op.
 #include <QAction>
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -250,8 +251,12 @@ void TSeqGridFrm::CreateAlignMenu() {
   // PATH.
   QMenu* m = MenuBar->addMenu("A&lign");
   m->setObjectName("SeqAlign1");
-  const auto defaultSetup = [](bool (*command)(EditorContext&, const AlignSetup&)) {
-    return [command](EditorContext& c) { return command(c, AlignSetup{}); };
+  const auto defaultSetup = [this](bool (*command)(EditorContext&, const AlignSetup&)) {
+    return [this, command](EditorContext& c) {
+      AlignSetup setup;
+      setup.method = aligner;
+      return command(c, setup);
+    };
   };
   // The batch commands leave an "aln_" copy of every dataset they align in the output folder.
   const auto batch = [this](auto command) {
@@ -260,6 +265,7 @@ void TSeqGridFrm::CreateAlignMenu() {
       if (!folder) return false;
       AlignSetup setup;
       setup.outFolder = *folder;
+      setup.method = aligner;
       return command(c, setup);
     };
   };
@@ -269,6 +275,22 @@ void TSeqGridFrm::CreateAlignMenu() {
           true);
   Command(m, "Align datasets from current to end of project", "Aligndatasetsfromcurrent1",
           batch(AlignDatasetsFromCurrent), true);
+  QMenu* with = m->addMenu("Align sequences with");
+  with->setObjectName("Alignsequenceswith1");
+  auto* choice = new QActionGroup(with);
+  for (const auto& [kind, objectName] : {std::pair{AlignerKind::Muscle, "AlignwithMuscle1"},
+                                         std::pair{AlignerKind::Mafft, "AlignwithMafft1"},
+                                         std::pair{AlignerKind::Kalign, "AlignwithKalign1"}}) {
+    // A choice made while an alignment runs only counts for the next one.
+    QAction* item = with->addAction(AlignerTitle(kind));
+    item->setObjectName(objectName);
+    item->setCheckable(true);
+    item->setChecked(kind == aligner);
+    choice->addAction(item);
+    connect(item, &QAction::toggled, this, [this, k = kind](bool on) {
+      if (on) aligner = k;
+    });
+  }
   Command(m, "Align...", "Align1", AlignTreeGuided, true);
   Command(m, "Global alignment", "Align2", defaultSetup(GlobalAlignment), true);
   Item(m, "Realign too polymorphic datasets", "Realigntoopolymorphic1", [this, batch] {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment/MuscleAlign.h"
 #include "io/Dispatcher.h"
 #include "model/DataProjUnit.h"
 #include "ui/shell/CLXChildWin.h"
@@ -123,6 +124,7 @@ class TSeqGridFrm : public TMDIChild {
   std::vector<QPointer<QWidget>> dependents;
   QString lastFind, lastReplace;  // the find dialogs open with the last texts
   OutputFolderChoice outputFolder;
+  AlignerKind aligner = AlignerKind::Muscle;  // "Align sequences with", this window's choice
 
   void BuildSequencePage(QWidget* page);
   void BuildStatusBars();

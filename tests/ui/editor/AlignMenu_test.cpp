@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Align menu over the stand-in aligner placed in the program's folder as "muscle".
+// The Align menu over the stand-in aligner placed in the program's folder as "muscle" and
+// "kalign".
 #include "EditorFixture.h"
 #include "alignment/AlignerStandIn.h"
 #include "model/DatasetBuilders.h"
@@ -12,7 +13,8 @@ struct AlignWindow {
   QTemporaryDir programFolder;
   TSeqGridFrm* w = nullptr;
   AlignWindow() {
-    QFile::link(QString::fromStdString(StandInAligner()), programFolder.filePath("muscle"));
+    for (const char* name : {"muscle", "kalign"})
+      QFile::link(QString::fromStdString(StandInAligner()), programFolder.filePath(name));
     f.form->Settings().programFolder = programFolder.path().toStdString();
     f.form->show();
     w = f.NewEditor("aln");
@@ -124,4 +126,21 @@ TEST(AlignMenu, RealignTooPolymorphicWritesItsCopiesToTheOutputFolder) {
   EXPECT_EQ(a.f.dialogs.notices, std::vector<std::string>{"Aligned 1 datasets"});
   EXPECT_TRUE(QFile::exists(picked.filePath("aln_locus.fasta")));
   EXPECT_FALSE(QFile::exists("aln_locus.fasta"));
+}
+
+TEST(AlignMenu, EachWindowRemembersWhichAlignerAlignSequencesRuns) {
+  StandInScope standIn("");
+  AlignWindow a;
+  TSeqGridFrm* other = a.f.NewEditor("other");
+  AddDataset(other->GetProject(), "locus", {{"a", "GGCACGTTGCA"}, {"b", "TGCACGCAAG"}});
+  other->UpdateAllBits();
+  EXPECT_TRUE(a.w->Action("AlignwithMuscle1")->isChecked());
+  a.w->Action("AlignwithKalign1")->trigger();
+  EXPECT_FALSE(a.w->Action("AlignwithMuscle1")->isChecked());
+  a.f.dialogs.answers = {true, true};
+  a.w->Action("Alignsequences1")->trigger();
+  other->Action("Alignsequences1")->trigger();
+  EXPECT_EQ(standIn.Runs(), (std::vector<std::string>{"-i infile.f -o infile.fa -f fasta ",
+                                                      "-align infile.f -output infile.fa "}));
+  EXPECT_TRUE(other->Action("AlignwithMuscle1")->isChecked());
 }

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "alignment/ExtProgUnit.h"
+#include "common/ExtProgUnit.h"
 
 namespace {
 
@@ -84,6 +84,9 @@ int TExtProg::Start(const std::string& program, const std::vector<std::string>& 
   process_->setWorkingDirectory(QString::fromStdString(folder));
   process_->setProgram(QString::fromStdString(program));
   process_->setArguments(args);
+  // Kalign 3 reads its sequences from standard input when that is not a terminal: an open pipe
+  // would keep it waiting forever.
+  process_->setStandardInputFile(QProcess::nullDevice());
   process_->start(QIODevice::ReadOnly);
   if (!process_->waitForStarted()) {
     errors_ = process_->errorString().toStdString();
