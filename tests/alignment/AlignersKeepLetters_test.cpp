@@ -116,7 +116,9 @@ TEST(AlignMenu, EveryAlignerKeepsEveryLetterOfEveryRowOn200RandomCases) {
       f.Answer({true, true, true});
       const bool changed = aligner.run(f);
       ASSERT_EQ(Letters(ds), letters);
-      if (!changed) EXPECT_EQ(RowLetters(ds), before);
+      if (!changed) {
+        EXPECT_EQ(RowLetters(ds), before);
+      }
     }
   }
 }
