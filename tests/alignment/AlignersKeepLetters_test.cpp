@@ -94,10 +94,21 @@ TEST(AlignMenu, EveryAlignerKeepsEveryLetterOfEveryRowOn200RandomCases) {
   RecordingServices probe;
   const bool muscle = !FindAligner(probe).program.empty();
   const bool clustal = !FindClustal(probe).empty();
+  const bool mafft = !FindAligner(probe, {}, AlignerKind::Mafft).program.empty();
+  const bool kalign = !FindAligner(probe, {}, AlignerKind::Kalign).program.empty();
+  auto setupOf = [](AlignerKind kind) {
+    AlignSetup setup;
+    setup.method = kind;
+    return setup;
+  };
   const std::vector<Aligner> aligners{
       {"tree-guided", true, [](CommandFixture& f) { return AlignTreeGuided(f.ctx); }},
       {"muscle", muscle, [](CommandFixture& f) { return AlignSequences(f.ctx, AlignSetup{}); }},
       {"clustalw", clustal, [](CommandFixture& f) { return GlobalAlignment(f.ctx, AlignSetup{}); }},
+      {"mafft", mafft,
+       [&](CommandFixture& f) { return AlignSequences(f.ctx, setupOf(AlignerKind::Mafft)); }},
+      {"kalign", kalign,
+       [&](CommandFixture& f) { return AlignSequences(f.ctx, setupOf(AlignerKind::Kalign)); }},
   };
   for (unsigned seed = 1; seed <= 200; ++seed) {
     const RandomCase c = MakeCase(seed);
