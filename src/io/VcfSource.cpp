@@ -86,6 +86,27 @@ VcfKind KindOf(const bcf1_t* rec) {
   return VcfKind::Snp;
 }
 
+// One sample's GT slots as htslib stores them (8- or 32-bit): the alleles into gt, missing ones
+// left as they are. Returns the slots filled (the ploidy), or -1 with bad set to the first
+// allele the record does not have.
+template <typename T>
+int DecodeSlots(const T* g, int maxPloidy, T vectorEnd, T missing, int nAllele, int* gt,
+                bool& phased, int& bad) {
+  int k = 0;
+  phased = true;
+  for (; k < maxPloidy && g[k] != vectorEnd; ++k) {
+    if (k > 0 && !bcf_gt_is_phased(g[k])) phased = false;
+    if (g[k] == missing || bcf_gt_is_missing(g[k])) continue;
+    const int allele = bcf_gt_allele(g[k]);
+    if (allele < 0 || allele >= nAllele) {
+      bad = allele;
+      return -1;
+    }
+    gt[k] = allele;
+  }
+  return k;
+}
+
 }  // namespace
 
 bool IsVariantFile(const std::string& path) {
@@ -371,15 +392,12 @@ bool VcfSource::Decode(bcf1_t* r, VcfRecord& rec) {
     for (int s = 0; s < nSamples; ++s) {
       const auto* g = reinterpret_cast<const int8_t*>(
           fmt->p + static_cast<std::size_t>(s) * static_cast<std::size_t>(fmt->size));
-      int k = 0;
       bool phased = true;
-      for (; k < maxPloidy && g[k] != bcf_int8_vector_end; ++k) {
-        if (k > 0 && !bcf_gt_is_phased(g[k])) phased = false;
-        if (g[k] == bcf_int8_missing || bcf_gt_is_missing(g[k])) continue;
-        const int allele = bcf_gt_allele(g[k]);
-        if (allele < 0 || allele >= r->n_allele) return badAllele(s, allele);
-        rec.gt[static_cast<std::size_t>(s * maxPloidy + k)] = allele;
-      }
+      int bad = 0;
+      const int k =
+          DecodeSlots<int8_t>(g, maxPloidy, bcf_int8_vector_end, bcf_int8_missing, r->n_allele,
+                              &rec.gt[static_cast<std::size_t>(s * maxPloidy)], phased, bad);
+      if (k < 0) return badAllele(s, bad);
       rec.ploidy[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(k);
       rec.phased[static_cast<std::size_t>(s)] = phased ? 1 : 0;
     }
@@ -398,16 +416,14 @@ bool VcfSource::Decode(bcf1_t* r, VcfRecord& rec) {
   rec.maxPloidy = maxPloidy;
   rec.gt.assign(static_cast<std::size_t>(n), kVcfMissingAllele);
   for (int s = 0; s < nSamples; ++s) {
-    const int32_t* g = buf + static_cast<std::ptrdiff_t>(s) * maxPloidy;
-    int k = 0;
     bool phased = true;
-    for (; k < maxPloidy && g[k] != bcf_int32_vector_end; ++k) {
-      if (k > 0 && !bcf_gt_is_phased(g[k])) phased = false;
-      if (bcf_gt_is_missing(g[k])) continue;
-      const int allele = bcf_gt_allele(g[k]);
-      if (allele < 0 || allele >= r->n_allele) return badAllele(s, allele);
-      rec.gt[static_cast<std::size_t>(s * maxPloidy + k)] = allele;
-    }
+    int bad = 0;
+    // bcf_int32_missing is the missing allele's own code: bcf_gt_is_missing covers both.
+    const int k =
+        DecodeSlots<int32_t>(buf + static_cast<std::ptrdiff_t>(s) * maxPloidy, maxPloidy,
+                             bcf_int32_vector_end, bcf_int32_missing, r->n_allele,
+                             &rec.gt[static_cast<std::size_t>(s * maxPloidy)], phased, bad);
+    if (k < 0) return badAllele(s, bad);
     rec.ploidy[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(k);
     rec.phased[static_cast<std::size_t>(s)] = phased ? 1 : 0;
   }
