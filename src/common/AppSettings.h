@@ -17,6 +17,9 @@ struct AppSettings {
   bool showDatasetNumber = false;  // "Show dataset number: OFF"
   std::string programFolder;       // folder of the executable: RENZYM.txt, outside programs
   int defaultInsertedQuality = 0;  // quality given to letters inserted into a read
+  // "Individual name separator": a sequence named like an individual, or like it up to the
+  // first occurrence of this text ("A01_adh" with "_"), belongs to it. Empty: whole names only.
+  std::string individSeparator;
   // NCBI number of the table the current genetic code was loaded from; 0 when it was edited
   // by hand or read from a file. Every coding analysis translates with the current code.
   int geneticCodeId = 1;

@@ -50,6 +50,32 @@ int TDataProj::IndividIndexByName(std::string_view name) const {
   return individExactNames.Find(std::string(name));
 }
 
+int TDataProj::IndividIndexOfSeqName(std::string_view seqName) const {
+  if (individs.empty()) return -1;
+  const int exact = IndividIndexByName(seqName);
+  const std::string& separator = services_->settings.individSeparator;
+  if (exact >= 0 || separator.empty()) return exact;
+  const std::size_t cut = seqName.find(separator);
+  return cut == std::string_view::npos || cut == 0 ? -1
+                                                   : IndividIndexByName(seqName.substr(0, cut));
+}
+
+int TDataProj::LinkSeqsToIndivids(TDataSeq& ds) {
+  if (individs.empty()) return 0;
+  int linked = 0;
+  for (int r = 1; r <= ds.Count(); ++r) {
+    TSeq& s = *ds.SeqAt(r);
+    if (s.individId >= 0 && IndexOfKey(s.individId) >= 0) continue;
+    const int i = IndividIndexOfSeqName(s.seqName);
+    if (i < 0) continue;
+    s.individId = individs[static_cast<std::size_t>(i)].indKey;
+    s.groupNum = individs[static_cast<std::size_t>(i)].indGroup;
+    ++linked;
+  }
+  if (linked > 0) ds.InvalidateMutHolders();
+  return linked;
+}
+
 int TDataProj::IndividIndexByKey(int key) const {
   return individKeyIndex.Find(key);
 }
@@ -251,6 +277,7 @@ int TDataProj::AssignSeqsToGroups(int dsIndex,
     individs.reserve(total);
     individKeyIndex.Reserve(total);
   }
+  const int individsBefore = IndividCount();
   std::vector<int> found;
   if (rows == nullptr || rows->size() != seqGroups.size()) {
     std::vector<std::string_view> names;
@@ -277,6 +304,14 @@ int TDataProj::AssignSeqsToGroups(int dsIndex,
     TSeq* s = ds->SeqAt((*rows)[k]);
     if (s == nullptr) continue;
     const int groupKey = groups[static_cast<std::size_t>(g)].grpKey;
+    if (s->individId < 0 || IndexOfKey(s->individId) < 0) {
+      // The individual of this name from another locus, so that one groups file serves them
+      // all; the ones made by this call are not looked up (names repeated in one file stay
+      // individuals of their own, and a first file's bulk of new names stays unindexed).
+      const int named = individsBefore > 0 ? IndividIndexOfSeqName(s->seqName) : -1;
+      if (named >= 0 && named < individsBefore)
+        s->individId = individs[static_cast<std::size_t>(named)].indKey;
+    }
     if (s->individId < 0 || IndexOfKey(s->individId) < 0) {
       TIndivid ind;
       ind.indName = s->seqName;

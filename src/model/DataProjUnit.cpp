@@ -167,6 +167,7 @@ int TDataProj::AppendDataset(std::unique_ptr<TDataSeq> ds) {
   datasets.push_back(std::move(ds));
   currentDs = DatasetCount() - 1;
   IndexDataset(currentDs);
+  (void)LinkSeqsToIndivids(*datasets.back());
   return currentDs;
 }
 
@@ -186,6 +187,7 @@ int TDataProj::AddDataset(std::unique_ptr<TDataSeq>& ds, bool mergeByName) {
       // The rows move over; any the full dataset refuses go with the incoming one.
       for (std::size_t r = 1; r < ds->seqs.size(); ++r) (void)into.AddSeq(ds->seqs[r], true);
       ds.reset();
+      (void)LinkSeqsToIndivids(into);
       return -1;
     }
   }

@@ -147,6 +147,13 @@ class TDataProj {
   [[nodiscard]] int IndividIndexByName(std::string_view name) const;  // exact
   [[nodiscard]] int IndividIndexByKey(int key) const;
   [[nodiscard]] int IndividKeyByName(std::string_view name) const;  // upper-cased, cut
+  // The individual a sequence of this name belongs to by its name: the one named exactly so,
+  // else the one named like it up to the individual name separator; -1 when none.
+  [[nodiscard]] int IndividIndexOfSeqName(std::string_view seqName) const;
+  // Links every sequence of ds that belongs to no individual to the one its name names (see
+  // IndividIndexOfSeqName), with that individual's group, so that a locus read into a project
+  // joins the individuals already there. Returns the number linked.
+  int LinkSeqsToIndivids(TDataSeq& ds);
   [[nodiscard]] int IndexOfKey(int key) const;
   [[nodiscard]] int GroupKeyOfIndivid(int index) const;
   bool GetIndivid(int index, TIndivid& out) const;

@@ -10,11 +10,13 @@
 #include "GzipFiles.h"
 #include "IoTestFiles.h"
 #include "TextFormatSupport.h"
+#include "editor/Concatenation.h"
 #include "io/BinarySource.h"
 #include "io/Dispatcher.h"
 #include "io/FormatDetect.h"
 #include "io/FormatTables.h"
 #include "io/GzipInput.h"
+#include "io/PopGenFormats.h"
 #include "model/DataProjUnit.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
@@ -702,4 +704,49 @@ TEST(DispatchFile, ADamagedGzipFileReadsNothingAndSaysSo) {
       EXPECT_EQ(d.proj.DatasetCount(), 0);
       EXPECT_EQ(d.svc.messages.errors, std::vector<std::string>{DamagedGzipMessage(path)});
     }
+}
+
+// A second locus of the example study read into its project joins the individuals already
+// there by sequence name: its groups and outgroups are known, concatenation gives one full row
+// per individual, Structure counts every individual once over both loci, and a groups file
+// applied to it makes no second individual of any name.
+TEST(DispatchFile, ASecondLocusJoinsTheIndividualsOfItsNames) {
+  Desk d("dispatch_second_locus");
+  const std::string study = std::string(TestDataDir()) + "/../../examples/study.nex";
+  ASSERT_TRUE(DispatchFile(study, kCodeNexus, {}, &d.window, d.svc).handled);
+  const TDataSeq& locus1 = *d.proj.DatasetAt(0);
+  const int individuals = d.proj.IndividCount();
+  ASSERT_EQ(individuals, 40);
+  std::string fasta;
+  for (int r = 1; r <= locus1.Count(); ++r)
+    fasta += ">" + locus1.NameAt(r) + "\nACGTACGTAC" + (r % 3 == 0 ? "G" : "T") + "\n";
+  ASSERT_EQ(d.Open("locus2.fasta", fasta).datasetsAdded, 1);
+  const TDataSeq& locus2 = *d.proj.DatasetAt(1);
+  for (int r = 1; r <= locus2.Count(); ++r) {
+    const TSeq& s = *locus2.SeqAt(r);
+    SCOPED_TRACE(s.seqName);
+    EXPECT_EQ(d.proj.GroupOfSeq(locus2, s.seqId),
+              d.proj.GroupOfSeq(locus1, locus1.SeqAt(r)->seqId));
+    EXPECT_EQ(d.proj.IsOutgroup(locus2, r), s.seqName.starts_with("Out"));
+  }
+  std::vector<std::string> names;
+  for (const TIndivid& ind : d.proj.Individs()) names.push_back(ind.indName);
+  const auto joined =
+      ConcatenateDatasets(d.proj, {names, {locus1.dsName, locus2.dsName}, false, true});
+  ASSERT_EQ(joined->DatasetAt(0)->Count(), 40);  // rows lacking a locus would be left out
+  const StructureFiles st = StructureText("/d/s.txt", d.proj, 1);
+  ASSERT_EQ(st.files.size(), 3u);
+  EXPECT_TRUE(Contains(st.files[1].text, "#define NUMINDS 40\r\n"));
+  EXPECT_EQ(st.ownIndividuals, 0);
+  std::vector<std::pair<std::string, std::string>> groups;
+  for (int r = 1; r <= locus2.Count(); ++r)
+    groups.emplace_back(locus2.NameAt(r), r % 2 == 0 ? "PopA" : "PopB");
+  EXPECT_EQ(d.proj.AssignSeqsToGroups(1, groups), 40);
+  EXPECT_EQ(d.proj.IndividCount(), individuals);
+  // A name up to the separator the user sets names the individual too.
+  d.svc.settings.individSeparator = "_";
+  ASSERT_EQ(d.Open("locus3.fasta", ">A01_adh\nACGT\n>Nobody_adh\nACGA\n").datasetsAdded, 1);
+  const TDataSeq& locus3 = *d.proj.DatasetAt(2);
+  EXPECT_EQ(locus3.SeqAt(1)->individId, d.proj.IndividKeyByName("A01"));
+  EXPECT_EQ(locus3.SeqAt(2)->individId, -1);
 }

@@ -250,15 +250,15 @@ TEST(TDataProjIndividGroups, MembershipReachesEveryDatasetAndAWholeFileAssignsAs
   RecordingServices svc1, svc2;
   const auto bulk = assign(svc1, false);
   const auto kept = assign(svc2, true);
+  // The row named like the project's individual "x" joins it instead of making "x~1".
   for (const TDataProj* p : {bulk.get(), kept.get()}) {
-    ASSERT_EQ(p->IndividCount(), 4);
-    EXPECT_EQ(Names({p->IndividName(1), p->IndividName(2), p->IndividName(3)}),
-              (Names{"x~1", "y", "w"}));
+    ASSERT_EQ(p->IndividCount(), 3);
+    EXPECT_EQ(Names({p->IndividName(1), p->IndividName(2)}), (Names{"y", "w"}));
     const TDataSeq& d5 = *p->DatasetAt(0);
     // The second "x" row is not the one named.
-    EXPECT_EQ(Ints({p->IndividIndexByName("x~1"), p->IndividKeyByName("W"), d5.SeqAt(1)->individId,
-                    d5.SeqAt(3)->individId, p->GroupOfSeq(d5, d5.SeqAt(4)->seqId)}),
-              (Ints{1, 4, 2, -1, p->GroupKeyByName("pop")}));
+    EXPECT_EQ(Ints({p->IndividKeyByName("W"), d5.SeqAt(1)->individId, d5.SeqAt(3)->individId,
+                    p->GroupOfSeq(d5, d5.SeqAt(1)->seqId), p->GroupOfSeq(d5, d5.SeqAt(4)->seqId)}),
+              (Ints{3, 1, -1, p->GroupKeyByName("pop"), p->GroupKeyByName("pop")}));
   }
 }
 

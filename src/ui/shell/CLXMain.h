@@ -198,6 +198,7 @@ class TMainForm : public QMainWindow, public IMessages, public IProgress {
   void MaxSeqPerDataset1Click();
   void MaxMutPerDataset1Click();
   void AlignmentWindowSize1Click();
+  void IndividualSeparator1Click();
   void SwitchOffErrorReporting1Click();
   void GeneticCode1Click();
   void FragmentFasta1Click();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -80,6 +81,8 @@ void TMainForm::CreateOptionsMenu() {
           &TMainForm::MaxMutPerDataset1Click);
   connect(AddAction(options, "Alignment window size", "AlignmentWindowSize1"), &QAction::triggered,
           this, &TMainForm::AlignmentWindowSize1Click);
+  connect(AddAction(options, "Individual name separator...", "IndividualSeparator1"),
+          &QAction::triggered, this, &TMainForm::IndividualSeparator1Click);
   errorReportingAction =
       AddAction(options, "Switch off error reporting", "SwitchOffErrorReporting1");
   connect(errorReportingAction, &QAction::triggered, this,
@@ -217,6 +220,22 @@ void TMainForm::AlignmentWindowSize1Click() {
   if (!n) return;
   settings.alignWindowSize = *n;
   Notify("Alignment window size is now set to " + std::to_string(*n));
+}
+
+void TMainForm::IndividualSeparator1Click() {
+  if (RefuseIfBusy()) return;
+  bool ok = false;
+  const QString text = QInputDialog::getText(
+      this, "Individual name separator",
+      "A sequence named like an individual, or like it up to this text, belongs to it\n"
+      "(\"_\": A01_adh belongs to A01). Empty: whole names only.",
+      QLineEdit::Normal, QString::fromStdString(settings.individSeparator), &ok);
+  if (!ok) return;
+  settings.individSeparator = text.toStdString();
+  Notify(settings.individSeparator.empty()
+             ? std::string("Sequences now belong to the individual of their whole name.")
+             : "Sequences now belong to the individual named like them up to \"" +
+                   settings.individSeparator + "\".");
 }
 
 void TMainForm::SwitchOffErrorReporting1Click() {
