@@ -129,7 +129,8 @@ void TSeqGridFrm::CreateFileMenu() {
        [this] { FilterOpen(1); });
   Item(filter, "Open all but datasets with names already in the project", "Filter21",
        [this] { FilterOpen(2); });
-  Item(m, "&Save...", "SaveSeq1", [this] { Save1Click(); });
+  Item(
+      m, "&Save...", "SaveSeq1", [this] { Save1Click(); }, QKeySequence(QKeySequence::Save));
   Item(m, "Import groups...", "ImportGroups1", [this] { ImportGroups1Click(*this); });
   m->addSeparator();
   Item(m, "&Close", "CloseSeq1", [this] {
@@ -148,10 +149,12 @@ void TSeqGridFrm::CreateEditMenu() {
       [this] {
         if (SeqGrid->UndoEdit()) UpdateAllBits();
       },
-      QKeySequence("Ctrl+Z"));
+      QKeySequence(QKeySequence::Undo));
   m->addSeparator();
-  QAction* copy = Command(m, "&Copy", "Copy1", CopySequences, false, QKeySequence("Ctrl+C"));
-  QAction* paste = Command(m, "&Paste", "Paste1", PasteSequences, true, QKeySequence("Ctrl+V"));
+  QAction* copy =
+      Command(m, "&Copy", "Copy1", CopySequences, false, QKeySequence(QKeySequence::Copy));
+  QAction* paste =
+      Command(m, "&Paste", "Paste1", PasteSequences, true, QKeySequence(QKeySequence::Paste));
   Command(m, "Paste as separate sequence", "Pasteasseparatesequence1", PasteAsSeparateSequences,
           true);
   Item(m, "As text from &windows clipboard", "Astextfromwindowsclipboard1",
@@ -166,7 +169,8 @@ void TSeqGridFrm::CreateEditMenu() {
   QMenu* find = m->addMenu("&Find");
   find->setObjectName("Find1");
   Item(
-      find, "&Sequence...", "FindSeq1", [this] { FindSeq1Click(); }, QKeySequence("Ctrl+F"));
+      find, "&Sequence...", "FindSeq1", [this] { FindSeq1Click(); },
+      QKeySequence(QKeySequence::Find));
   Item(find, "Sequence &name...", "FindSeqName1", [this] { FindSeqName1Click(); });
   Item(find, "&Dataset name...", "FindDataSeq1", [this] { FindDataSeq1Click(); });
   QMenu* replace = m->addMenu("&Replace");
@@ -334,7 +338,7 @@ void TSeqGridFrm::CreateAlignMenu() {
   });
   Command(m, "Quickly align left seq ends", "Quicklyalignleftseqends1", AlignLeftEnds, true);
   m->addSeparator();
-  Command(m, "Find overlaps", "Findoverlaps1", FindOverlaps, true, QKeySequence("Ctrl+O"));
+  Command(m, "Find overlaps", "Findoverlaps1", FindOverlaps, true, QKeySequence("Ctrl+Shift+O"));
   // Shown whether or not phred and phrap are installed: without them the command says which
   // is missing and where it was looked for.
   Item(m, "&Assemble contigs", "Assemblecontigs1", [this] {
@@ -421,8 +425,9 @@ void TSeqGridFrm::CreateSequenceMenu() {
   m->addSeparator();
 
   Command(m, "S&elect / unselect", "Selectunselect1", ToggleSelectCurrent, false,
-          QKeySequence("Ctrl+S"));
-  Command(m, "Select &all", "Selectall1", SelectAllRows, false, QKeySequence("Ctrl+A"));
+          QKeySequence("Ctrl+M"));
+  Command(m, "Select &all", "Selectall1", SelectAllRows, false,
+          QKeySequence(QKeySequence::SelectAll));
   Command(m, "U&nselect all", "Unselectall1", UnselectAllRows, false, QKeySequence("Ctrl+U"));
   Command(m, "&Invert selection", "Invertselection1", InvertRowSelection, false);
   Command(m, "Select from current to last seq", "Selectfromcurrenttolast1", SelectFromCurrentToLast,

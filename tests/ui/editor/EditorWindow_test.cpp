@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence editor window: status bars and caption, project tree, menus over the grid,
 // keys shared with the main window, closing, opening into the window.
+#include <algorithm>
 #include <memory>
 
 #include "EditorFixture.h"
@@ -333,7 +334,10 @@ TEST(TSeqGridFrmClose, AnalysisDialogOnTheProjectClosesWithTheWindow) {
 }
 
 // Ctrl+O is "Find overlaps" while focus is in an editor window and "&Open" everywhere else.
-TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
+// The platform's standard keys mean in an editor what they mean in every program: Open opens
+// (the main window's File > Open), the others reach the editor's own items of that meaning,
+// and no other item of the editor carries one of them.
+TEST(TSeqGridFrmShortcuts, StandardKeysMeanWhatTheyMeanEverywhere) {
   EditorFixture f;
   ASSERT_TRUE(ShowActive(*f.form));
   TSeqGridFrm* w = f.NewEditor();
@@ -341,15 +345,31 @@ TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
   AddDataset(w->GetProject(), "reads",
              {{"a", "GGATCACAGTCTACACTGCT"}, {"b", "CAGTCTACACTGCTCACTCC"}});
   w->UpdateAllBits();
-  EXPECT_TRUE(w->Action("Findoverlaps1")->isEnabled());
-  QSignalSpy opened(f.form->findChild<QAction*>("Open1"), &QAction::triggered);
+  const std::pair<QKeySequence::StandardKey, const char*> own[] = {
+      {QKeySequence::Save, "SaveSeq1"}, {QKeySequence::Undo, "Undo1"},
+      {QKeySequence::Copy, "Copy1"},    {QKeySequence::Paste, "Paste1"},
+      {QKeySequence::Find, "FindSeq1"}, {QKeySequence::SelectAll, "Selectall1"}};
+  QList<QKeySequence> standard = QKeySequence::keyBindings(QKeySequence::Open);
+  standard += QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const auto& [key, name] : own) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(w->Action(name)->shortcut(), QKeySequence(key));
+    standard += QKeySequence::keyBindings(key);
+  }
+  for (QAction* a : w->findChildren<QAction*>()) {
+    if (a->shortcut().isEmpty() ||
+        std::ranges::any_of(own, [a](const auto& o) { return a->objectName() == o.second; }))
+      continue;
+    EXPECT_FALSE(standard.contains(a->shortcut())) << a->objectName().toStdString();
+  }
 
+  QSignalSpy opened(f.form->findChild<QAction*>("Open1"), &QAction::triggered);
   f.form->MdiArea()->setActiveSubWindow(FrameOf(w));
   w->SeqGrid->setFocus();
   QCoreApplication::processEvents();
   ASSERT_TRUE(w->SeqGrid->hasFocus());
   f.dialogs.answers = {true};
-  QTest::keyClick(w->SeqGrid, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(w->SeqGrid, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(opened.count(), 0);
   EXPECT_EQ(f.dialogs.questions,
             std::vector<std::string>{"Find overlaps for all sequences in the dataset?"});
@@ -360,14 +380,23 @@ TEST(TSeqGridFrmShortcuts, CtrlORunsFindOverlapsInTheEditorAndOpensElsewhere) {
     ++*rejected;
     QMetaObject::invokeMethod(dialog, "reject");
   });
+  QTest::keyClick(w->SeqGrid, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(opened.count(), 1);
+  EXPECT_EQ(*rejected, 1);
+  EXPECT_EQ(w->GetProject().CurrentDataset()->SeqAt(2)->letters, "------CAGTCTACACTGCTCACTCC");
+  ASSERT_TRUE(ShowActive(*f.form));  // the file dialog took the activation with it
+  WhenModalShows([rejected](QWidget* dialog) {
+    ++*rejected;
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
   TRepForm* report = f.form->NewRepForm();
   f.form->MdiArea()->setActiveSubWindow(FrameOf(report));
   report->Redit1()->setFocus();
   QCoreApplication::processEvents();
   ASSERT_TRUE(report->Redit1()->hasFocus());
   QTest::keyClick(report->Redit1(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(opened.count(), 1);
-  EXPECT_EQ(*rejected, 1);
+  EXPECT_EQ(opened.count(), 2);
+  EXPECT_EQ(*rejected, 2);
 }
 
 TEST(TSeqGridFrmAssembly, ConsensusItemsAndAssembleContigsAreOffered) {
