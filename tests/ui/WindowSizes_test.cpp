@@ -3,6 +3,9 @@
 // the user gives a kind of window for the session, and are listed in the Window menu.
 #include "ui/shell/WindowSizes.h"
 #include "ShellFixture.h"
+#include "ui/analysis/BaseDbox.h"
+#include "ui/editor/AnalyseMenu.h"
+#include "ui/editor/EditorFixture.h"
 #include "ui/editor/OpenCommands.h"
 #include "ui/editor/SeqGridFrmUnit.h"
 #include "ui/viewers/RepUnit.h"
@@ -85,4 +88,55 @@ TEST(WindowMenu, ListsTheOpenWindowsWithTheActiveOneChecked) {
       EXPECT_EQ(a->isChecked(), a->text().contains("locus A")) << a->text().toStdString();
     }
   EXPECT_EQ(items, 2);
+}
+
+// Every analysis and tool dialog opens, in the main window's first size, at a size where each
+// of its check boxes, buttons and fields on every page shows whole inside the dialog: none
+// squeezed below the size its text needs, none cut off by the dialog's edge.
+TEST(ChildWindowSizes, EveryAnalysisDialogShowsEachControlWhole) {
+  ShellFixture f;
+  InstallOpenDispatcher(*f.form);
+  ASSERT_TRUE(ShowActive(*f.form));
+  auto* editor = qobject_cast<TSeqGridFrm*>(f.form->NewEditorWindow("study"));
+  ASSERT_NE(editor, nullptr);
+  AddDataset(editor->GetProject(), "locus", {{"a", "ACGTACGT"}, {"b", "ACGAACGT"}});
+  std::vector<AnalyseMenuItem> items = AnalyseMenuItems();
+  items.insert(items.end(), {FilterSitesItem(), SubsamplesItem(), BootstrapItem()});
+  for (const AnalyseMenuItem& item : items) {
+    if (!item.factory) continue;
+    SCOPED_TRACE(item.objectName);
+    RunAnalyseItem(item, *editor);
+    QMdiSubWindow* frame = f.form->MdiArea()->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    auto* dialog = qobject_cast<TBaseDialogBox*>(frame->widget());
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    for (int page = 0; page < dialog->pages->count(); ++page) {
+      dialog->pages->setCurrentIndex(page);
+      QCoreApplication::processEvents();
+      for (QWidget* w : dialog->pages->widget(page)->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog) ||
+            (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+             !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)))
+          continue;
+        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+          continue;
+        const QRect at(w->mapTo(dialog, QPoint(0, 0)), w->size());
+        // A "..." button is narrow by design: its text is what must fit.
+        const auto* push = qobject_cast<QPushButton*>(w);
+        const QSize need = push != nullptr
+                               ? QSize(push->fontMetrics().horizontalAdvance(push->text()) + 8,
+                                       push->minimumSizeHint().height())
+                               : w->minimumSizeHint();
+        EXPECT_TRUE(dialog->rect().contains(at) && at.width() >= need.width() &&
+                    at.height() >= need.height())
+            << dialog->pages->tabText(page).toStdString() << " " << w->metaObject()->className()
+            << " " << w->objectName().toStdString() << " at " << at.x() << "," << at.y() << " "
+            << at.width() << "x" << at.height() << " needs " << need.width() << "x" << need.height()
+            << " in " << dialog->width() << "x" << dialog->height();
+      }
+    }
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }

@@ -146,8 +146,8 @@ TBaseDialogBox1::TBaseDialogBox1(TMainForm& mainForm, QWidget* parent)
   for (QWidget* w : {static_cast<QWidget*>(cbS), static_cast<QWidget*>(cbHapNum),
                      static_cast<QWidget*>(cbOgDiv)})
     stats->addWidget(w);
-  cbPlotDistr = Named(new QCheckBox("Stats. distribution across datasets", analysePage),
-                      "cbPlotDistr");
+  cbPlotDistr =
+      Named(new QCheckBox("Stats. distribution across datasets", analysePage), "cbPlotDistr");
   cbPlotDistr->setEnabled(false);
   cbPlotDistr->setToolTip("None of the analyses plots its statistics across datasets yet");
   stats->addWidget(cbPlotDistr);
@@ -180,10 +180,14 @@ TBaseDialogBox1::TBaseDialogBox1(TMainForm& mainForm, QWidget* parent)
   dsl->addWidget(rbUseCurDS);
   analyseLayout->addWidget(dsBox);
 
-  // Hidden here; the dialogs that offer bootstrap replicates show it.
-  auto* bsBox = new QGroupBox("Bootstrap", analysePage);
+  // Hidden here; the dialogs that offer bootstrap replicates show it. It shares the datasets'
+  // row: a box of its own would take the height the tests of the tallest dialogs need.
+  auto* bsBox = new QGroupBox(dsBox);
   bsBox->setObjectName("BootstrapBox");
+  bsBox->setFlat(true);
+  bsBox->setStyleSheet("QGroupBox#BootstrapBox { border: none; margin: 0; padding: 0; }");
   auto* bsl = new QHBoxLayout(bsBox);
+  bsl->setContentsMargins(0, 0, 0, 0);
   cbDoBootstrap = Named(new QCheckBox("Do bootstrap. Replicates:", bsBox), "cbDoBootstrap");
   cbDoBootstrap->setChecked(d.doBootstrap);
   seBSreplicates = Named(new QSpinBox(bsBox), "seBSreplicates");
@@ -193,7 +197,7 @@ TBaseDialogBox1::TBaseDialogBox1(TMainForm& mainForm, QWidget* parent)
   bsl->addWidget(seBSreplicates);
   bsl->addStretch(1);
   bsBox->setVisible(false);
-  analyseLayout->addWidget(bsBox);
+  dsl->addWidget(bsBox);
 
   auto* regBox = new QGroupBox("Region", analysePage);
   regBox->setObjectName("RegionBox");
@@ -273,8 +277,8 @@ TBaseDialogBox1::TBaseDialogBox1(TMainForm& mainForm, QWidget* parent)
   cbFileOutput = Named(new QCheckBox("File", textBox), "cbFileOutput");
   OutFname = Named(new QLineEdit(QString::fromLatin1(d.outFname.c_str()), textBox), "OutFname");
   cbListHapl = Named(new QCheckBox("List seq for each haplotype", textBox), "cbListHapl");
-  for (QWidget* w : std::initializer_list<QWidget*>{cbRepWin, cbFileOutput, OutFname,
-                                                   MakeSaveFileButton(OutFname, textBox), cbListHapl})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cbRepWin, cbFileOutput, OutFname, MakeSaveFileButton(OutFname, textBox), cbListHapl})
     tl->addWidget(w);
   ol->addWidget(textBox);
   auto* tableBox = new QGroupBox("Table output", output);
@@ -308,7 +312,7 @@ TBaseDialogBox1::TBaseDialogBox1(TMainForm& mainForm, QWidget* parent)
   cbsw2file = Named(new QCheckBox("File", swOut), "cbsw2file");
   swfile = Named(new QLineEdit(QString::fromLatin1(d.swfile.c_str()), swOut), "swfile");
   for (QWidget* w : std::initializer_list<QWidget*>{cbPlotSW, cbsw2file, swfile,
-                                                   MakeSaveFileButton(swfile, swOut)})
+                                                    MakeSaveFileButton(swfile, swOut)})
     swol->addWidget(w);
   swOut->setEnabled(false);
   ol->addWidget(swOut);
@@ -385,11 +389,9 @@ TBaseDialogBox1::TBaseDialogBox1(TMainForm& mainForm, QWidget* parent)
         },
         Qt::QueuedConnection);
   };
-  connect(ProjectTree, &TProjectTree::datasetChosen, this,
-          [choose](int d) { choose(d, 0); });
+  connect(ProjectTree, &TProjectTree::datasetChosen, this, [choose](int d) { choose(d, 0); });
   connect(ProjectTree, &TProjectTree::sequenceChosen, this, choose);
-  connect(ProjectTree, &TProjectTree::selectionFlagsChanged, this,
-          &TBaseDialogBox::projectEdited);
+  connect(ProjectTree, &TProjectTree::selectionFlagsChanged, this, &TBaseDialogBox::projectEdited);
   connect(ProjectTree, &TProjectTree::projectChanged, this, [this] {
     if (project != nullptr) ProjectTree->Rebuild(*project);
     UpdateStatus();
@@ -492,8 +494,8 @@ FrameOptions TBaseDialogBox1::GetFrameOptions() const {
 
 bool TBaseDialogBox1::WritesFiles(const FrameOptions& o) const {
   // A large project may have its output turned to files by the run's own question.
-  const bool mayTurnToFiles = o.useAllDatasets && o.repWin && project != nullptr &&
-                              project->DatasetCount() > 100;
+  const bool mayTurnToFiles =
+      o.useAllDatasets && o.repWin && project != nullptr && project->DatasetCount() > 100;
   return (o.fileOutput && NeedsFolder(o.outFname)) ||
          (o.tableToFile && NeedsFolder(o.tableFileName)) ||
          (o.doSW && o.sw2file && NeedsFolder(o.swfile)) ||

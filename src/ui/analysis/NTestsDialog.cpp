@@ -44,13 +44,14 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
   cbWallB = make(tests, "B", "cbWallB", d.wallB);
   cbWallQ = make(tests, "Q  Wall(1998)", "cbWallQ", d.wallQ);
   cbZnS = make(tests, "ZnS  Kelly(1997)", "cbZnS", d.kellyZnS);
-  tl->addWidget(cbTajD, 0, 0, 1, 3);
-  tl->addWidget(cbFuLiDstar, 1, 0);
-  tl->addWidget(cbFuLiFstar, 1, 1);
-  tl->addWidget(cbFuLiDog, 1, 2);
-  tl->addWidget(cbWallB, 2, 0);
-  tl->addWidget(cbWallQ, 2, 1);
-  tl->addWidget(cbZnS, 2, 2);
+  // Four columns, three rows: in one column of rows the box takes the height the dialog lacks.
+  tl->addWidget(cbTajD, 0, 0);
+  tl->addWidget(cbFuLiDstar, 0, 1);
+  tl->addWidget(cbFuLiFstar, 0, 2);
+  tl->addWidget(cbFuLiDog, 0, 3);
+  tl->addWidget(cbWallB, 1, 0);
+  tl->addWidget(cbWallQ, 1, 1);
+  tl->addWidget(cbZnS, 1, 2);
   AddFrequencyTests(tests, tl);
   analyseLayout->insertWidget(0, tests);
 
@@ -70,7 +71,7 @@ TNTestsDialog::TNTestsDialog(TMainForm& mainForm, QWidget* parent)
   cbMK->setToolTip(
       "Fixed and polymorphic, synonymous and nonsynonymous sites of the coding regions: every "
       "pair of groups, and the ingroup against the outgroup");
-  tl->addWidget(cbMK, 5, 0, 1, 3);
+  tl->addWidget(cbMK, 2, 3);
   cbHKA = make(across, "HKA test", "cbHKA", false);
   cbHKA->setToolTip("The HKA test over the selected datasets that have an outgroup");
   al->addWidget(cbHKA);
@@ -173,10 +174,10 @@ void TNTestsDialog::AddFrequencyTests(QGroupBox* tests, QGridLayout* layout) {
   cbZengE = make(tests, "E  Zeng et al.(2006)", "cbZengE", d.zengE);
   cbFayWuH->setToolTip("Normalized as Zeng et al. (2006); needs an outgroup");
   cbZengE->setToolTip("Needs an outgroup");
-  layout->addWidget(cbFuFs, 3, 0);
-  layout->addWidget(cbR2, 3, 1, 1, 2);
-  layout->addWidget(cbFayWuH, 4, 0);
-  layout->addWidget(cbZengE, 4, 1, 1, 2);
+  layout->addWidget(cbFuFs, 1, 3);
+  layout->addWidget(cbR2, 2, 0);
+  layout->addWidget(cbFayWuH, 2, 1);
+  layout->addWidget(cbZengE, 2, 2);
 }
 
 // The profiles follow Tajima D's and ZnS's, offered with them only while "Sliding window:" is
