@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config dpkg-dev
   qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libalglib-dev libhts-dev

@@ -45,7 +45,10 @@ std::vector<renzyme> ParseEnzymeList(std::string_view text) {
 }
 
 std::vector<renzyme> LoadEnzymeList(const std::string& folder, IMessages& messages) {
-  const std::filesystem::path path = std::filesystem::path(folder) / "RENZYM.txt";
+  // Beside the program in a build folder; in PREFIX/share/nodrix3 when installed in PREFIX/bin.
+  std::filesystem::path path = std::filesystem::path(folder) / "RENZYM.txt";
+  if (std::error_code ec; !std::filesystem::exists(path, ec))
+    path = std::filesystem::path(folder) / ".." / "share" / "nodrix3" / "RENZYM.txt";
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     messages.Notify("Cannot find file RENZYM.txt - no restriction enzyme analyses will be posible");
