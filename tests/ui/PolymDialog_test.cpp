@@ -11,7 +11,7 @@ TEST(TDNApolymDbox, SlidingWindowRunGivesReportAndPlotWindowsAndExports) {
   TDNApolymDbox* dialog = NewDNApolDbox(*f.form);
   ASSERT_TRUE(dialog->InitData(&f.project));
   EXPECT_FALSE(dialog->cbDoSWpi->isEnabled());
-  // Checking "Sliding window for" enables the profiles and checks "pi"; "p" off disables Var.
+  // Checking "Sliding window for" enables the profiles and checks "pi"; pi off disables Var.
   dialog->cbDoSW->setChecked(true);
   EXPECT_TRUE(dialog->cbDoSWpi->isChecked());
   EXPECT_EQ(dialog->swSize->maximum(), 20);  // the longest dataset once windows are on

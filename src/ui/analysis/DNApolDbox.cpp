@@ -27,14 +27,12 @@ TDNApolymDbox::TDNApolymDbox(TMainForm& mainForm, QWidget* parent)
     el->addWidget(c);
     return c;
   };
-  cbPi = make("p", "cbPi", "Average heterozygosity", d.pi);
-  cbVarPi = make("Var(  )", "cbVarPi", "Variance for average heterozygosity", d.varPi);
-  cbTheta = make("q", "cbTheta", "Waterson theta", d.theta);
-  cbVarTheta = make("Var(  )", "cbVarTheta", "Variance for theta", d.varTheta);
-  QFont symbol = cbPi->font();
-  symbol.setFamily("Symbol");
-  cbPi->setFont(symbol);
-  cbTheta->setFont(symbol);
+  // Real Greek letters: the symbol font the captions once relied on is not on every system,
+  // where "p" and "Var(  )" showed instead of pi and Var(pi).
+  cbPi = make("\u03c0", "cbPi", "Average heterozygosity", d.pi);
+  cbVarPi = make("Var(\u03c0)", "cbVarPi", "Variance for average heterozygosity", d.varPi);
+  cbTheta = make("\u03b8", "cbTheta", "Waterson theta", d.theta);
+  cbVarTheta = make("Var(\u03b8)", "cbVarTheta", "Variance for theta", d.varTheta);
   analyseLayout->insertWidget(0, est);
   cbDoSW->setText("Sliding window for");
   auto* swl = qobject_cast<QHBoxLayout*>(cbDoSW->parentWidget()->layout());

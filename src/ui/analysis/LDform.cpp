@@ -56,11 +56,8 @@ TLDform::TLDform(TMainForm& mainForm, QWidget* parent) : TBaseDialogBox1(mainFor
   cbD = Named(new QCheckBox("D", pairBox), "cbD");
   cbDprim = Named(new QCheckBox("D'", pairBox), "cbDprim");
   cbR = Named(new QCheckBox("R", pairBox), "cbR");
-  cbChi2 = Named(new QCheckBox(QString::fromUtf8("c\u00b2"), pairBox), "cbChi2");
+  cbChi2 = Named(new QCheckBox(QString::fromUtf8("\u03c7\u00b2"), pairBox), "cbChi2");
   cbChi2->setToolTip("Chi-square");
-  QFont symbol = cbChi2->font();
-  symbol.setFamily("Symbol");
-  cbChi2->setFont(symbol);
   cbD->setChecked(d.pairs.D);
   cbDprim->setChecked(d.pairs.Dprime);
   cbR->setChecked(d.pairs.R);
