@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -187,11 +188,22 @@ bool RouteOutput(FrameArgs& fa, std::string& name) {
   if (!route.Begin(name, rule)) return false;
   name = route.Path();
   fa.routed.push_back(std::move(route));
+  const std::filesystem::path path(name);
+  if (fa.routed.back().ToStandardOutput() || path.parent_path() != fa.frame.outputFolder)
+    return true;
+  if (!fa.staged.Begin()) return false;
+  name = fa.staged.Folder() + "/" + path.filename().string();
   return true;
 }
 
 int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
   FrameOptions& fo = fa.frame;
+  // A window statistic asked for without --window-size or --windows: windows of the default
+  // size, to standard output as with --window-size alone, not computed and dropped.
+  if (fo.doSW && !fo.sw2file && fa.tidyWindows.empty()) {
+    fa.tidyWindows = kStandardOutput;
+    fo.tidyWindows = true;
+  }
   if (fo.popOut && fo.tableToFile && fo.tableFileName == kStandardOutput) {
     std::cerr << "nodrix3-cli: --pop-table writes a second table; give --table a file name\n";
     return kExitUsage;
@@ -217,6 +229,10 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
     std::cerr << "nodrix3-cli: only one output file can be standard output (-)\n";
     return kExitUsage;
   }
+  if (!fa.staged.Begin()) return kExitFailed;
+  fa.outFolder = fo.outputFolder;
+  fo.outputFolder = fa.staged.Folder();
+  cli.messages.renamed = {fa.staged.Folder() + "/", fa.outFolder + "/"};
   ApplyReadArgs(fa.read, cli);
   if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
@@ -244,15 +260,9 @@ int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project
   }
   const bool codingAsked = fa.needsCoding || fo.codingSites ||
                            (fo.indels != IndelChoice::IndelsOnly && (fo.mutSilent || fo.mutRepl));
-  if (codingAsked) {
-    bool any = false;
-    for (int d = 0; d < project.DatasetCount() && !any; ++d)
-      any = HasCodingRegions(*project.DatasetAt(d));
-    if (!any)
-      return cmd.UsageError(
-          "no coding regions: use --cds or annotate the dataset (coding sites, silent or "
-          "nonsilent mutations and the MK test need them)");
-  }
+  if (codingAsked &&
+      !SomeCodingRegion(project, "coding sites, silent or nonsilent mutations and the MK test"))
+    return kExitFailed;
   return kExitOk;
 }
 
@@ -275,6 +285,12 @@ bool IsCsvName(const std::string& path) {
 }
 
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
+  std::vector<std::string> moved;
+  if (out.error.empty() && !fa.outFolder.empty()) {
+    OutputRule rule{fa.force, fa.files};
+    if (!fa.groupsFile.empty()) rule.inputs.push_back(fa.groupsFile);
+    if (!fa.staged.Commit(fa.outFolder, rule, moved)) return kExitFailed;
+  }
   bool reportOut = fa.tidyTable != kStandardOutput && fa.tidyWindows != kStandardOutput;
   for (const RoutedOutput& r : fa.routed) reportOut = reportOut && !r.ToStandardOutput();
   if (reportOut) std::fwrite(out.report.data(), 1, out.report.size(), stdout);
@@ -286,8 +302,14 @@ int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
     bool scratch = false;
     for (const RoutedOutput& r : fa.routed)
       scratch = scratch || (r.ToStandardOutput() && n.find(r.Path()) != std::string::npos);
-    if (!scratch && !Quiet()) std::cerr << n << "\n";
+    const std::string notice =
+        fa.staged.Active() ? ReplaceFolder(n, fa.staged.Folder() + "/", fa.outFolder + "/") : n;
+    if (!scratch && !Quiet()) std::cerr << notice << "\n";
+    std::erase_if(moved, [&](const std::string& m) { return notice.find(m) != std::string::npos; });
   }
+  // The files of fixed names no notice named.
+  if (!Quiet())
+    for (const std::string& m : moved) std::cerr << "nodrix3-cli: wrote " << m << "\n";
   if (!finished) return kExitFailed;
   if (!out.error.empty()) {
     std::cerr << "nodrix3-cli: " << out.error << "\n";

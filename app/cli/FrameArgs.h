@@ -29,6 +29,10 @@ struct FrameArgs {
   ReadArgs read;                     // --from and the other reading options
   bool force = false;                // --force: named output files are replaced
   std::vector<RoutedOutput> routed;  // the named files the analysis writes, "-" among them
+  // The files written in the output folder (the named ones, their companions and those of fixed
+  // names) go through a scratch folder; outFolder is where they are moved in the end.
+  StagedOutputs staged;
+  std::string outFolder;
   CodingArgs coding;
   bool pad = false;                     // --pad: rows shorter than the alignment are padded with N
   bool needsCoding = false;             // the command itself counts codons (set before loading)
@@ -39,7 +43,8 @@ struct FrameArgs {
 };
 
 // Checks the file an option named (joined to --out-dir) against the overwrite rule and makes
-// name what the analysis is to write ("-": a scratch file copied to stdout at the end). False
+// name what the analysis is to write ("-": a scratch file copied to stdout at the end; a file
+// of the output folder: its name in the scratch folder, with the files written beside it). False
 // (reason on stderr) when it may not be written.
 bool RouteOutput(FrameArgs& fa, std::string& name);
 
@@ -63,7 +68,8 @@ bool WriteTidy(const TableCells& table, const std::string& path);
 // True for a name ending in ".csv" (any case).
 bool IsCsvName(const std::string& path);
 
-// The report on stdout as the report window shows it (unless a named output or a tidy table is
-// "-": then that is stdout), the tidy tables where fa names them, notices and the failure on
-// stderr; returns the exit status.
+// The files of the scratch folder moved to the output folder (none when the run failed or one
+// of them may not be written), the report on stdout as the report window shows it (unless a
+// named output or a tidy table is "-": then that is stdout), the tidy tables where fa names
+// them, notices and the failure on stderr; returns the exit status.
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa);

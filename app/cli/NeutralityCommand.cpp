@@ -99,7 +99,7 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   AddFrameOptions(cmd, true);
   cmd.Add("tests", "The tests reported (default tajima).",
           "tajima,dstar,fstar,doutgroup,wallb,wallq,zns,fs,r2,h,e");
-  cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns,fs,r2,h,e");
+  cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns,fs,r2,h,e", "tajima");
   cmd.Add("sfs",
           "Site frequency spectra of every dataset tested against their sum, the summed and "
           "two-dimensional spectra; appended to SFS_folded.out and SFS_unfolded.out.");
@@ -139,11 +139,14 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     const std::string v = cmd.Value("window-stats");
     if (!ParseWindowStats(v, no)) return cmd.UsageError("unknown --window-stats " + v);
     fa.frame.doSW = true;
+  } else if (fa.frame.doSW) {
+    no.swTajimaD = true;  // as polymorphism's windows default to pi
   }
   no.sfs = cmd.IsSet("sfs");
   no.mkTest = cmd.IsSet("mk");
-  // --mk on data without coding regions is not refused: the report's MK section says so, as the
-  // dialog's does, and the other tests asked for are still computed.
+  // --mk needs a coding region somewhere; a dataset without one is said so in the MK section,
+  // as the dialog does, and its other tests are still computed.
+  fa.needsCoding = no.mkTest;
   no.hkaTest = cmd.IsSet("hka");
   no.atLabel = "At: " + fa.file;
   MLHKAOptions& hka = no.mlhka;

@@ -52,7 +52,7 @@ int RunSubdivision(const std::vector<std::string>& args) {
   cmd.Add("seed", "Seed of the permutations and the bootstrap (default: from the clock).", "N");
   cmd.Add("bootstrap", "Bootstrap intervals from N replicates (1 to 10000).", "N");
   cmd.Add("bootstrap-csv", "Writes the bootstrap replicates' values to FILE.", "FILE");
-  cmd.Add("window-stat", "Statistic of the sliding windows.", "fst|dxy|da|sfixed");
+  cmd.Add("window-stat", "Statistic of the sliding windows.", "fst|dxy|da|sfixed", "fst");
   cmd.Add("split",
           "Splits the alignment where the shared and fixed sites change by more than "
           "THRESHOLD (1 to 1000; needs --window-stat sfixed).",

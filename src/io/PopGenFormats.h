@@ -71,8 +71,10 @@ struct HkaChoices {
 [[nodiscard]] std::vector<PairFile> ImFiles(const std::string& path, const TDataProj& project,
                                             Services& services, std::uint32_t rngSeed);
 // Ask the questions (HKA), write the files and show the notice of several group pairs.
-bool SaveHka(const std::string& path, const TDataProj& project, Services& services);
-bool SaveIm(const std::string& path, const TDataProj& project, Services& services);
+bool SaveHka(const std::string& path, const TDataProj& project, Services& services,
+             std::uint32_t rngSeed);
+bool SaveIm(const std::string& path, const TDataProj& project, Services& services,
+            std::uint32_t rngSeed);
 
 // Arlequin project of one dataset (0-based index): samples by group with mate lines, the
 // Mantel block when individuals carry numeric attributes, the Structure block of parent groups.
@@ -94,4 +96,5 @@ struct StructureFiles {
 };
 [[nodiscard]] StructureFiles StructureText(const std::string& path, const TDataProj& project,
                                            std::uint32_t rngSeed);
-bool SaveStructure(const std::string& path, const TDataProj& project, Services& services);
+bool SaveStructure(const std::string& path, const TDataProj& project, Services& services,
+                   std::uint32_t rngSeed);
