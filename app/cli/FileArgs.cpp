@@ -458,10 +458,10 @@ int WriteOutput(TDataProj& project, const WriteFormat& format, const std::string
     // are known once written, in a scratch folder, and follow the same rule there.
     for (const PlannedFile& file : plan)
       if (!MayWriteOutput(file.path, rule)) return kExitFailed;
-    StagedOutputs staged;
-    if (!staged.Begin()) return kExitFailed;
     const std::filesystem::path chosen(path);
     const std::string folder = chosen.parent_path().string();
+    StagedOutputs staged;
+    if (!staged.Begin(folder)) return kExitFailed;
     cli.messages.renamed = {staged.Folder() + "/", folder.empty() ? "" : folder + "/"};
     const SaveOutcome out = RunSaveCommand(project, format.saveIndex,
                                            staged.Folder() + "/" + chosen.filename().string(),

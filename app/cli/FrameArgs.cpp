@@ -191,7 +191,7 @@ bool RouteOutput(FrameArgs& fa, std::string& name) {
   const std::filesystem::path path(name);
   if (fa.routed.back().ToStandardOutput() || path.parent_path() != fa.frame.outputFolder)
     return true;
-  if (!fa.staged.Begin()) return false;
+  if (!fa.staged.Begin(fa.frame.outputFolder)) return false;
   name = fa.staged.Folder() + "/" + path.filename().string();
   return true;
 }
@@ -229,7 +229,7 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
     std::cerr << "nodrix3-cli: only one output file can be standard output (-)\n";
     return kExitUsage;
   }
-  if (!fa.staged.Begin()) return kExitFailed;
+  if (!fa.staged.Begin(fo.outputFolder)) return kExitFailed;
   fa.outFolder = fo.outputFolder;
   fo.outputFolder = fa.staged.Folder();
   cli.messages.renamed = {fa.staged.Folder() + "/", fa.outFolder + "/"};

@@ -102,10 +102,10 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns,fs,r2,h,e", "tajima");
   cmd.Add("sfs",
           "Site frequency spectra of every dataset tested against their sum, the summed and "
-          "two-dimensional spectra; appended to SFS_folded.out and SFS_unfolded.out.");
+          "two-dimensional spectra; written to SFS_folded.out and SFS_unfolded.out.");
   cmd.Add("mlhka",
           "The ML-HKA test through the outside MLHKA program (its folder, then PATH); results "
-          "appended to mlHKAresults1.txt and mlHKAresults2.txt.");
+          "written to mlHKAresults1.txt and mlHKAresults2.txt.");
   cmd.Add("reference-datasets",
           "ML-HKA reference datasets (at most 99; default the first 10 with an outgroup).", "A,B");
   cmd.Add("chain", "ML-HKA chain length (default 1000).", "N");

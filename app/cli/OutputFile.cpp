@@ -165,14 +165,16 @@ bool RoutedOutput::Finish() {
 StagedOutputs::StagedOutputs() = default;
 StagedOutputs::~StagedOutputs() = default;
 
-bool StagedOutputs::Begin() {
+bool StagedOutputs::Begin(const std::string& near) {
   if (dir_ != nullptr) return true;
-  auto dir = std::make_unique<QTemporaryDir>();
+  auto dir = std::make_unique<QTemporaryDir>(
+      QString::fromLocal8Bit((near.empty() ? std::string(".") : near) + "/.nodrix3-XXXXXX"));
+  if (!dir->isValid()) dir = std::make_unique<QTemporaryDir>();
   if (!dir->isValid()) {
     std::cerr << "nodrix3-cli: no scratch folder for the files to write\n";
     return false;
   }
-  folder_ = dir->path().toStdString();
+  folder_ = dir->path().toLocal8Bit().toStdString();
   dir_ = std::move(dir);
   return true;
 }

@@ -91,8 +91,10 @@ class StagedOutputs {
   StagedOutputs& operator=(const StagedOutputs&) = delete;
   ~StagedOutputs();
 
-  // False (reason on stderr) when no scratch folder could be made.
-  bool Begin();
+  // The scratch folder is made in `near` (the folder the files go to, so that moving them in
+  // is a rename, not a copy), else in the system's temporary folder; false (reason on stderr)
+  // when none could be made.
+  bool Begin(const std::string& near);
   bool Active() const { return dir_ != nullptr; }
   const std::string& Folder() const { return folder_; }  // where the core is to write
   // Checks every file in the scratch folder against MayWriteOutput in target ("" the current
