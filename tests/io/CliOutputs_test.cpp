@@ -127,8 +127,8 @@ TEST(Nodrix3CliOutputs, FilesOfFixedNamesFollowTheOverwriteRule) {
     std::string command, companion, named;  // named: the file the command names, if any
   };
   const Case cases[] = {
-      {"convert --seed 1 " + project + " o.str --format structure", "extraparams", "o.str"},
-      {"convert --seed 1 " + project + " o.str --format structure", "o.spj", "o.str"},
+      {"convert " + project + " o.str --format structure", "extraparams", "o.str"},
+      {"convert " + project + " o.str --format structure", "o.spj", "o.str"},
       {"convert " + reads + " o.fas", "o.qual", "o.fas"},
       {"neutrality " + project + " --sfs", "SFS_unfolded.out", ""},
       {"ld " + project + " --pairs all --avg-r2 10 --pair-file p.csv", "hist_p.csv", "p.csv"},
