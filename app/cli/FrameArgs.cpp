@@ -56,6 +56,10 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
           "FROM-TO");
   AddCodingOptions(cmd);
   cmd.Add("pad", "Pads sequences shorter than the alignment with N instead of refusing them.");
+  cmd.Add("seed",
+          "Seed of the random path between codons that differ at several positions, to repeat "
+          "a run with coding regions.",
+          "N", "the clock, printed on stderr");
   cmd.Add("text", "Also writes the report to FILE (- : stdout, in place of the report).", "FILE");
   cmd.Add("table",
           "Writes the statistics table to FILE: tab-separated, one row per dataset and group "
@@ -237,6 +241,14 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
   if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
   if (const int status = CheckAnalysisInput(fa, cli, project); status != 0) return status;
+  if (!fa.seed && fa.command != nullptr &&
+      (ScansDrawRandomNumbers(fo, project) || fa.command->IsSet("seed"))) {
+    // The narrowest range of the commands' own seeds, so that the seed printed is taken back.
+    const auto seed = fa.command->SeedOrClock(0, 10000000);
+    if (!seed) return kExitUsage;
+    fa.seed = *seed;
+  }
+  if (fa.seed) fo.seed = static_cast<std::uint32_t>(*fa.seed);
   InitAnalysisSelection(project);
   return 0;
 }
@@ -264,6 +276,13 @@ int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project
       !SomeCodingRegion(project, "coding sites, silent or nonsilent mutations and the MK test"))
     return kExitFailed;
   return kExitOk;
+}
+
+bool ScansDrawRandomNumbers(const FrameOptions& fo, const TDataProj& project) {
+  if (!ScanOptionsOf(fo).useRegions) return false;
+  for (int d = 0; d < project.DatasetCount(); ++d)
+    if (HasCodingRegions(*project.DatasetAt(d))) return true;
+  return false;
 }
 
 bool WriteTidy(const TableCells& table, const std::string& path) {

@@ -2,6 +2,8 @@
 // What the analysis commands share: the options of the dialogs' common pages, reading the file
 // and its groups into a project, and handing the output to stdout and stderr.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,14 @@ struct FrameArgs {
   // Where the tidy tables go ("-" standard output, "" nowhere): --table and --windows with any
   // name but *.csv (which keeps the comma-separated files of the desktop program).
   std::string tidyTable, tidyWindows;
+  // The run's seed once the command drew or was given one (permutations, bootstrap,
+  // simulations): the scans take the same, so that the one --seed printed repeats the run.
+  std::optional<std::uint64_t> seed;
 };
+
+// Whether the scans draw random numbers: codons that differ at several positions take a random
+// path between them wherever coding regions decide sites.
+bool ScansDrawRandomNumbers(const FrameOptions& fo, const TDataProj& project);
 
 // Checks the file an option named (joined to --out-dir) against the overwrite rule and makes
 // name what the analysis is to write ("-": a scratch file copied to stdout at the end; a file
@@ -60,7 +69,8 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows);
 int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project);
 // What LoadAnalysisProject checks and sets up once the file is read: sequence data, rows of
 // one length (or --pad), --cds and --genetic-code, --region within the alignment, coding
-// regions where coding sites or mutation classes are asked for. 0, or the exit status.
+// regions where coding sites or mutation classes are asked for, the seed of scans that draw
+// random numbers (--seed, else from the clock and printed). 0, or the exit status.
 int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project);
 
 // Writes the table tab-separated to path ("-" stdout); false (reason on stderr) on failure.

@@ -166,14 +166,19 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   }
   SimulatedPValueOptions& pv = no.pvalues;
   pv.run = cmd.IsSet("pvalues");
-  if (!hka.run && (listed || cmd.IsSet("chain") || (cmd.IsSet("seed") && !pv.run) ||
-                   cmd.IsSet("each-selected") || cmd.IsSet("mlhka-program")))
+  if (!hka.run &&
+      (listed || cmd.IsSet("chain") || cmd.IsSet("each-selected") || cmd.IsSet("mlhka-program")))
     return cmd.UsageError("the ML-HKA options need --mlhka");
   if (const int status = ReadPValueOptions(cmd, pv); status != 0) return status;
+  if (pv.run) fa.seed = pv.seed;
 
   CliServices cli;
   TDataProj project(cli.services);
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
+  if (cmd.IsSet("seed") && !pv.run && !hka.run && !ScansDrawRandomNumbers(fa.frame, project))
+    return cmd.UsageError(
+        "--seed needs --pvalues, --mlhka or coding regions: nothing else is "
+        "drawn at random");
   if (hka.run && !listed) {
     // As the dialog: the first 10 datasets with an outgroup.
     hka.references = HKAReferenceCandidates(project);

@@ -78,6 +78,7 @@ int RunSubdivision(const std::vector<std::string>& args) {
     const auto seed = cmd.SeedOrClock(0, 2147483647);
     if (!seed) return kExitUsage;
     so.seed = static_cast<std::uint32_t>(*seed);
+    fa.seed = *seed;
   }
   if (cmd.IsSet("bootstrap-csv")) {
     so.csvFile = true;

@@ -299,6 +299,7 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
     if (chosen.size() > 1) bar.emplace(services.progress, 2 * datasetCount, "Processing output...");
     std::vector<AnalysisOptions> scans;
     std::vector<std::uint32_t> seeds;
+    PlatformRandom seedOf = fo.seed ? PlatformRandom(*fo.seed) : PlatformRandom::FromClock();
     bool scanCancelled = false;
     for (int d : chosen) {
       TDataSeq& ds = *proj.DatasetAt(d);
@@ -324,7 +325,7 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
       scan.showProgress = chosen.size() < 2;
       scans.push_back(scan);
       // One random state per dataset: a table scanned again later comes out the same.
-      seeds.push_back(PlatformRandom::FromClock().State());
+      seeds.push_back(seedOf.Next());
       PlatformRandom rng(seeds.back());
       // The groups' tables are scanned when their reports ask for them (TableIndex), one
       // table at a time (the dataset's gives way too): each spans the whole dataset, and many

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct FrameOptions {
   // Where the run's files go when their names say no folder of their own: the folder of the
   // window's project file or one the user picked ("" = the process's working folder).
   std::string outputFolder;
+  // Seed of the scans' random choices (the path between codons that differ at several
+  // positions); none: from the clock.
+  std::optional<std::uint32_t> seed;
 };
 
 // The scan flags the options stand for.

@@ -33,6 +33,17 @@ TEST(CliCoding, SplicedExonsOnEitherStrandGiveTheSameCodonCounts) {
       "Number of synonymous mutations: 1\r\n", "Number of replacement mutations: 1\r\n"};
   CliExpect("polymorphism " + forward + " --sites coding --cds 1-4,9-16", dir, 0, expected);
   CliExpect("polymorphism " + reverse + " --sites coding --cds 1-8,13-16c", dir, 0, expected);
+  // Codons that differ at several positions take a random path: a run with coding regions
+  // prints the seed it drew, and that seed repeats it; a run without them draws none.
+  const std::string run = "polymorphism " + forward + " --cds 1-4,9-16";
+  const CliRun first = CliExpect(run, dir);
+  const auto at = first.err.find("(from the clock; --seed ");
+  ASSERT_NE(at, std::string::npos) << first.err;
+  const std::string seed = first.err.substr(at + 24, first.err.find(' ', at + 24) - at - 24);
+  const CliRun again = CliExpect(run + " --seed " + seed, dir);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_FALSE(Contains(again.err, "from the clock"));
+  EXPECT_FALSE(Contains(CliExpect("polymorphism " + forward, dir).err, "from the clock"));
 }
 
 // ATA is Ile in the standard code and Met, as ATG, in the vertebrate mitochondrial one; TGA
