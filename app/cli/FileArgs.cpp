@@ -240,7 +240,7 @@ void AddWriteOptions(CliCommand& cmd) {
           "header at the beginning of MS file?\").");
   cmd.Add("seed",
           "structure, hka, im: seed of the random choice among the letters an ambiguity stands "
-          "for, to repeat an export.",
+          "for; ms with --ms-header: of the header's random seed; to repeat an export.",
           "N", "the clock, printed on stderr");
   cmd.SetSection(OptionSection::Own);
 }
@@ -430,7 +430,9 @@ const WriteFormat* OutputFormat(const CliCommand& cmd, const std::string& path) 
     cmd.UsageError(std::string(format->name) + " writes several files; give a file name, not " +
                    path);
     return nullptr;
-  } else if (SaveDrawsRandomNumbers(format->saveIndex) && !ExportSeed()) {
+  } else if (SaveDrawsRandomNumbers(format->saveIndex,
+                                    cmd.Offers("ms-header") && cmd.IsSet("ms-header")) &&
+             !ExportSeed()) {
     // Drawn now, before the work, and printed when from the clock, so that the export can be
     // repeated.
     const auto seed = cmd.SeedOrClock(0, UINT32_MAX);

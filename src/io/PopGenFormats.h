@@ -36,7 +36,9 @@ bool OpenFastPhaseOutput(const std::string& outPath, const std::string& inpPath,
 // ---- writers ----
 // The ms-style site table of a dataset. seed: the "random seed" of the header (below 10000).
 [[nodiscard]] std::string MsStyleText(TDataSeq& ds, bool withHeader, int seed);
-bool SaveMsStyle(const std::string& path, TDataSeq& ds, bool withHeader, Services& services);
+// rngSeed draws the number the header gives as its random seed.
+bool SaveMsStyle(const std::string& path, TDataSeq& ds, bool withHeader, Services& services,
+                 std::uint32_t rngSeed);
 
 // fastPHASE input. refusal gets the reason when nothing can be written.
 [[nodiscard]] std::string FastPhaseInputText(TDataSeq& ds, std::string& refusal);

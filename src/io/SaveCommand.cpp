@@ -132,7 +132,7 @@ bool WriteOne(TDataProj& proj, const SaveFilter& f, const PlannedFile& file,
     case 12:
       return SaveArlequin(file.path, proj, file.datasetIndex, svc);
     case 13:
-      return SaveMsStyle(file.path, *ds, answers.msHeader, svc);
+      return SaveMsStyle(file.path, *ds, answers.msHeader, svc, answers.rngSeed);
     case 14:
       return SaveCsv(file.path, *ds, svc);
     case 15:
@@ -181,8 +181,9 @@ std::string SafeFileName(std::string_view name) {
   return out;
 }
 
-bool SaveDrawsRandomNumbers(int filterIndex) {
-  return filterIndex == 15 || filterIndex == 17 || filterIndex == 18;
+bool SaveDrawsRandomNumbers(int filterIndex, bool msHeader) {
+  return filterIndex == 15 || filterIndex == 17 || filterIndex == 18 ||
+         (filterIndex == 13 && msHeader);
 }
 
 bool HasWriter(int filterIndex) {
@@ -251,8 +252,7 @@ SaveOutcome RunSaveCommand(TDataProj& project, int filterIndex, const std::strin
   IMessages& msg = services.messages;
   out.ran = true;
   SaveAnswers answers;
-  if (SaveDrawsRandomNumbers(filterIndex))
-    answers.rngSeed = rngSeed ? *rngSeed : PlatformRandom::FromClock().Next();
+  answers.rngSeed = rngSeed ? *rngSeed : PlatformRandom::FromClock().Next();
   if (filterIndex == 5)
     answers.fastaHeader =
         msg.AskYesNo("Output sequence number & sequence length at the beginning of FASTA file?");

@@ -54,8 +54,9 @@ SaveOutcome RunSaveCommand(TDataProj& project, int filterIndex, const std::strin
                            bool keepExtension = false,
                            std::optional<std::uint32_t> rngSeed = std::nullopt);
 
-// Whether the save entry draws random numbers (and so takes a seed).
-[[nodiscard]] bool SaveDrawsRandomNumbers(int filterIndex);
+// Whether the save entry draws random numbers (and so takes a seed); msHeader: the ms header,
+// which gives a random seed, is written.
+[[nodiscard]] bool SaveDrawsRandomNumbers(int filterIndex, bool msHeader = false);
 
 // True when this build has a writer for the save entry.
 [[nodiscard]] bool HasWriter(int filterIndex);

@@ -157,8 +157,8 @@ TEST(Nodrix3CliOutputs, FilesOfFixedNamesFollowTheOverwriteRule) {
   }
 }
 
-// An export that draws random numbers (ambiguous letters resolved at random) prints a seed
-// taken from the clock, and that seed repeats it.
+// An export that draws random numbers (ambiguous letters resolved at random, the seed an ms
+// header gives) prints a seed taken from the clock, and that seed repeats it.
 TEST(Nodrix3CliOutputs, ExportsThatDrawRandomNumbersPrintTheirSeed) {
   TestFolder dir("cli_export_seed");
   const std::string ambiguous =
@@ -166,7 +166,8 @@ TEST(Nodrix3CliOutputs, ExportsThatDrawRandomNumbersPrintTheirSeed) {
   const std::string project = dir.File("ex.psf");
   ASSERT_EQ(Cli("make-example " + project, dir).status, 0);
   for (const auto& [in, format] :
-       {std::pair{ambiguous, "structure"}, std::pair{project, "hka"}, std::pair{project, "im"}}) {
+       {std::pair{ambiguous, "structure"}, std::pair{project, "hka"}, std::pair{project, "im"},
+        std::pair{project, "ms --ms-header"}}) {
     SCOPED_TRACE(format);
     const std::string run = "convert " + in + " --force --format " + format + " ";
     const CliRun r = CliExpect(run + dir.File("1.out"), dir);
