@@ -35,9 +35,8 @@ int RunAlign(const std::vector<std::string>& args) {
           "current: the current dataset (\"Align sequences\"); selected: every dataset "
           "selected for analysis (\"Align selected datasets\"; muscle, mafft and kalign); "
           "from-current: the current dataset and all after it (muscle, mafft and kalign); all: "
-          "every dataset (clustal only). "
-          "Default current.",
-          "SCOPE");
+          "every dataset (clustal only).",
+          "SCOPE", "current");
   cmd.Add("dataset", "The current dataset (default 1).", "N");
   cmd.Add("window",
           "Alignment window size in columns (default 5000; outside 101..34999 it is 5000).", "N");

@@ -36,8 +36,13 @@ CliCommand::CliCommand(std::string name, std::string positionals, const std::str
   parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
 }
 
-void CliCommand::Add(const std::string& names, const std::string& description,
-                     const std::string& valueName) {
+void CliCommand::Add(const std::string& names, const std::string& text,
+                     const std::string& valueName, const std::string& defaultValue) {
+  std::string description = text;
+  if (!defaultValue.empty()) {
+    if (description.ends_with('.')) description.pop_back();
+    description += " (default " + defaultValue + ").";
+  }
   std::vector<std::string> list;
   for (const QString& n : Q(names).split(',')) list.push_back(S(n.trimmed()));
   // An option offered twice (--force by the reading and the writing options) says both.

@@ -24,9 +24,10 @@ class CliCommand {
   CliCommand(std::string name, std::string positionals, const std::string& description);
 
   // names: "window-size", or "o,output" for a short and a long name. A switch has no valueName.
-  // Adding names already added appends the description to theirs.
+  // Adding names already added appends the description to theirs. defaultValue, when given,
+  // ends the description as "(default X)." so that --help states what an option left out means.
   void Add(const std::string& names, const std::string& description,
-           const std::string& valueName = {});
+           const std::string& valueName = {}, const std::string& defaultValue = {});
   // The section of the options added from now on (Own until changed).
   void SetSection(OptionSection section) { section_ = section; }
   // A paragraph after the generated option list (file layouts, defaults).

@@ -26,9 +26,17 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+std::string ReplaceFolder(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 void StderrMessages::ReportError(const std::string& text) {
   ++errorCount;
-  std::cerr << "nodrix3-cli: " << OneLine(text) << '\n';
+  std::cerr << "nodrix3-cli: " << OneLine(ReplaceFolder(text, renamed.first, renamed.second))
+            << '\n';
 }
 
 bool StderrMessages::AskYesNo(const std::string& question) {
@@ -45,7 +53,8 @@ void StderrMessages::Notify(const std::string& text) {
   if (Quiet()) return;
   for (const std::string& f : scratchFiles)
     if (text.find(f) != std::string::npos) return;
-  std::cerr << "nodrix3-cli: " << OneLine(text) << '\n';
+  std::cerr << "nodrix3-cli: " << OneLine(ReplaceFolder(text, renamed.first, renamed.second))
+            << '\n';
 }
 
 void TextProgress::StartProgress(int max, const std::string& text) {

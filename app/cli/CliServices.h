@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Services.h"
@@ -22,6 +23,9 @@ class StderrMessages final : public IMessages {
   std::vector<std::string> declined;
   // Scratch files standing for standard output: a notice naming one is not printed.
   std::vector<std::string> scratchFiles;
+  // A scratch folder ("/tmp/x/") and the folder it stands for ("out/", "" the current one):
+  // the texts shown name the files where they will be.
+  std::pair<std::string, std::string> renamed;
   void ReportError(const std::string& text) override;
   bool AskYesNo(const std::string& question) override;
   void Notify(const std::string& text) override;
@@ -55,6 +59,9 @@ struct CliServices {
 // (one command runs per process).
 void SetQuiet(bool quiet);
 bool Quiet();
+
+// text with every "from" replaced by "to" (a scratch folder by the folder it stands for).
+std::string ReplaceFolder(std::string text, const std::string& from, const std::string& to);
 
 // "\r\n" in the program's texts becomes one blank on a terminal line.
 std::string OneLine(std::string text);

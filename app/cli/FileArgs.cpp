@@ -70,6 +70,13 @@ bool WritesCompanionFiles(const WriteFormat& format) {
 
 }  // namespace
 
+std::optional<std::uint32_t>& ExportSeed() {
+  // One command runs per process, as for --quiet: the format is chosen where the options are
+  // read, the files written much later by code that has no command at hand.
+  static std::optional<std::uint32_t> seed;
+  return seed;
+}
+
 const std::vector<ReadFormatName>& ReadFormatNames() {
   static const std::vector<ReadFormatName> names{
       {"project", 2},
@@ -231,6 +238,10 @@ void AddWriteOptions(CliCommand& cmd) {
   cmd.Add("ms-header",
           "ms: writes the header of parameters before the sites (Yes to \"Output "
           "header at the beginning of MS file?\").");
+  cmd.Add("seed",
+          "structure, hka, im: seed of the random choice among the letters an ambiguity stands "
+          "for; ms with --ms-header: of the header's random seed; to repeat an export.",
+          "N", "the clock, printed on stderr");
   cmd.SetSection(OptionSection::Own);
 }
 
@@ -419,6 +430,14 @@ const WriteFormat* OutputFormat(const CliCommand& cmd, const std::string& path) 
     cmd.UsageError(std::string(format->name) + " writes several files; give a file name, not " +
                    path);
     return nullptr;
+  } else if (SaveDrawsRandomNumbers(format->saveIndex,
+                                    cmd.Offers("ms-header") && cmd.IsSet("ms-header")) &&
+             !ExportSeed()) {
+    // Drawn now, before the work, and printed when from the clock, so that the export can be
+    // repeated.
+    const auto seed = cmd.SeedOrClock(0, UINT32_MAX);
+    if (!seed) return nullptr;
+    ExportSeed() = static_cast<std::uint32_t>(*seed);
   }
   return format;
 }
@@ -436,25 +455,28 @@ int WriteOutput(TDataProj& project, const WriteFormat& format, const std::string
                                                    /*allSequences=*/true, /*keepExtension=*/true);
     OutputRule rule{force, {}};
     if (!input.empty()) rule.inputs.push_back(input);
+    // The planned files are refused before anything is written; the companions that follow
+    // the data (FASTA's .qual, .gff and .pos, Structure's parameter files, a file per group pair)
+    // are known once written, in a scratch folder, and follow the same rule there.
     for (const PlannedFile& file : plan)
       if (!MayWriteOutput(file.path, rule)) return kExitFailed;
-    // FASTA's companions (.qual, .gff, .pos) follow the data, so they are named once written.
-    std::vector<std::pair<std::string, std::filesystem::file_time_type>> companions;
-    for (const PlannedFile& file : plan) {
-      const std::string base = PathWithoutExtension(file.path);
-      for (const std::string& c : {base + ".qual", base + ".gff", file.path + ".pos"})
-        companions.emplace_back(c, std::filesystem::last_write_time(c, ec));
-    }
-    SaveOutcome out =
-        RunSaveCommand(project, format.saveIndex, path, cli.services, {}, /*keepExtension=*/true);
-    for (const auto& [c, before] : companions)
-      if (std::filesystem::last_write_time(c, ec) != before && !ec) out.written.push_back(c);
-    if (!Quiet())
-      for (const std::string& w : out.written) std::cout << "wrote " << w << '\n';
-    if (!out.ok) {
-      std::cerr << "nodrix3-cli: could not write " << path << '\n';
+    const std::filesystem::path chosen(path);
+    const std::string folder = chosen.parent_path().string();
+    StagedOutputs staged;
+    if (!staged.Begin(folder)) return kExitFailed;
+    cli.messages.renamed = {staged.Folder() + "/", folder.empty() ? "" : folder + "/"};
+    const SaveOutcome out = RunSaveCommand(project, format.saveIndex,
+                                           staged.Folder() + "/" + chosen.filename().string(),
+                                           cli.services, {}, /*keepExtension=*/true, ExportSeed());
+    std::vector<std::string> written, planned;
+    for (const PlannedFile& file : plan)
+      planned.push_back(std::filesystem::path(file.path).filename().string());
+    if (!out.ok || !staged.Commit(folder, rule, written, planned)) {
+      if (!out.ok) std::cerr << "nodrix3-cli: could not write " << path << '\n';
       return kExitFailed;
     }
+    if (!Quiet())
+      for (const std::string& w : written) std::cout << "wrote " << w << '\n';
     return kExitOk;
   }
   // Every file the save writes (one per dataset with --all-datasets) goes, in turn, to path.
@@ -462,7 +484,7 @@ int WriteOutput(TDataProj& project, const WriteFormat& format, const std::string
   const SaveOutcome out =
       spool.isValid() ? RunSaveCommand(project, format.saveIndex,
                                        spool.path().toStdString() + "/out", cli.services, {},
-                                       /*keepExtension=*/true)
+                                       /*keepExtension=*/true, ExportSeed())
                       : SaveOutcome{};
   const FilePtr target(path == kStandardStream ? nullptr : std::fopen(path.c_str(), "wb"));
   std::FILE* to = path == kStandardStream ? stdout : target.get();

@@ -3,7 +3,9 @@
 // --from) and writing OUT in the format named by --format or guessed from its extension.
 // New readers and writers join the two tables here, so every command reaches them.
 #pragma once
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +95,13 @@ bool ReadInto(const std::string& path, TDataProj& project, CliServices& cli, int
               const ReadArgs& args = {});
 
 // The format OUT is written in (--format, else OUT's extension); nullptr after a usage error
-// on stderr.
+// on stderr. For an export that draws random numbers it also takes --seed, or a seed from the
+// clock printed on stderr, into ExportSeed() unless the command already set it from its own
+// --seed.
 const WriteFormat* OutputFormat(const CliCommand& cmd, const std::string& path);
+// The seed of the exports that draw random numbers (structure, hka, im), once OutputFormat chose
+// one; nullopt otherwise.
+std::optional<std::uint32_t>& ExportSeed();
 // Writes project to path in format through the save command, keeping the name path has (with
 // or without extension); each file written is named on stdout (nothing is, when path is "-").
 // The files are checked first: none may be the input file (after resolving links), nor an

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -55,6 +56,10 @@ void AddFrameOptions(CliCommand& cmd, bool windows) {
           "FROM-TO");
   AddCodingOptions(cmd);
   cmd.Add("pad", "Pads sequences shorter than the alignment with N instead of refusing them.");
+  cmd.Add("seed",
+          "Seed of the random path between codons that differ at several positions, to repeat "
+          "a run with coding regions.",
+          "N", "the clock, printed on stderr");
   cmd.Add("text", "Also writes the report to FILE (- : stdout, in place of the report).", "FILE");
   cmd.Add("table",
           "Writes the statistics table to FILE: tab-separated, one row per dataset and group "
@@ -187,11 +192,22 @@ bool RouteOutput(FrameArgs& fa, std::string& name) {
   if (!route.Begin(name, rule)) return false;
   name = route.Path();
   fa.routed.push_back(std::move(route));
+  const std::filesystem::path path(name);
+  if (fa.routed.back().ToStandardOutput() || path.parent_path() != fa.frame.outputFolder)
+    return true;
+  if (!fa.staged.Begin(fa.frame.outputFolder)) return false;
+  name = fa.staged.Folder() + "/" + path.filename().string();
   return true;
 }
 
 int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
   FrameOptions& fo = fa.frame;
+  // A window statistic asked for without --window-size or --windows: windows of the default
+  // size, to standard output as with --window-size alone, not computed and dropped.
+  if (fo.doSW && !fo.sw2file && fa.tidyWindows.empty()) {
+    fa.tidyWindows = kStandardOutput;
+    fo.tidyWindows = true;
+  }
   if (fo.popOut && fo.tableToFile && fo.tableFileName == kStandardOutput) {
     std::cerr << "nodrix3-cli: --pop-table writes a second table; give --table a file name\n";
     return kExitUsage;
@@ -217,10 +233,22 @@ int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project) {
     std::cerr << "nodrix3-cli: only one output file can be standard output (-)\n";
     return kExitUsage;
   }
+  if (!fa.staged.Begin(fo.outputFolder)) return kExitFailed;
+  fa.outFolder = fo.outputFolder;
+  fo.outputFolder = fa.staged.Folder();
+  cli.messages.renamed = {fa.staged.Folder() + "/", fa.outFolder + "/"};
   ApplyReadArgs(fa.read, cli);
   if (!ReadInputFiles(fa.files, project, cli, fa.read)) return kExitFailed;
   if (!fa.groupsFile.empty() && !ReadGroupsFile(fa.groupsFile, project)) return 1;
   if (const int status = CheckAnalysisInput(fa, cli, project); status != 0) return status;
+  if (!fa.seed && fa.command != nullptr &&
+      (ScansDrawRandomNumbers(fo, project) || fa.command->IsSet("seed"))) {
+    // The narrowest range of the commands' own seeds, so that the seed printed is taken back.
+    const auto seed = fa.command->SeedOrClock(0, 10000000);
+    if (!seed) return kExitUsage;
+    fa.seed = *seed;
+  }
+  if (fa.seed) fo.seed = static_cast<std::uint32_t>(*fa.seed);
   InitAnalysisSelection(project);
   return 0;
 }
@@ -244,16 +272,17 @@ int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project
   }
   const bool codingAsked = fa.needsCoding || fo.codingSites ||
                            (fo.indels != IndelChoice::IndelsOnly && (fo.mutSilent || fo.mutRepl));
-  if (codingAsked) {
-    bool any = false;
-    for (int d = 0; d < project.DatasetCount() && !any; ++d)
-      any = HasCodingRegions(*project.DatasetAt(d));
-    if (!any)
-      return cmd.UsageError(
-          "no coding regions: use --cds or annotate the dataset (coding sites, silent or "
-          "nonsilent mutations and the MK test need them)");
-  }
+  if (codingAsked &&
+      !SomeCodingRegion(project, "coding sites, silent or nonsilent mutations and the MK test"))
+    return kExitFailed;
   return kExitOk;
+}
+
+bool ScansDrawRandomNumbers(const FrameOptions& fo, const TDataProj& project) {
+  if (!ScanOptionsOf(fo).useRegions) return false;
+  for (int d = 0; d < project.DatasetCount(); ++d)
+    if (HasCodingRegions(*project.DatasetAt(d))) return true;
+  return false;
 }
 
 bool WriteTidy(const TableCells& table, const std::string& path) {
@@ -275,6 +304,12 @@ bool IsCsvName(const std::string& path) {
 }
 
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
+  std::vector<std::string> moved;
+  if (out.error.empty() && !fa.outFolder.empty()) {
+    OutputRule rule{fa.force, fa.files};
+    if (!fa.groupsFile.empty()) rule.inputs.push_back(fa.groupsFile);
+    if (!fa.staged.Commit(fa.outFolder, rule, moved)) return kExitFailed;
+  }
   bool reportOut = fa.tidyTable != kStandardOutput && fa.tidyWindows != kStandardOutput;
   for (const RoutedOutput& r : fa.routed) reportOut = reportOut && !r.ToStandardOutput();
   if (reportOut) std::fwrite(out.report.data(), 1, out.report.size(), stdout);
@@ -286,8 +321,14 @@ int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa) {
     bool scratch = false;
     for (const RoutedOutput& r : fa.routed)
       scratch = scratch || (r.ToStandardOutput() && n.find(r.Path()) != std::string::npos);
-    if (!scratch && !Quiet()) std::cerr << n << "\n";
+    const std::string notice =
+        fa.staged.Active() ? ReplaceFolder(n, fa.staged.Folder() + "/", fa.outFolder + "/") : n;
+    if (!scratch && !Quiet()) std::cerr << notice << "\n";
+    std::erase_if(moved, [&](const std::string& m) { return notice.find(m) != std::string::npos; });
   }
+  // The files of fixed names no notice named.
+  if (!Quiet())
+    for (const std::string& m : moved) std::cerr << "nodrix3-cli: wrote " << m << "\n";
   if (!finished) return kExitFailed;
   if (!out.error.empty()) {
     std::cerr << "nodrix3-cli: " << out.error << "\n";

@@ -2,6 +2,8 @@
 // What the analysis commands share: the options of the dialogs' common pages, reading the file
 // and its groups into a project, and handing the output to stdout and stderr.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct FrameArgs {
   ReadArgs read;                     // --from and the other reading options
   bool force = false;                // --force: named output files are replaced
   std::vector<RoutedOutput> routed;  // the named files the analysis writes, "-" among them
+  // The files written in the output folder (the named ones, their companions and those of fixed
+  // names) go through a scratch folder; outFolder is where they are moved in the end.
+  StagedOutputs staged;
+  std::string outFolder;
   CodingArgs coding;
   bool pad = false;                     // --pad: rows shorter than the alignment are padded with N
   bool needsCoding = false;             // the command itself counts codons (set before loading)
@@ -36,10 +42,18 @@ struct FrameArgs {
   // Where the tidy tables go ("-" standard output, "" nowhere): --table and --windows with any
   // name but *.csv (which keeps the comma-separated files of the desktop program).
   std::string tidyTable, tidyWindows;
+  // The run's seed once the command drew or was given one (permutations, bootstrap,
+  // simulations): the scans take the same, so that the one --seed printed repeats the run.
+  std::optional<std::uint64_t> seed;
 };
 
+// Whether the scans draw random numbers: codons that differ at several positions take a random
+// path between them wherever coding regions decide sites.
+bool ScansDrawRandomNumbers(const FrameOptions& fo, const TDataProj& project);
+
 // Checks the file an option named (joined to --out-dir) against the overwrite rule and makes
-// name what the analysis is to write ("-": a scratch file copied to stdout at the end). False
+// name what the analysis is to write ("-": a scratch file copied to stdout at the end; a file
+// of the output folder: its name in the scratch folder, with the files written beside it). False
 // (reason on stderr) when it may not be written.
 bool RouteOutput(FrameArgs& fa, std::string& name);
 
@@ -55,7 +69,8 @@ bool ReadFrameOptions(const CliCommand& cmd, FrameArgs& fa, bool windows);
 int LoadAnalysisProject(FrameArgs& fa, CliServices& cli, TDataProj& project);
 // What LoadAnalysisProject checks and sets up once the file is read: sequence data, rows of
 // one length (or --pad), --cds and --genetic-code, --region within the alignment, coding
-// regions where coding sites or mutation classes are asked for. 0, or the exit status.
+// regions where coding sites or mutation classes are asked for, the seed of scans that draw
+// random numbers (--seed, else from the clock and printed). 0, or the exit status.
 int CheckAnalysisInput(const FrameArgs& fa, CliServices& cli, TDataProj& project);
 
 // Writes the table tab-separated to path ("-" stdout); false (reason on stderr) on failure.
@@ -63,7 +78,8 @@ bool WriteTidy(const TableCells& table, const std::string& path);
 // True for a name ending in ".csv" (any case).
 bool IsCsvName(const std::string& path);
 
-// The report on stdout as the report window shows it (unless a named output or a tidy table is
-// "-": then that is stdout), the tidy tables where fa names them, notices and the failure on
-// stderr; returns the exit status.
+// The files of the scratch folder moved to the output folder (none when the run failed or one
+// of them may not be written), the report on stdout as the report window shows it (unless a
+// named output or a tidy table is "-": then that is stdout), the tidy tables where fa names
+// them, notices and the failure on stderr; returns the exit status.
 int PrintAnalysisOutput(const AnalysisOutput& out, FrameArgs& fa);

@@ -82,6 +82,14 @@ int ApplyCodingArgs(const CliCommand& cmd, const CodingArgs& ca, TDataProj& proj
   return kExitOk;
 }
 
+bool SomeCodingRegion(const TDataProj& project, const std::string& needing) {
+  for (int d = 0; d < project.DatasetCount(); ++d)
+    if (HasCodingRegions(*project.DatasetAt(d))) return true;
+  std::cerr << "nodrix3-cli: no coding regions: use --cds or annotate the dataset (" << needing
+            << " need them)\n";
+  return false;
+}
+
 bool LooksLikeSequenceData(const std::string& inputs, const TDataProj& project) {
   // Each dataset on its own: among several files, one of text is no less wrong.
   int refused = 0;

@@ -26,6 +26,10 @@ bool ReadCodingOptions(const CliCommand& cmd, CodingArgs& ca);
 int ApplyCodingArgs(const CliCommand& cmd, const CodingArgs& ca, TDataProj& project,
                     CliServices& cli);
 
+// Whether some dataset of project has a coding region; if none has, "no coding regions: use
+// --cds or annotate the dataset (<needing> need them)" on stderr.
+bool SomeCodingRegion(const TDataProj& project, const std::string& needing);
+
 // Columns of the project's longest dataset.
 int LongestAlignment(const TDataProj& project);
 

@@ -40,22 +40,26 @@ int RunLDCommand(const std::vector<std::string>& args) {
                  "Linkage disequilibrium summary of every dataset and group on stdout; the "
                  "pairwise values and the assembly test go to their files.");
   AddFrameOptions(cmd, false);
+  const LDRunOptions defaults;
   cmd.Add("pairs", "Site pairs whose values are written: none, all, or within N sites.",
-          "none|all|window:N");
-  cmd.Add("format", "Layout of the pairwise file.", "sequential|cross");
-  cmd.Add("values", "Values written for each pair.", "D,Dprime,R,chi2");
-  cmd.Add("pair-file", "The pairwise file.", "FILE");
+          "none|all|window:N", "none");
+  cmd.Add("format", "Layout of the pairwise file.", "sequential|cross", "sequential");
+  cmd.Add("values", "Values written for each pair.", "D,Dprime,R,chi2", "all four");
+  cmd.Add("pair-file", "The pairwise file.", "FILE", defaults.pairFile);
   cmd.Add("avg-r2", "Average R^2 in bins of N sites of distance.", "N");
-  cmd.Add("min-freq", "Least count of the rarer variant of a site used.", "N");
+  cmd.Add("min-freq", "Least count of the rarer variant of a site used.", "N",
+          std::to_string(defaults.pairs.minSNPfreq));
   cmd.Add("no-zns", "Leaves out Kelly's ZnS.");
   cmd.Add("no-wall", "Leaves out Wall's B and Q.");
   cmd.Add("asm-test", "Runs the assembly test.");
-  cmd.Add("asm-window", "Assembly test window of N sites.", "N");
-  cmd.Add("asm-step", "Assembly test step of N sites.", "N");
+  cmd.Add("asm-window", "Assembly test window of N sites.", "N",
+          std::to_string(defaults.asmWinSize));
+  cmd.Add("asm-step", "Assembly test step of N sites.", "N", std::to_string(defaults.asmWinStep));
   cmd.Add("split", "Splits the assembly where the test exceeds COEF.", "COEF");
   cmd.AddNote(
       "The files beside the pairwise file: hist_, AsmTest_, avrgLDscan.csv, avrgLDsplit.csv and "
-      "one FASTA file per piece of a split.\n");
+      "one FASTA file per piece of a split. With --pairs, a tidy --table also holds a row per "
+      "pair of sites (site1, site2) after each dataset's summary row.\n");
   if (const auto status = cmd.Parse(args, 1, kMaxInputFiles)) return *status;
 
   FrameArgs fa;
@@ -100,6 +104,7 @@ int RunLDCommand(const std::vector<std::string>& args) {
   // As the dialog: a pairwise choice checks "File", and only with one is the average R^2 kept.
   lo.fileNotice = lo.mode != LDPairMode::None;
   if (!lo.fileNotice) lo.pairs.averageR2 = false;
+  lo.tidyPairs = lo.fileNotice && !fa.tidyTable.empty();
 
   CliServices cli;
   TDataProj project(cli.services);

@@ -99,13 +99,13 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   AddFrameOptions(cmd, true);
   cmd.Add("tests", "The tests reported (default tajima).",
           "tajima,dstar,fstar,doutgroup,wallb,wallq,zns,fs,r2,h,e");
-  cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns,fs,r2,h,e");
+  cmd.Add("window-stats", "Statistics of the sliding windows.", "tajima,zns,fs,r2,h,e", "tajima");
   cmd.Add("sfs",
           "Site frequency spectra of every dataset tested against their sum, the summed and "
-          "two-dimensional spectra; appended to SFS_folded.out and SFS_unfolded.out.");
+          "two-dimensional spectra; written to SFS_folded.out and SFS_unfolded.out.");
   cmd.Add("mlhka",
           "The ML-HKA test through the outside MLHKA program (its folder, then PATH); results "
-          "appended to mlHKAresults1.txt and mlHKAresults2.txt.");
+          "written to mlHKAresults1.txt and mlHKAresults2.txt.");
   cmd.Add("reference-datasets",
           "ML-HKA reference datasets (at most 99; default the first 10 with an outgroup).", "A,B");
   cmd.Add("chain", "ML-HKA chain length (default 1000).", "N");
@@ -139,11 +139,14 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
     const std::string v = cmd.Value("window-stats");
     if (!ParseWindowStats(v, no)) return cmd.UsageError("unknown --window-stats " + v);
     fa.frame.doSW = true;
+  } else if (fa.frame.doSW) {
+    no.swTajimaD = true;  // as polymorphism's windows default to pi
   }
   no.sfs = cmd.IsSet("sfs");
   no.mkTest = cmd.IsSet("mk");
-  // --mk on data without coding regions is not refused: the report's MK section says so, as the
-  // dialog's does, and the other tests asked for are still computed.
+  // --mk needs a coding region somewhere; a dataset without one is said so in the MK section,
+  // as the dialog does, and its other tests are still computed.
+  fa.needsCoding = no.mkTest;
   no.hkaTest = cmd.IsSet("hka");
   no.atLabel = "At: " + fa.file;
   MLHKAOptions& hka = no.mlhka;
@@ -163,14 +166,19 @@ int RunNeutralityCommand(const std::vector<std::string>& args) {
   }
   SimulatedPValueOptions& pv = no.pvalues;
   pv.run = cmd.IsSet("pvalues");
-  if (!hka.run && (listed || cmd.IsSet("chain") || (cmd.IsSet("seed") && !pv.run) ||
-                   cmd.IsSet("each-selected") || cmd.IsSet("mlhka-program")))
+  if (!hka.run &&
+      (listed || cmd.IsSet("chain") || cmd.IsSet("each-selected") || cmd.IsSet("mlhka-program")))
     return cmd.UsageError("the ML-HKA options need --mlhka");
   if (const int status = ReadPValueOptions(cmd, pv); status != 0) return status;
+  if (pv.run) fa.seed = pv.seed;
 
   CliServices cli;
   TDataProj project(cli.services);
   if (const int status = LoadAnalysisProject(fa, cli, project); status != 0) return status;
+  if (cmd.IsSet("seed") && !pv.run && !hka.run && !ScansDrawRandomNumbers(fa.frame, project))
+    return cmd.UsageError(
+        "--seed needs --pvalues, --mlhka or coding regions: nothing else is "
+        "drawn at random");
   if (hka.run && !listed) {
     // As the dialog: the first 10 datasets with an outgroup.
     hka.references = HKAReferenceCandidates(project);

@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -159,4 +160,70 @@ bool RoutedOutput::Finish() {
   ok = std::fflush(stdout) == 0 && ok;
   if (!ok) std::cerr << "nodrix3-cli: could not write standard output\n";
   return ok;
+}
+
+StagedOutputs::StagedOutputs() = default;
+StagedOutputs::~StagedOutputs() = default;
+
+bool StagedOutputs::Begin(const std::string& near) {
+  if (dir_ != nullptr) return true;
+  auto dir = std::make_unique<QTemporaryDir>(
+      QString::fromLocal8Bit((near.empty() ? std::string(".") : near) + "/.nodrix3-XXXXXX"));
+  if (!dir->isValid()) dir = std::make_unique<QTemporaryDir>();
+  if (!dir->isValid()) {
+    std::cerr << "nodrix3-cli: no scratch folder for the files to write\n";
+    return false;
+  }
+  folder_ = dir->path().toLocal8Bit().toStdString();
+  dir_ = std::move(dir);
+  return true;
+}
+
+namespace {
+
+// Within a file system a rename; across one a copy beside the target renamed over it, so that a
+// reader never sees half a file.
+bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  const fs::path part = to.string() + ".nodrix3-part";
+  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(part, to, ec);
+  if (!ec) return true;
+  fs::remove(part, ec);
+  return false;
+}
+
+}  // namespace
+
+bool StagedOutputs::Commit(const std::string& target, const OutputRule& rule,
+                           std::vector<std::string>& written,
+                           const std::vector<std::string>& first) {
+  namespace fs = std::filesystem;
+  if (dir_ == nullptr) return true;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
+    if (e.is_regular_file(ec)) files.push_back(e.path());
+  const auto rank = [&](const fs::path& f) {
+    return std::find(first.begin(), first.end(), f.filename().string()) - first.begin();
+  };
+  std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+    return std::pair(rank(a), a) < std::pair(rank(b), b);
+  });
+  bool ok = true;
+  for (const fs::path& f : files)
+    ok = MayWriteOutput((fs::path(target) / f.filename()).string(), rule) && ok;
+  if (!ok) return false;
+  for (const fs::path& f : files) {
+    const std::string to = (fs::path(target) / f.filename()).string();
+    if (!MoveFile(f, to)) {
+      std::cerr << "nodrix3-cli: could not write " << to << '\n';
+      return false;
+    }
+    written.push_back(to);
+  }
+  return true;
 }

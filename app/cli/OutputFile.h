@@ -4,11 +4,13 @@
 // reads is never replaced. Every command writes its named files through here, so the rule is one.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CliCommand;
+class QTemporaryDir;
 
 inline constexpr std::string_view kStandardOutput = "-";
 
@@ -76,4 +78,33 @@ class RoutedOutput {
  private:
   std::string written_;  // what the core writes
   std::string scratch_;  // the scratch folder, when the output is standard output
+};
+
+// The files a core writes under names of its own (fixed names, companions beside a named file,
+// one file per group pair) go to a scratch folder first; Commit moves them to their folder only
+// when every one may be written there, so that such a file too is replaced only with --force,
+// never is an input, and a refusal or a failed run leaves every file as it was.
+class StagedOutputs {
+ public:
+  StagedOutputs();
+  StagedOutputs(const StagedOutputs&) = delete;
+  StagedOutputs& operator=(const StagedOutputs&) = delete;
+  ~StagedOutputs();
+
+  // The scratch folder is made in `near` (the folder the files go to, so that moving them in
+  // is a rename, not a copy), else in the system's temporary folder; false (reason on stderr)
+  // when none could be made.
+  bool Begin(const std::string& near);
+  bool Active() const { return dir_ != nullptr; }
+  const std::string& Folder() const { return folder_; }  // where the core is to write
+  // Checks every file in the scratch folder against MayWriteOutput in target ("" the current
+  // folder), then moves them there; false (reasons on stderr, nothing moved) when one may not be
+  // written or a move failed. written receives the paths in target: the names in `first` in
+  // that order, then the others by name.
+  bool Commit(const std::string& target, const OutputRule& rule, std::vector<std::string>& written,
+              const std::vector<std::string>& first = {});
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::string folder_;
 };

@@ -73,7 +73,7 @@ int WriteInTurn(TDataProj& project, const WriteFormat& format, const std::string
   for (int d = 0; ok && d < project.DatasetCount(); ++d) {
     project.SetCurrent(d);
     const std::string part = spool.path().toStdString() + "/" + std::to_string(d);
-    ok = RunSaveCommand(project, format.saveIndex, part, cli.services, {}, true).ok;
+    ok = RunSaveCommand(project, format.saveIndex, part, cli.services, {}, true, ExportSeed()).ok;
     parts.push_back(part);
   }
   const FilePtr file(ok && !IsStandardOutput(out) ? std::fopen(out.c_str(), "wb") : nullptr);

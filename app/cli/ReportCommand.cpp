@@ -9,6 +9,9 @@
 #include "CliCommand.h"
 #include "CliServices.h"
 #include "FileArgs.h"
+#include "InputChecks.h"
+#include "OutputFile.h"
+#include "common/OutputFolder.h"
 #include "editor/ProjectReports.h"
 #include "editor/RegionReports.h"
 #include "io/TextHelpers.h"
@@ -24,11 +27,14 @@ int RunReport(const std::vector<std::string>& args) {
                  "individuals with their groups, attributes and sequences, or the sequences of "
                  "each individual and dataset. regions, cds and snps write the files of the "
                  "Reports menu instead: Func-regions.csv; CDS_Report.txt (also printed) with "
-                 "CDS_Report_stopCodons.csv; SNPreport.csv (an existing one is replaced only with "
-                 "--yes). The project is named after the file, "
+                 "CDS_Report_stopCodons.csv; SNPreport.csv. The project is named after the file, "
                  "as its editor window is.");
   AddReadOptions(cmd);
+  AddCodingOptions(cmd);
   AddOutDirOption(cmd);
+  cmd.SetSection(OptionSection::Output);
+  cmd.Add("force", "Replaces the report files when they exist (never FILE itself).");
+  cmd.SetSection(OptionSection::Own);
   cmd.Add("counts", "datasets: add the alignment length and the columns with and without gaps.");
   cmd.AddFullNote(ReadFormatsNote());
   if (const auto status = cmd.Parse(args, 2, 2)) return *status;
@@ -39,10 +45,24 @@ int RunReport(const std::vector<std::string>& args) {
   const std::string& path = cmd.Positionals()[1];
   std::string folder;
   if (toFiles && !OutDirOf(cmd, folder)) return kExitUsage;
+  CodingArgs coding;
+  if (!ReadCodingOptions(cmd, coding)) return kExitUsage;
+  // The files of fixed names follow the rule of every file written, checked before the work.
+  const OutputRule rule = OutputRuleOf(cmd, {path});
+  std::vector<std::string> names;
+  if (kind == "regions") names = {kFuncRegionsFile};
+  if (kind == "cds") names = {kCdsReportFile, kStopCodonsFile};
+  if (kind == "snps") names = {kSnpReportFile};
+  for (const std::string& name : names)
+    if (!MayWriteOutput(OutputPath(folder, name), rule)) return kExitFailed;
   CliServices cli;
   TDataProj project(cli.services);
   int code = 0;
   if (const int read = ReadInput(cmd, path, project, cli, code); read != kExitOk) return read;
+  if (const int status = ApplyCodingArgs(cmd, coding, project, cli); status != kExitOk)
+    return status;
+  // The SNP report asks before it replaces a file: the rule above has answered.
+  cli.messages.answers["File "] = rule.force;
   const std::string caption = FileNameOnly(path);
   if (kind == "regions")
     return FunctionalRegionsCommand(project, folder, cli.services) ? kExitOk : kExitFailed;

@@ -32,6 +32,7 @@ int RunSegregationCommand(const std::vector<std::string>& args) {
           "separated (an empty entry: none); their letters at each site are listed.",
           "F,M,S,D");
   cmd.Add("filtered", "Writes the loci with an informative site to OUT.", "OUT");
+  cmd.Add("seed", "Seed of the random generator, to repeat a run.", "N", "the clock");
   cmd.AddFullNote(ReadFormatsNote() + WriteFormatsNote());
   if (const auto status = cmd.Parse(args, 1, 1)) return *status;
 
@@ -41,6 +42,9 @@ int RunSegregationCommand(const std::vector<std::string>& args) {
     for (std::string f; std::getline(list, f, ',');) contigFiles.push_back(f);
     if (contigFiles.size() > 4) return cmd.UsageError("--contigs takes four files at most");
   }
+  const auto seed = cmd.SeedOrClock(0, UINT32_MAX);
+  if (!seed) return kExitUsage;
+  ExportSeed() = static_cast<std::uint32_t>(*seed);
   const WriteFormat* format = nullptr;
   if (cmd.IsSet("filtered")) {
     format = OutputFormat(cmd, cmd.Value("filtered"));
@@ -61,7 +65,7 @@ int RunSegregationCommand(const std::vector<std::string>& args) {
       return kExitFailed;
     contigs[i] = contigProjects.back().get();
   }
-  PlatformRandom rng = PlatformRandom::FromClock();
+  PlatformRandom rng(static_cast<std::uint32_t>(*seed));
   auto out = RunSegregation(project, contigs, rng, cli.services);
   if (!out) {
     std::cerr << "nodrix3-cli: the groups Father, Mother, Sons and Daughters are needed\n";

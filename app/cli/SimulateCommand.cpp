@@ -95,7 +95,7 @@ int RunSimulate(const std::vector<std::string>& args) {
           "lineages coalesces in 2Ne generations on average.",
           "N");
   cmd.Add("since", "Growth began this many generations ago (default 10000).", "T");
-  cmd.Add("demes", "Subdivided population of D demes of size Ne each, 1..1000.", "D");
+  cmd.Add("demes", "Subdivided population of D demes of size Ne each, 1..1000.", "D", "1");
   cmd.Add("migration",
           "Island model: Nm migrants into each deme per generation, from the other demes "
           "equally (default 0; ms -I D n1 .. nD 4Nm).",
@@ -118,7 +118,8 @@ int RunSimulate(const std::vector<std::string>& args) {
   cmd.Add("no-stats", "Writes no statistics file and no per-deme files.");
   cmd.Add("force", "Replaces the statistics, per-deme and sequence files when they exist.");
   cmd.Add("sequences", "Writes the simulated sequences to FILE.", "FILE");
-  cmd.Add("seed", "Seed of the study; 0 or none: from the clock (the report's first line).", "N");
+  cmd.Add("seed", "Seed of the study, printed on the report's first line; 0: from the clock.", "N",
+          "the clock");
   cmd.Add("first",
           "Number of the first replicate (default 0): with --seed, the slice of a larger study "
           "that starts there, so that slices run apart join with merge-stats.",

@@ -52,7 +52,7 @@ int RunSubdivision(const std::vector<std::string>& args) {
   cmd.Add("seed", "Seed of the permutations and the bootstrap (default: from the clock).", "N");
   cmd.Add("bootstrap", "Bootstrap intervals from N replicates (1 to 10000).", "N");
   cmd.Add("bootstrap-csv", "Writes the bootstrap replicates' values to FILE.", "FILE");
-  cmd.Add("window-stat", "Statistic of the sliding windows.", "fst|dxy|da|sfixed");
+  cmd.Add("window-stat", "Statistic of the sliding windows.", "fst|dxy|da|sfixed", "fst");
   cmd.Add("split",
           "Splits the alignment where the shared and fixed sites change by more than "
           "THRESHOLD (1 to 1000; needs --window-stat sfixed).",
@@ -78,6 +78,7 @@ int RunSubdivision(const std::vector<std::string>& args) {
     const auto seed = cmd.SeedOrClock(0, 2147483647);
     if (!seed) return kExitUsage;
     so.seed = static_cast<std::uint32_t>(*seed);
+    fa.seed = *seed;
   }
   if (cmd.IsSet("bootstrap-csv")) {
     so.csvFile = true;

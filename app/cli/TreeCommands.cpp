@@ -75,6 +75,7 @@ int RunTrees(const std::vector<std::string>& args, bool treeCommand) {
       const auto n = cmd.SeedOrClock(0, 2147483647);
       if (!n) return kExitUsage;
       seed = static_cast<std::uint32_t>(*n);
+      fa.seed = *n;
     }
     titled = cmd.IsSet("titled");
     if (cmd.IsSet("report")) reportFile = cmd.Value("report");

@@ -242,7 +242,7 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
   tableHeaderWritten_ = false;
   files_.clear();
   tidyExtras_.clear();
-  tidy_ = std::make_unique<TidyTableBuilder>(std::vector<std::string>{"dataset", "group"});
+  tidy_ = std::make_unique<TidyTableBuilder>(TidyKeyColumns());
   tidyWindows_ = std::make_unique<TidyTableBuilder>(
       std::vector<std::string>{"dataset", "group", "start", "end", "midpoint"});
   opt = ScanOptionsOf(fo);
@@ -277,6 +277,7 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
   for (std::size_t k = 0; k < chosen.size() && opt.useRegions && !codingUsed; ++k)
     codingUsed = HasCodingRegions(*proj.DatasetAt(chosen[k]));
   WriteHeader(codingUsed);
+  codingUsed_ = codingUsed;
   groupIds = {0};
   for (const TGroup& g : proj.Groups())
     if (g.grpSelected && g.grpKey >= -1 &&
@@ -298,6 +299,7 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
     if (chosen.size() > 1) bar.emplace(services.progress, 2 * datasetCount, "Processing output...");
     std::vector<AnalysisOptions> scans;
     std::vector<std::uint32_t> seeds;
+    PlatformRandom seedOf = fo.seed ? PlatformRandom(*fo.seed) : PlatformRandom::FromClock();
     bool scanCancelled = false;
     for (int d : chosen) {
       TDataSeq& ds = *proj.DatasetAt(d);
@@ -323,7 +325,7 @@ AnalysisOutput AnalysisFrame::Run(TDataProj& proj, Services& services) {
       scan.showProgress = chosen.size() < 2;
       scans.push_back(scan);
       // One random state per dataset: a table scanned again later comes out the same.
-      seeds.push_back(PlatformRandom::FromClock().State());
+      seeds.push_back(seedOf.Next());
       PlatformRandom rng(seeds.back());
       // The groups' tables are scanned when their reports ask for them (TableIndex), one
       // table at a time (the dataset's gives way too): each spans the whole dataset, and many
@@ -403,18 +405,48 @@ std::string TableCell(double value, bool isInt, int decimals) {
 
 void AnalysisFrame::TidyValue(const std::string& groupName, const std::string& column, double value,
                               bool isInt, bool defined) {
-  if (StatRow(groupName) >= 0) tidyExtras_.push_back({groupName, column, value, isInt, defined});
+  if (StatRow(groupName) >= 0)
+    tidyExtras_.push_back({groupName, {}, column, value, isInt, defined});
+}
+
+void AnalysisFrame::TidyRowValue(const std::string& groupName, const std::vector<std::string>& keys,
+                                 const std::string& column, double value, bool isInt,
+                                 bool defined) {
+  if (StatRow(groupName) >= 0)
+    tidyExtras_.push_back({groupName, keys, column, value, isInt, defined});
 }
 
 void AnalysisFrame::FlushTidyExtras(const TDataSeq& ds, const std::string& group) {
   bool started = false;
+  const std::string groupCell = group.empty() ? "all" : group;
   for (const TidyExtra& e : tidyExtras_) {
-    if (e.group != group) continue;
-    if (!started) tidy_->StartRow({ds.dsName, group.empty() ? "all" : group});
+    if (e.group != group || !e.keys.empty()) continue;
+    if (!started) {
+      tidy_->StartRow({ds.dsName, groupCell});
+      TidyGeneticCode();
+    }
     started = true;
     tidy_->Set(e.column, e.value, e.isInt, e.defined);
   }
+  const std::vector<std::string>* keys = nullptr;
+  for (const TidyExtra& e : tidyExtras_) {
+    if (e.group != group || e.keys.empty()) continue;
+    if (keys == nullptr || *keys != e.keys) {
+      std::vector<std::string> row{ds.dsName, groupCell};
+      row.insert(row.end(), e.keys.begin(), e.keys.end());
+      tidy_->StartRow(std::move(row));
+      TidyGeneticCode();
+    }
+    keys = &e.keys;
+    tidy_->Set(e.column, e.value, e.isInt, e.defined);
+  }
   std::erase_if(tidyExtras_, [&](const TidyExtra& e) { return e.group == group; });
+}
+
+void AnalysisFrame::TidyGeneticCode() {
+  if (!codingUsed_ || svc == nullptr) return;
+  const int id = svc->settings.geneticCodeId;
+  tidy_->Set("genetic_code", id, true, id > 0);
 }
 
 void AnalysisFrame::WriteTables(TDataSeq& ds) {
@@ -448,6 +480,7 @@ void AnalysisFrame::WriteTables(TDataSeq& ds) {
     const auto& defined = ds.resultDefined[r];
     for (std::size_t c = 0; c < values.size(); ++c)
       tidy_->Set(tidyNames[c], values[c], ints[c], defined[c]);
+    TidyGeneticCode();
     FlushTidyExtras(ds, group);
     TableCells& grid = r == 0 ? out.table : out.popTable;
     if (grid.empty()) {

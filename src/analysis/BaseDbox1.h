@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct FrameOptions {
   // Where the run's files go when their names say no folder of their own: the folder of the
   // window's project file or one the user picked ("" = the process's working folder).
   std::string outputFolder;
+  // Seed of the scans' random choices (the path between codons that differ at several
+  // positions); none: from the clock.
+  std::optional<std::uint32_t> seed;
 };
 
 // The scan flags the options stand for.
@@ -108,6 +112,11 @@ class AnalysisFrame {
   // True when a step after the reports reads the tables of several groups together: the run
   // then scans every group's tables at once and keeps them.
   [[nodiscard]] virtual bool KeepsAllTables() const { return false; }
+  // The key columns of the tidy table: more than two for an analysis with rows of each sequence
+  // or pair of sites beside the group's (TidyRowValue).
+  [[nodiscard]] virtual std::vector<std::string> TidyKeyColumns() const {
+    return {"dataset", "group"};
+  }
   virtual void DoForm(TDataSeq& ds);
   virtual void AnalysePop(TDataSeq& ds, const std::string& groupName);
   // Lines right after the base group report's number of haplotypes; haplotypeOf as
@@ -139,6 +148,10 @@ class AnalysisFrame {
   // group's values do not go to the table.
   void TidyValue(const std::string& groupName, const std::string& column, double value, bool isInt,
                  bool defined = true);
+  // A value of a part of the group (a sequence, a pair of sites) in a row of its own after the
+  // group's: keys are its cells of the key columns after dataset and group.
+  void TidyRowValue(const std::string& groupName, const std::vector<std::string>& keys,
+                    const std::string& column, double value, bool isInt, bool defined = true);
   // One value of a sliding window for the tidy windows table (group "" the whole dataset).
   void WindowValue(const TDataSeq& ds, const std::string& group, int start, int end, int midpoint,
                    const std::string& column, double value, bool isInt, bool defined = true);
@@ -172,10 +185,14 @@ class AnalysisFrame {
   void WriteHeader(bool codingUsed);  // codingUsed: coding regions decide some sites
   void WriteTables(TDataSeq& ds);
   void FlushTidyExtras(const TDataSeq& ds, const std::string& group);
+  // The NCBI number of the genetic code (empty when the code is none of NCBI's) in the tidy
+  // row being filled, when coding regions decided some sites.
+  void TidyGeneticCode();
   void ReportFullTables(const TDataSeq& ds, std::size_t first, std::size_t last);
   void CloseFiles();
   bool ScanTable(TDataSeq& ds, int index, bool alone);
   AnalysisOptions scan_;            // the scan of the dataset being reported
+  bool codingUsed_ = false;         // coding regions decide some sites: the code matters
   std::uint32_t seed_ = 0;          // its random state: a table scanned again comes out the same
   std::vector<bool> fullReported_;  // by table index: "Exceeded max number..." said once
   std::string text_;                // report of the current dataset
@@ -184,7 +201,9 @@ class AnalysisFrame {
   std::vector<std::unique_ptr<OpenFile>> files_;
   std::unique_ptr<TidyTableBuilder> tidy_, tidyWindows_;
   struct TidyExtra {
-    std::string group, column;
+    std::string group;
+    std::vector<std::string> keys;  // none: the group's own row
+    std::string column;
     double value;
     bool isInt, defined;
   };

@@ -450,6 +450,17 @@ void CompositionAnalysis::TidyComposition(const TDataSeq& ds, const std::string&
     TidyValue(groupName, std::string("share ") + kNames[k], total > 0 ? mean / total : 0.0, false,
               total > 0);
   }
+  // The report's line of each sequence: its counts and their shares of its A, C, G and T.
+  for (int r : rows) {
+    const auto& b = ds.SeqAt(r)->baseCounts;
+    const int bases = b[0] + b[1] + b[2] + b[3];
+    for (std::size_t k = 0; k < 5; ++k) {
+      const int count = k < 4 ? b[k] : b[2] + b[3];
+      TidyRowValue(groupName, {ds.NameAt(r)}, std::string("count ") + kNames[k], count, true);
+      TidyRowValue(groupName, {ds.NameAt(r)}, std::string("share ") + kNames[k],
+                   bases > 0 ? static_cast<double>(count) / bases : 0.0, false, bases > 0);
+    }
+  }
 }
 
 void CompositionAnalysis::DoForm(TDataSeq& ds) {

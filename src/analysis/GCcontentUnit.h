@@ -45,6 +45,9 @@ class CompositionAnalysis : public AnalysisFrame {
   void DoForm(TDataSeq& ds) override;
   void AnalysePop(TDataSeq& ds, const std::string& groupName) override;
   void AfterRun() override;
+  [[nodiscard]] std::vector<std::string> TidyKeyColumns() const override {
+    return {"dataset", "group", "sequence"};
+  }
 
  private:
   void TidyComposition(const TDataSeq& ds, const std::string& groupName, const tmutholder& t);

@@ -26,12 +26,6 @@ void AppendValue(std::string& out, double v) {
   AppendFixed(out, v, 4);
 }
 
-// The pair's chi-square is n r^2 of a 2x2 table, judged with one degree of freedom; a pair
-// whose four values could not be computed has neither.
-double PairChiSquareP(const PairLDValues& v) {
-  return v.ok ? ChiSquareUpperTail(v.chiSquare, 1) : std::nan("");
-}
-
 // The degrees of freedom and P cells that follow the chi-square; empty when undefined.
 void AppendChiSquareTest(std::string& out, const PairLDValues& v) {
   out += v.ok ? ", 1, " : ", , ";
@@ -88,7 +82,7 @@ std::vector<int> LDFrequentSnps(const tmutholder& t, int minSNPfreq) {
 std::string LDSequentialOutput(const tmutholder& t, const samptype& mask,
                                const std::string& dataset, int alignmentLength,
                                const LDPairChoices& c, DprimeCache* cache, TextSink& sink,
-                               const LDRowHook& onRow) {
+                               const LDRowHook& onRow, const LDPairHook& onPair) {
   LineBlocks out(sink);
   std::string& text = out.text;
   text = "Dataset,SNP1 position,SNP2 position, SNP1 freq, SNP2 freq";
@@ -165,6 +159,7 @@ std::string LDSequentialOutput(const tmutholder& t, const samptype& mask,
     if (c.chiSquare) AppendChiSquareTest(text, v);
     text += kCrLf;
     out.LineDone();
+    if (onPair) onPair(pos[uk], pos[ul], CarriersOf(t, snps[uk]), CarriersOf(t, snps[ul]), v);
   };
   ForEachPairLD(carriers, reach, pair, startRow);
   if (c.averageR2) {
@@ -296,4 +291,10 @@ std::string LDCrossTable(const tmutholder& t, const samptype& mask, const std::s
   StringSink sink;
   LDCrossTable(t, mask, dataset, alignmentLength, c, dTable, cache, sink, onRow);
   return std::move(sink.text);
+}
+
+// The pair's chi-square is n r^2 of a 2x2 table, judged with one degree of freedom; a pair
+// whose four values could not be computed has neither.
+double PairChiSquareP(const PairLDValues& v) {
+  return v.ok ? ChiSquareUpperTail(v.chiSquare, 1) : std::nan("");
 }

@@ -22,6 +22,11 @@ struct LDPairChoices {
 // Called once per first SNP of the pairs with its position (status and progress); true stops
 // the output there (a cancelled run, whose output is then dropped).
 using LDRowHook = std::function<bool(int position)>;
+// Called with every pair written: the positions and carrier counts of its two SNPs, its values.
+using LDPairHook =
+    std::function<void(int pos1, int pos2, int carriers1, int carriers2, const PairLDValues&)>;
+// The P of a pair's chi-square with one degree of freedom; NaN for a pair without values.
+double PairChiSquareP(const PairLDValues& v);
 
 // Table indices of the SNPs the pairwise outputs use: minSNPfreq <= carrierCount <=
 // sequences - minSNPfreq.
@@ -37,7 +42,7 @@ std::vector<int> LDFrequentSnps(const tmutholder& t, int minSNPfreq);
 std::string LDSequentialOutput(const tmutholder& t, const samptype& mask,
                                const std::string& dataset, int alignmentLength,
                                const LDPairChoices& choices, DprimeCache* cache, TextSink& pairs,
-                               const LDRowHook& onRow = {});
+                               const LDRowHook& onRow = {}, const LDPairHook& onPair = {});
 struct LDSequentialText {
   std::string pairs;
   std::string hist;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "analysis/LDSplitFiles.h"
@@ -14,6 +15,7 @@
 #include "common/OutputFolder.h"
 #include "common/Services.h"
 #include "common/StepTicker.h"
+#include "io/IOUnit.h"
 #include "model/DataProjUnit.h"
 
 namespace {
@@ -347,6 +349,44 @@ void LDAnalysis::AnalysePop(TDataSeq& ds, const std::string& groupName) {
   StoreStats(ds, StatRow(groupName), g);
 }
 
+std::vector<std::string> LDAnalysis::TidyKeyColumns() const {
+  if (!lo.tidyPairs) return AnalysisFrame::TidyKeyColumns();
+  return {"dataset", "group", "site1", "site2"};
+}
+
+namespace {
+class DiscardSink final : public TextSink {
+ public:
+  void Put(std::string_view) override {}
+};
+}  // namespace
+
+void LDAnalysis::TidyPairs(TDataSeq& ds, const tmutholder& t, const samptype& mask,
+                           const LDPairChoices& pc) {
+  // The pair file's values, computed once more: the file may be a cross table, and its text
+  // is not read back.
+  DiscardSink discard;
+  (void)LDSequentialOutput(
+      t, mask, ds.dsName, ds.AlignmentLength(false), pc, nullptr, discard, {},
+      [&](int pos1, int pos2, int carriers1, int carriers2, const PairLDValues& v) {
+        const std::vector<std::string> keys{std::to_string(pos1), std::to_string(pos2)};
+        TidyRowValue("", keys, "distance", pos2 - pos1, true);
+        TidyRowValue("", keys, "snp1 carriers", carriers1, true);
+        TidyRowValue("", keys, "snp2 carriers", carriers2, true);
+        if (pc.D) TidyRowValue("", keys, "D", v.D, false, v.ok);
+        if (pc.Dprime) TidyRowValue("", keys, "Dprime", v.Dprime, false, v.ok);
+        if (pc.R) {
+          TidyRowValue("", keys, "R", v.R, false, v.ok);
+          TidyRowValue("", keys, "R2", v.R * v.R, false, v.ok);
+        }
+        if (pc.chiSquare) {
+          TidyRowValue("", keys, "chi2", v.chiSquare, false, v.ok);
+          TidyRowValue("", keys, "chi2 df", 1, true, v.ok);
+          TidyRowValue("", keys, "chi2 P", PairChiSquareP(v), false, v.ok);
+        }
+      });
+}
+
 void LDAnalysis::DoForm(TDataSeq& ds) {
   AnalysisFrame::DoForm(ds);
   if (Failed() || TableIndex(ds, "", false) != 0) return;
@@ -400,6 +440,7 @@ void LDAnalysis::DoForm(TDataSeq& ds) {
     }
   }
   bar.reset();
+  if (lo.tidyPairs && anyValue && lo.mode != LDPairMode::None) TidyPairs(ds, t, mask, pc);
   if (!lo.assemblyTest) return;
   StepTicker scanTicker(&svc->progress, "LD sliding window for |D'| in " + ds.dsName, length);
   const AssemblyScanText scan =

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/BaseDbox1.h"
-#include "analysis/HKATest.h"
 #include "analysis/DNApolDbox.h"
+#include "analysis/HKATest.h"
 #include "analysis/LDOutput.h"
 #include "analysis/MLHKA.h"
 #include "analysis/NeutralityReport.h"
@@ -109,6 +109,9 @@ struct LDRunOptions {
   int asmWinSize = 5, asmWinStep = 1;
   bool split = false;
   double splitCoef = 5;
+  // The pairs' values also go to the tidy table, a row per pair (keys site1 and site2) after the
+  // dataset's summary row; held in memory, so a window keeps them few.
+  bool tidyPairs = false;
 };
 
 // The frame options the LD dialog starts with ("LDsummary.txt", "LDsummaryTable.csv", no
@@ -124,8 +127,10 @@ class LDAnalysis : public AnalysisFrame {
   void DoForm(TDataSeq& ds) override;
   void AnalysePop(TDataSeq& ds, const std::string& groupName) override;
   void AfterRun() override;
+  [[nodiscard]] std::vector<std::string> TidyKeyColumns() const override;
 
  private:
+  void TidyPairs(TDataSeq& ds, const tmutholder& t, const samptype& mask, const LDPairChoices& pc);
   LDRunOptions lo;
 };
 

@@ -58,7 +58,8 @@ std::string TableToTsv(const TableCells& rows) {
 TidyTableBuilder::TidyTableBuilder(std::vector<std::string> keyColumns)
     : keyColumns_(std::move(keyColumns)) {}
 
-void TidyTableBuilder::StartRow(const std::vector<std::string>& keys) {
+void TidyTableBuilder::StartRow(std::vector<std::string> keys) {
+  if (keys.size() < keyColumns_.size()) keys.resize(keyColumns_.size(), "all");
   const auto [it, added] = rowByKeys_.emplace(keys, rows_.size());
   if (added) rows_.push_back(Row{keys, {}, {}});
   current_ = &rows_[it->second];

@@ -23,8 +23,9 @@ std::string TableToTsv(const TableCells& rows);
 class TidyTableBuilder {
  public:
   explicit TidyTableBuilder(std::vector<std::string> keyColumns);
-  // The row with these key cells (made at the end when new); then Set its values in order.
-  void StartRow(const std::vector<std::string>& keys);
+  // The row with these key cells (made at the end when new); then Set its values in order. The
+  // key columns left out are "all" (a group's totals beside the rows of its sequences).
+  void StartRow(std::vector<std::string> keys);
   void Set(const std::string& name, double value, bool isInt, bool defined = true);
   void SetText(const std::string& name, const std::string& text);
   [[nodiscard]] bool Empty() const { return rows_.empty(); }

@@ -36,7 +36,9 @@ bool OpenFastPhaseOutput(const std::string& outPath, const std::string& inpPath,
 // ---- writers ----
 // The ms-style site table of a dataset. seed: the "random seed" of the header (below 10000).
 [[nodiscard]] std::string MsStyleText(TDataSeq& ds, bool withHeader, int seed);
-bool SaveMsStyle(const std::string& path, TDataSeq& ds, bool withHeader, Services& services);
+// rngSeed draws the number the header gives as its random seed.
+bool SaveMsStyle(const std::string& path, TDataSeq& ds, bool withHeader, Services& services,
+                 std::uint32_t rngSeed);
 
 // fastPHASE input. refusal gets the reason when nothing can be written.
 [[nodiscard]] std::string FastPhaseInputText(TDataSeq& ds, std::string& refusal);
@@ -71,8 +73,10 @@ struct HkaChoices {
 [[nodiscard]] std::vector<PairFile> ImFiles(const std::string& path, const TDataProj& project,
                                             Services& services, std::uint32_t rngSeed);
 // Ask the questions (HKA), write the files and show the notice of several group pairs.
-bool SaveHka(const std::string& path, const TDataProj& project, Services& services);
-bool SaveIm(const std::string& path, const TDataProj& project, Services& services);
+bool SaveHka(const std::string& path, const TDataProj& project, Services& services,
+             std::uint32_t rngSeed);
+bool SaveIm(const std::string& path, const TDataProj& project, Services& services,
+            std::uint32_t rngSeed);
 
 // Arlequin project of one dataset (0-based index): samples by group with mate lines, the
 // Mantel block when individuals carry numeric attributes, the Structure block of parent groups.
@@ -94,4 +98,5 @@ struct StructureFiles {
 };
 [[nodiscard]] StructureFiles StructureText(const std::string& path, const TDataProj& project,
                                            std::uint32_t rngSeed);
-bool SaveStructure(const std::string& path, const TDataProj& project, Services& services);
+bool SaveStructure(const std::string& path, const TDataProj& project, Services& services,
+                   std::uint32_t rngSeed);

@@ -279,16 +279,15 @@ bool WritePairFiles(const std::vector<PairFile>& files, const std::string& path,
 
 }  // namespace
 
-bool SaveHka(const std::string& path, const TDataProj& project, Services& services) {
+bool SaveHka(const std::string& path, const TDataProj& project, Services& services,
+             std::uint32_t rngSeed) {
   HkaChoices choices;
   choices.tajimaD = services.messages.AskYesNo("Include Tajima's D values (optional)?");
   choices.fuLiD = services.messages.AskYesNo("Include Fu and Li's D values (optional)?");
-  return WritePairFiles(
-      HkaFiles(path, project, choices, services, PlatformRandom::FromClock().Next()), path,
-      services);
+  return WritePairFiles(HkaFiles(path, project, choices, services, rngSeed), path, services);
 }
 
-bool SaveIm(const std::string& path, const TDataProj& project, Services& services) {
-  return WritePairFiles(ImFiles(path, project, services, PlatformRandom::FromClock().Next()), path,
-                        services);
+bool SaveIm(const std::string& path, const TDataProj& project, Services& services,
+            std::uint32_t rngSeed) {
+  return WritePairFiles(ImFiles(path, project, services, rngSeed), path, services);
 }

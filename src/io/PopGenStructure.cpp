@@ -195,8 +195,9 @@ StructureFiles StructureText(const std::string& path, const TDataProj& project,
   return result;
 }
 
-bool SaveStructure(const std::string& path, const TDataProj& project, Services& services) {
-  const StructureFiles s = StructureText(path, project, PlatformRandom::FromClock().Next());
+bool SaveStructure(const std::string& path, const TDataProj& project, Services& services,
+                   std::uint32_t rngSeed) {
+  const StructureFiles s = StructureText(path, project, rngSeed);
   bool ok = !s.files.empty();
   for (const PairFile& f : s.files) ok = SaveTextFile(f.path, f.text, services) && ok;
   services.messages.Notify(s.notice);

@@ -115,8 +115,9 @@ std::string MsStyleText(TDataSeq& ds, bool withHeader, int seed) {
   return out;
 }
 
-bool SaveMsStyle(const std::string& path, TDataSeq& ds, bool withHeader, Services& services) {
-  PlatformRandom rng = PlatformRandom::FromClock();
+bool SaveMsStyle(const std::string& path, TDataSeq& ds, bool withHeader, Services& services,
+                 std::uint32_t rngSeed) {
+  PlatformRandom rng(rngSeed);
   const std::string text = MsStyleText(ds, withHeader, rng.NextInt(10000));
   if (text.empty()) {
     services.messages.ReportError(ds.dsName + ": no analysed sites, nothing written to " + path);

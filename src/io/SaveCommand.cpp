@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "common/PlatformRandom.h"
 #include "io/AnnotatedFormats.h"
 #include "io/FormatTables.h"
 #include "io/IOUnit.h"
@@ -98,6 +99,7 @@ struct SaveAnswers {
   bool fastaHeader = false;
   bool msHeader = false;
   bool vcfConsensus = false;
+  std::uint32_t rngSeed = 0;
 };
 
 bool WriteOne(TDataProj& proj, const SaveFilter& f, const PlannedFile& file,
@@ -130,17 +132,17 @@ bool WriteOne(TDataProj& proj, const SaveFilter& f, const PlannedFile& file,
     case 12:
       return SaveArlequin(file.path, proj, file.datasetIndex, svc);
     case 13:
-      return SaveMsStyle(file.path, *ds, answers.msHeader, svc);
+      return SaveMsStyle(file.path, *ds, answers.msHeader, svc, answers.rngSeed);
     case 14:
       return SaveCsv(file.path, *ds, svc);
     case 15:
-      return SaveStructure(file.path, proj, svc);
+      return SaveStructure(file.path, proj, svc, answers.rngSeed);
     case 16:
       return SaveXmfa(file.path, proj, svc);
     case 17:
-      return SaveHka(file.path, proj, svc);
+      return SaveHka(file.path, proj, svc, answers.rngSeed);
     case 18:
-      return SaveIm(file.path, proj, svc);
+      return SaveIm(file.path, proj, svc, answers.rngSeed);
     case 19:
       return SaveSweepFinder(file.path, *ds, svc);
     case 20:
@@ -177,6 +179,11 @@ std::string SafeFileName(std::string_view name) {
   }
   if (out.find_first_not_of(". ") == std::string::npos) return "_";
   return out;
+}
+
+bool SaveDrawsRandomNumbers(int filterIndex, bool msHeader) {
+  return filterIndex == 15 || filterIndex == 17 || filterIndex == 18 ||
+         (filterIndex == 13 && msHeader);
 }
 
 bool HasWriter(int filterIndex) {
@@ -235,7 +242,8 @@ std::vector<PlannedFile> PlanSave(const TDataProj& project, int filterIndex,
 }
 
 SaveOutcome RunSaveCommand(TDataProj& project, int filterIndex, const std::string& chosenPath,
-                           Services& services, const GridFileSettings& grid, bool keepExtension) {
+                           Services& services, const GridFileSettings& grid, bool keepExtension,
+                           std::optional<std::uint32_t> rngSeed) {
   SaveOutcome out;
   const SaveFilter* f = SaveFilterAt(filterIndex);
   const int current = project.CurrentIndex();
@@ -244,6 +252,7 @@ SaveOutcome RunSaveCommand(TDataProj& project, int filterIndex, const std::strin
   IMessages& msg = services.messages;
   out.ran = true;
   SaveAnswers answers;
+  answers.rngSeed = rngSeed ? *rngSeed : PlatformRandom::FromClock().Next();
   if (filterIndex == 5)
     answers.fastaHeader =
         msg.AskYesNo("Output sequence number & sequence length at the beginning of FASTA file?");

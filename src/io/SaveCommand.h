@@ -2,6 +2,8 @@
 // The save command of both "&Save..." entries: from the save filter chosen to the files
 // written, their names and the datasets and sequences each one holds.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +47,16 @@ struct SaveOutcome {
 };
 
 // Asks the questions of the chosen entry through services.messages, then writes.
-// grid: what a project file keeps of the window's grid.
+// grid: what a project file keeps of the window's grid. rngSeed: the seed of the exports that
+// resolve ambiguous letters at random (Structure, HKA, IM); without one, from the clock.
 SaveOutcome RunSaveCommand(TDataProj& project, int filterIndex, const std::string& chosenPath,
                            Services& services, const GridFileSettings& grid = {},
-                           bool keepExtension = false);
+                           bool keepExtension = false,
+                           std::optional<std::uint32_t> rngSeed = std::nullopt);
+
+// Whether the save entry draws random numbers (and so takes a seed); msHeader: the ms header,
+// which gives a random seed, is written.
+[[nodiscard]] bool SaveDrawsRandomNumbers(int filterIndex, bool msHeader = false);
 
 // True when this build has a writer for the save entry.
 [[nodiscard]] bool HasWriter(int filterIndex);

@@ -33,6 +33,17 @@ TEST(CliCoding, SplicedExonsOnEitherStrandGiveTheSameCodonCounts) {
       "Number of synonymous mutations: 1\r\n", "Number of replacement mutations: 1\r\n"};
   CliExpect("polymorphism " + forward + " --sites coding --cds 1-4,9-16", dir, 0, expected);
   CliExpect("polymorphism " + reverse + " --sites coding --cds 1-8,13-16c", dir, 0, expected);
+  // Codons that differ at several positions take a random path: a run with coding regions
+  // prints the seed it drew, and that seed repeats it; a run without them draws none.
+  const std::string run = "polymorphism " + forward + " --cds 1-4,9-16";
+  const CliRun first = CliExpect(run, dir);
+  const auto at = first.err.find("(from the clock; --seed ");
+  ASSERT_NE(at, std::string::npos) << first.err;
+  const std::string seed = first.err.substr(at + 24, first.err.find(' ', at + 24) - at - 24);
+  const CliRun again = CliExpect(run + " --seed " + seed, dir);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_FALSE(Contains(again.err, "from the clock"));
+  EXPECT_FALSE(Contains(CliExpect("polymorphism " + forward, dir).err, "from the clock"));
 }
 
 // ATA is Ile in the standard code and Met, as ATG, in the vertebrate mitochondrial one; TGA
@@ -93,8 +104,17 @@ TEST(CliInputChecks, WrongInputIsAnErrorNotAResult) {
            "--region 9-40 goes beyond the alignment (16 columns)"},
           {"filter-sites " + spliced + " " + dir.File("f.fa") + " --region 9-40", 2, "",
            "goes beyond the alignment"},
-          {"polymorphism " + spliced + " --sites coding", 2, "", "no coding regions: use --cds"},
-          {"neutrality " + spliced + " --mutations silent", 2, "", "no coding regions"},
+          // Whatever asks for codons of data without coding regions says what gives them.
+          {"polymorphism " + spliced + " --sites coding", 1, "", "no coding regions: use --cds"},
+          {"neutrality " + spliced + " --mutations silent", 1, "", "no coding regions: use --cds"},
+          {"neutrality " + spliced + " --mk", 1, "", "no coding regions: use --cds"},
+          {"bootstrap --replicates 2 --seed 1 --codons " + spliced + " " + dir.File("b.fa"), 1, "",
+           "no coding regions: use --cds"},
+          {"bootstrap --replicates 2 --seed 1 --codons --cds 1-4,9-16 --genetic-code 2 " + spliced +
+               " " + dir.File("b.fa"),
+           0, "wrote "},
+          {"report cds --force --out-dir " + dir.Path() + " --cds 1-4,9-16 " + spliced, 0,
+           "spliced.fa     r              16         2          0          2          12"},
           {"polymorphism " + spliced + " --cds 1-4,3-16", 2, "", "bad value of --cds"},
           {"polymorphism " + spliced + " --cds 1-17", 2, "", "goes beyond the alignment"},
           {"translate " + spliced + " " + dir.File("t.fa") + " --genetic-code 7", 2, "",

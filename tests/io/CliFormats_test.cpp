@@ -2,7 +2,9 @@
 // nodrix3-cli run as a script would: exit status, stdout, stderr; every reader and writer
 // reached by its --from and --format names, in files and in pipelines.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -104,6 +106,27 @@ TEST(Nodrix3Cli, EveryCommandParsesItsOptionsAlike) {
       }
     const std::string all = CliExpect(c + " --help-all", dir, 0).out;
     EXPECT_GE(all.size(), help.size());
+    // An option left out means its default: the help says which (or that it is required). A
+    // file to write has none; --mutations N of simulate is a choice besides --segsites.
+    for (const char* option : {"window-size", "window-step",  "window-stats",
+                               "window-stat", "window",       "step",
+                               "replicates",  "genetic-code", "method",
+                               "scope",       "model",        "seed",
+                               "dataset",     "max-seq",      "tests",
+                               "stats",       "chain",        "format",
+                               "pairs",       "values",       "pair-file",
+                               "min-freq",    "asm-window",   "asm-step",
+                               "runs",        "length",       "number",
+                               "demes",       "sites",        "mutations all|silent|nonsilent",
+                               "gaps",        "ambiguity",    "frames"}) {
+      const std::string head = "\n  --" + std::string(option) + " ";
+      const auto line = all.find(head);
+      if (line == std::string::npos || all.compare(line + head.size(), 4, "FILE") == 0) continue;
+      std::string text = all.substr(line, all.find("\n  -", line + 1) - line);
+      std::transform(text.begin(), text.end(), text.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      EXPECT_TRUE(Contains(text, "default") || Contains(text, "required")) << text;
+    }
     const CliRun r = Cli(c + " --no-such-option x", dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err,

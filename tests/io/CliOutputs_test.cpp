@@ -113,3 +113,70 @@ TEST(Nodrix3CliOutputs, QuietKeepsErrorsAndTheClockSeedRepeatsTheRun) {
   EXPECT_TRUE(
       Contains(CliExpect("polymorphism --quiet " + dir.File("none.fas"), dir, 1).err, "none.fas"));
 }
+
+// Files the command writes under names of their own (an export's companions, an analysis's
+// files of fixed names, files beside a named one) follow the same rule: an existing one is kept
+// without --force, named in the refusal, and no other file of the run is written then.
+TEST(Nodrix3CliOutputs, FilesOfFixedNamesFollowTheOverwriteRule) {
+  TestFolder dir("cli_fixed_names");
+  const std::string project = dir.File("ex.psf");
+  ASSERT_EQ(Cli("make-example " + project, dir).status, 0);
+  const std::string reads =
+      dir.Write("r.fq", "@r1\nACGTACGTAC\n+\nIIIIIIIIII\n@r2\nACGTACGTAA\n+\nIIIIIIIIII\n");
+  struct Case {
+    std::string command, companion, named;  // named: the file the command names, if any
+  };
+  const Case cases[] = {
+      {"convert " + project + " o.str --format structure", "extraparams", "o.str"},
+      {"convert " + project + " o.str --format structure", "o.spj", "o.str"},
+      {"convert " + reads + " o.fas", "o.qual", "o.fas"},
+      {"neutrality " + project + " --sfs", "SFS_unfolded.out", ""},
+      {"ld " + project + " --pairs all --avg-r2 10 --pair-file p.csv", "hist_p.csv", "p.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string out = dir.Path() + "/out";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    ASSERT_EQ(Cli(c.command, dir, out).status, 0);
+    const std::string companion = out + "/" + c.companion;
+    ASSERT_TRUE(std::filesystem::exists(companion));
+    const std::string kept = dir.Write("out/" + c.companion, kKept);
+    if (!c.named.empty()) std::filesystem::remove(out + "/" + c.named);
+    const CliRun refused = Cli(c.command, dir, out);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.err, c.companion + " exists; --force overwrites it"))
+        << refused.err;
+    EXPECT_EQ(TestFolder::Read(kept), kKept);
+    if (!c.named.empty()) EXPECT_FALSE(std::filesystem::exists(out + "/" + c.named));
+    const CliRun forced = Cli(c.command + " --force", dir, out);
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(TestFolder::Read(kept), kKept);
+    // The run names every file it wrote: "wrote" lines, or the analysis's own notices.
+    EXPECT_TRUE(Contains(forced.out + forced.err, c.companion)) << forced.out << forced.err;
+  }
+}
+
+// An export that draws random numbers (ambiguous letters resolved at random, the seed an ms
+// header gives) prints a seed taken from the clock, and that seed repeats it.
+TEST(Nodrix3CliOutputs, ExportsThatDrawRandomNumbersPrintTheirSeed) {
+  TestFolder dir("cli_export_seed");
+  const std::string ambiguous =
+      dir.Write("amb.fas", ">a\nACGTRYACGT\n>b\nACGTRYACGA\n>c\nACSTACACGA\n>d\nACGTWYACGT\n");
+  const std::string project = dir.File("ex.psf");
+  ASSERT_EQ(Cli("make-example " + project, dir).status, 0);
+  for (const auto& [in, format] :
+       {std::pair{ambiguous, "structure"}, std::pair{project, "hka"}, std::pair{project, "im"},
+        std::pair{project, "ms --ms-header"}}) {
+    SCOPED_TRACE(format);
+    const std::string run = "convert " + in + " --force --format " + format + " ";
+    const CliRun r = CliExpect(run + dir.File("1.out"), dir);
+    const auto at = r.err.find("(from the clock; --seed ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const std::string seed = r.err.substr(at + 24, r.err.find(' ', at + 24) - at - 24);
+    EXPECT_FALSE(Contains(CliExpect(run + dir.File("2.out") + " --seed " + seed, dir).err,
+                          "from the clock"));
+    EXPECT_EQ(TestFolder::Read(dir.File("1.out")), TestFolder::Read(dir.File("2.out")));
+  }
+  EXPECT_TRUE(Contains(Cli("segregation " + project, dir).err, "(from the clock; --seed "));
+}

@@ -139,9 +139,10 @@ TEST(Nodrix3CliProjectTools, FileReportsGoToTheOutputFolderOnly) {
   }
   // g2's column 1 (T, G) is the one variable column; the notice names the file in full.
   EXPECT_EQ(TestFolder::Read(out + "/SNPreport.csv").substr(112), "g2,1,1,1,N,TG,TG,[T/G]Y\r\n");
-  // The existing report is kept without --yes.
-  ExpectCli({{"report snps --out-dir " + out + " " + in, 1},
-             {"report snps --yes --out-dir " + out + " " + in, 0, "",
+  // An existing report is kept without --force, as every file written.
+  ExpectCli({{"report snps --out-dir " + out + " " + in, 1, "", "SNPreport.csv exists; --force"},
+             {"report cds --out-dir " + out + " " + in, 1, "", "CDS_Report.txt exists; --force"},
+             {"report snps --force --out-dir " + out + " " + in, 0, "",
               "Saved 1 SNPs into file " + out + "/SNPreport.csv"}},
             dir);
 }
@@ -185,7 +186,7 @@ TEST(Nodrix3CliResample, FilterSubsampleAndBootstrapWriteTheirProjects) {
   const std::string in = WritePopulations(dir);
 
   const std::string args = "--per-population --add-outgroup --size 2 --samples 4 --seed 9 ";
-  const std::string boot = "bootstrap --replicates 3 --codons --seed 5 " + in + " ";
+  const std::string boot = "bootstrap --replicates 3 --codons --cds 1-6 --seed 5 " + in + " ";
   ExpectCli(
       {{"filter-sites --sites noncoding " + in + " " + dir.File("f.df"), 0, "", "Noncoding sites"},
        {"filter-sites --sites pos1,deg2 " + in + " " + dir.File("x.df"), 2},

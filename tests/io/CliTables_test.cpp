@@ -3,6 +3,7 @@
 // unique snake_case names, one row per dataset and group (and window), empty undefined cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,9 +47,12 @@ std::map<std::string, std::map<std::string, std::string>> TidyRows(const std::st
         name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
     EXPECT_TRUE(snake) << name;
   }
+  // Rows of single sequences (a third key column) are "dataset/group/sequence".
+  const bool perSequence = rows[0].size() > 2 && rows[0][2] == "sequence";
   for (std::size_t r = 1; r < rows.size(); ++r) {
     EXPECT_EQ(rows[r].size(), rows[0].size());
-    auto& cells = out[rows[r][0] + "/" + rows[r][1]];
+    auto& cells = out[rows[r][0] + "/" + rows[r][1] +
+                      (perSequence && rows[r][2] != "all" ? "/" + rows[r][2] : "")];
     for (std::size_t c = 0; c < rows[r].size() && c < rows[0].size(); ++c)
       cells[rows[0][c]] = rows[r][c];
   }
@@ -117,6 +121,18 @@ TEST(CliTidyTable, WindowsTableGoesToStdoutWithoutAFileAndToAFileWhenNamed) {
   }
   CliExpect(run + " --windows " + dir.File("w.tsv"), dir);
   EXPECT_EQ(TestFolder::Read(dir.File("w.tsv")), r.out);
+  // A window statistic alone asks for windows of the default size (100 columns), likewise on
+  // stdout; neutrality's windows without one are of Tajima's D.
+  const std::string longer =
+      dir.Write("l.fas", ">a\n" + std::string(150, 'A') + "\n>b\n" + std::string(149, 'A') +
+                             "C\n>c\n" + std::string(150, 'A') + "\n");
+  const auto stats = ReadTsv(CliExpect("polymorphism " + longer + " --window-stats S", dir).out);
+  ASSERT_EQ(stats.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(stats[1].begin(), stats[1].begin() + 6),
+            (std::vector<std::string>{"l.fas", "all", "1", "100", "50", "0"}));
+  const auto tajima = ReadTsv(CliExpect("neutrality " + longer + " --window-size 50", dir).out);
+  ASSERT_GE(tajima.size(), 2u);
+  EXPECT_NE(std::find(tajima[0].begin(), tajima[0].end(), "tajima_d"), tajima[0].end());
 }
 
 TEST(CliTidyTable, ErrorValuesAreEmptyCellsWhileTheCommaSeparatedTableKeepsThem) {
@@ -137,17 +153,34 @@ TEST(CliTidyTable, CompositionAndSubdivisionValuesOfTheReportReachTheTable) {
   const std::string groups = dir.Write("g.txt", "a,g1\nb,g1\nc,g2\nd,g2\n");
   // Letters: a, b 10 A; c 9 A 1 T; d 8 A 1 T 1 C. Means A 9.25, T 0.5, C 0.25 of 10. Column 4
   // (A/T) keeps GC%, column 10 (A/C) changes it.
-  auto c = TidyRows(CliExpect("composition " + fasta + " --table -", dir).out)["t.fas/all"];
+  auto rows = TidyRows(CliExpect("composition " + fasta + " --table -", dir).out);
   struct Case {
+    const char* row;
     const char* column;
     const char* cell;
   };
-  for (const Case& k : {Case{"mean_a", "9.25"}, Case{"share_a", "0.925"}, Case{"mean_c", "0.25"},
-                        Case{"share_gc", "0.025"}, Case{"gc_changing_mutations", "1"},
-                        Case{"gc_neutral_mutations", "1"}}) {
-    SCOPED_TRACE(k.column);
-    EXPECT_EQ(c[k.column], k.cell);
+  // The group's averages, and each sequence's line of the report: d 8 A (0.800), 1 T, 1 C.
+  for (const Case& k :
+       {Case{"t.fas/all", "mean_a", "9.25"}, Case{"t.fas/all", "share_a", "0.925"},
+        Case{"t.fas/all", "mean_c", "0.25"}, Case{"t.fas/all", "share_gc", "0.025"},
+        Case{"t.fas/all", "gc_changing_mutations", "1"},
+        Case{"t.fas/all", "gc_neutral_mutations", "1"}, Case{"t.fas/all/d", "count_a", "8"},
+        Case{"t.fas/all/d", "share_a", "0.8"}, Case{"t.fas/all/d", "count_c", "1"},
+        Case{"t.fas/all/d", "count_gc", "1"}, Case{"t.fas/all/d", "share_gc", "0.1"},
+        Case{"t.fas/all/a", "count_a", "10"}, Case{"t.fas/all/a", "mean_a", ""}}) {
+    SCOPED_TRACE(std::string(k.row) + " " + k.column);
+    ASSERT_TRUE(rows[k.row].contains(k.column));
+    EXPECT_EQ(rows[k.row][k.column], k.cell);
   }
+  EXPECT_EQ(rows.size(), 5u);  // the totals and four sequences
+  // Synonymy depends on the genetic code: a table of coding sites names the code it used.
+  const std::string coding = "polymorphism " + fasta + " --sites coding --cds 1-9 --table -";
+  EXPECT_EQ(TidyRows(CliExpect(coding + " --genetic-code 2", dir).out)["t.fas/all"]["genetic_code"],
+            "2");
+  EXPECT_EQ(TidyRows(CliExpect(coding, dir).out)["t.fas/all"]["genetic_code"], "1");
+  EXPECT_FALSE(
+      TidyRows(CliExpect("polymorphism " + fasta + " --table -", dir).out)["t.fas/all"].contains(
+          "genetic_code"));
   auto s = TidyRows(CliExpect("subdivision " + fasta + " --groups " + groups +
                                   " --permutations 20 --bootstrap 30 --seed 5 --table -",
                               dir)
@@ -159,6 +192,33 @@ TEST(CliTidyTable, CompositionAndSubdivisionValuesOfTheReportReachTheTable) {
     EXPECT_FALSE(s[column].empty());
   }
   EXPECT_LE(std::stod(s["fst_ci95_low"]), std::stod(s["fst_ci95_high"]));
+}
+
+// Columns 4 and 10 carried by the same two of four: D = 1/2 - 1/4, D' = r = 1, chi2 = n r^2 = 4,
+// P(chi2_1 > 4) = 0.0455; the pair file's line and the table's row agree.
+TEST(CliTidyTable, LDPairsFollowTheSummaryRowOfTheirDataset) {
+  TestFolder dir("cli_tidy_ld");
+  const std::string fasta =
+      dir.Write("ld.fas", ">a\nAAAAAAAAAA\n>b\nAAAAAAAAAA\n>c\nAAATAAAAAC\n>d\nAAATAAAAAC\n");
+  const std::string pairs = dir.File("p.csv");
+  const auto rows = ReadTsv(
+      CliExpect("ld " + fasta + " --pairs all --pair-file " + pairs + " --table -", dir).out);
+  EXPECT_TRUE(Contains(TestFolder::Read(pairs),
+                       "ld.fas, 4, 10, 2, 2, 0.2500, 1.0000, 1.0000, 4.0000, 1, 0.0455\r\n"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 4),
+            (std::vector<std::string>{"dataset", "group", "site1", "site2"}));
+  EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 4),
+            (std::vector<std::string>{"ld.fas", "all", "all", "all"}));
+  const std::vector<std::string> tail(rows[0].end() - 10, rows[0].end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"distance", "snp1_carriers", "snp2_carriers", "d",
+                                            "dprime", "r", "r2", "chi2", "chi2_df", "chi2_p"}));
+  EXPECT_EQ(
+      std::vector<std::string>(rows[2].end() - 10, rows[2].end()),
+      (std::vector<std::string>{"6", "2", "2", "0.25", "1", "1", "1", "4", "1", "0.0455003"}));
+  EXPECT_EQ(rows[2][2] + "-" + rows[2][3], "4-10");
+  // Without --pairs the table keeps its row per dataset and group only.
+  EXPECT_EQ(ReadTsv(CliExpect("ld " + fasta + " --table -", dir).out)[0][2], "seq_number");
 }
 
 TEST(CliTidyTable, DistancesKeepFullNamesSixDigitsAndEveryPairInLongForm) {
