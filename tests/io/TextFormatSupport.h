@@ -3,6 +3,7 @@
 // loading the real sample files.
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,26 @@ inline Rows RowsOf(const TDataSeq& ds) {
     const TSeq* s = ds.SeqAt(row);
     rows.emplace_back(s->seqName,
                       std::string(static_cast<std::size_t>(s->columnShift), '-') + s->letters);
+  }
+  return rows;
+}
+
+// The parts of text between the separators.
+inline std::vector<std::string> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;; from = text.find(separator, from) + 1) {
+    parts.emplace_back(text.substr(from, text.find(separator, from) - from));
+    if (text.find(separator, from) == std::string_view::npos) return parts;
+  }
+}
+
+// Rows written "name=letters|name=letters" ("" for none), so that a table row fits on a line.
+inline Rows ParseRows(std::string_view spec) {
+  Rows rows;
+  if (spec.empty()) return rows;
+  for (const std::string& row : SplitAt(spec, '|')) {
+    const std::size_t eq = row.rfind('=');
+    rows.emplace_back(row.substr(0, eq), row.substr(eq + 1));
   }
   return rows;
 }
