@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "coalescent/CoalSim.h"
 #include "io/IoTestFiles.h"
@@ -36,8 +37,7 @@ CoalSimOptions Small(int runs, std::uint64_t seed) {
 TEST(CoalSimSummary, FiveKnownReplicatesAndPercentilesRoundedHalfToEven) {
   for (double p : {0.05, 0.5, 0.95}) EXPECT_EQ(PercentileIndex(1, static_cast<float>(p)), 0);
   const float p = 0.05F;
-  EXPECT_EQ(PercentileIndex(100, p), 5);
-  EXPECT_EQ(PercentileIndex(100, 0.5), 50);
+  EXPECT_EQ(std::tuple(PercentileIndex(100, p), PercentileIndex(100, 0.5)), std::tuple(5, 50));
   EXPECT_EQ(PercentileIndex(100, 1 - static_cast<double>(p)), 94);
   std::vector<StatColumn> cols = SummaryColumns(SimStatChoice(), 1);
   ASSERT_EQ(cols.size(), 3U);
@@ -81,8 +81,7 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto e = CheckCoalSimOptions(o, s);
     ASSERT_TRUE(e) << i;
-    EXPECT_EQ(e->field, expected[i].first);
-    EXPECT_EQ(e->message, expected[i].second);
+    EXPECT_EQ(std::tuple(e->field, e->message), std::tuple(expected[i].first, expected[i].second));
     if (i < std::size(fields)) o.*fields[i] = good[i];
   }
   o.targetCount = 100;

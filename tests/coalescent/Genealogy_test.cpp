@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "coalescent/SimTestSupport.h"
 
@@ -235,7 +236,6 @@ TEST(RunReplicates, CancelIsNoticedInsideALongReplicate) {
   callbacks.sink = [&](const ReplicateView&) { ++handed; };
   const RunOutcome outcome = RunReplicates(tree, 4, SimStatChoice(), false, callbacks);
   EXPECT_TRUE(outcome.cancelled);
-  EXPECT_EQ(outcome.completed + handed, 0);
-  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(std::tuple(outcome.completed + handed, polls), std::tuple(0, 3));
   EXPECT_TRUE(tree.mutations.mutations.empty());
 }

@@ -69,8 +69,7 @@ TEST(ApplyDatasetProperties, DatasetFieldsShownKindsTicksAndSiteMarks) {
   p.selected = false;
   ASSERT_TRUE(ApplyDatasetProperties(f.project, 1, p));
   const TDataSeq& ds = *f.project.DatasetAt(1);
-  EXPECT_EQ(ds.dsName, "Adh~1");
-  EXPECT_EQ(f.project.IndexByName("Adh~1"), 1);
+  EXPECT_EQ(std::tuple(ds.dsName, f.project.IndexByName("Adh~1")), std::tuple("Adh~1", 1));
   EXPECT_EQ(std::tuple(ds.chromosome, ds.genePosition), std::tuple(-2, 1200));
   EXPECT_FALSE(ds.dsSelected || ApplyDatasetProperties(f.project, 1, ReadDatasetProperties(ds)));
   EXPECT_FALSE(ApplyDatasetProperties(f.project, 5, p));

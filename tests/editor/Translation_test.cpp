@@ -116,8 +116,7 @@ TEST(TranslateDataset, OneThreeOrSixFramesSpacedUnderTheirCodonsWithOrfsAlsoInto
   EXPECT_EQ(std::tuple(r.regStart, r.regEnd), std::tuple(9, 11));
   EXPECT_TRUE(r.regReverse);
   EXPECT_EQ(r.regType, kRegOrf);
-  EXPECT_EQ(MinOrfFromText("12"), 12);
-  EXPECT_EQ(MinOrfFromText("12a"), 100);
+  EXPECT_EQ(std::tuple(MinOrfFromText("12"), MinOrfFromText("12a")), std::tuple(12, 100));
   Fixture cf;
   AddRow(cf.ds, "U", "tttaaa");
   cf.ds.currentRow = 2;

@@ -116,8 +116,7 @@ TEST(Nodrix3CliProjectTools, ConcatAndResolveOfFilesWithoutIndividualsOrPloidy) 
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ((std::multiset<std::string>{rows[0], rows[1]}),
             (std::multiset<std::string>{"ACTT", "ACCT"}));
-  EXPECT_EQ(rows[2], "AC-n");
-  EXPECT_EQ(rows[3], "AC-n");
+  EXPECT_EQ(std::tuple(rows[2], rows[3]), std::tuple("AC-n", "AC-n"));
   EXPECT_EQ(Cli("resolve " + dir.File("geno.fasta") + " " + dir.File("r1.df"), dir).status, 0);
   EXPECT_EQ(DatasetRows(dir.File("r1.df"), 0).size(), 2u);
   EXPECT_EQ(

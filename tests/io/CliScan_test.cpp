@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CliRun.h"
@@ -69,10 +70,8 @@ TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
   for (int i = 1; i < 20; ++i) a20 += 1.0 / i;
   for (std::size_t w = 1; w < t.size(); ++w) {
     SCOPED_TRACE(t[w][1]);
-    EXPECT_EQ(t[w][1], pi[w][1]);
-    EXPECT_EQ(t[w][2], pi[w][2]);
-    EXPECT_EQ(t[w][3], "5000");
-    EXPECT_EQ(t[w][4], pi[w][3]);
+    EXPECT_EQ(std::tuple(t[w][1], t[w][2], t[w][3], t[w][4]),
+              std::tuple(pi[w][1], pi[w][2], "5000", pi[w][3]));
     EXPECT_EQ(std::stoll(t[w][1]) - 1, std::stoll(taj[w][1]));
     EXPECT_NEAR(Num(t[w][5]), Num(pi[w][4]), 1e-5 * Num(pi[w][4]));
     const double theta = Num(taj[w][2]) / a20 / 5000;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CliRun.h"
@@ -152,8 +153,7 @@ TEST(CliTidyTable, CompositionAndSubdivisionValuesOfTheReportReachTheTable) {
                                   " --permutations 20 --bootstrap 30 --seed 5 --table -",
                               dir)
                         .out)["t.fas/all"];
-  EXPECT_EQ(s["permutations"], "20");
-  EXPECT_EQ(s["bootstrap_replicates"], "30");
+  EXPECT_EQ(std::tuple(s["permutations"], s["bootstrap_replicates"]), std::tuple("20", "30"));
   for (const char* column : {"fst_p_value", "fst_ci95_low", "fst_ci95_high", "kst_star_p_value"}) {
     SCOPED_TRACE(column);
     EXPECT_FALSE(s[column].empty());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <tuple>
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
@@ -409,8 +410,7 @@ TEST(OpenSam, ClippedReadsArePlacedByTheirFirstAlignedLetter) {
   EXPECT_EQ(ds.SeqAt(1)->seqComment, "5S20M");
   // 3S10M at POS 1: the clipped letters would stand in columns -2..0 and are dropped.
   EXPECT_EQ(ds.SeqAt(2)->columnShift, 0);
-  EXPECT_EQ(ds.SeqAt(2)->letters, "ACGTACGTAC");
-  EXPECT_EQ(ds.SeqAt(2)->seqId, 2);
+  EXPECT_EQ(std::tuple(ds.SeqAt(2)->letters, ds.SeqAt(2)->seqId), std::tuple("ACGTACGTAC", 2));
   // Proper pairs are linked by name.
   TDataProj proj2(svc);
   const std::string text2 = Record("p", 0x1 | 0x2 | 0x20, "chr", 1, "4M", "ACGT", "*", "=") +
@@ -610,9 +610,8 @@ TEST(SamCoverage, CountsPerSequenceRegionAndLetterAndWritesBothReportsByteForByt
   const SamCoverage cov = CountSamCoverage(MemorySource(kSam), ctx, proj, true);
   EXPECT_EQ(cov.alignmentLines, 5);
   const TSeq& ref1 = *proj.DatasetAt(0)->SeqAt(1);
-  EXPECT_EQ(ref1.readCount, 3);
-  EXPECT_EQ(ref1.regions[0].regValue, 2);
-  EXPECT_EQ(ref1.regions[1].regValue, 2);
+  EXPECT_EQ(std::tuple(ref1.readCount, ref1.regions[0].regValue, ref1.regions[1].regValue),
+            std::tuple(3, 2, 2));
   EXPECT_EQ(cov.depth.at(&ref1), (std::vector<std::int32_t>{1, 1, 2, 3, 2, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(ref1.peakPos.empty());  // the counts never take the place of trace peaks
   TestFolder dir("samcov");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "IoTestFiles.h"
 #include "io/FormatTables.h"
@@ -34,9 +35,8 @@ std::vector<std::string> Paths(const std::vector<PlannedFile>& plan) {
 TEST(SafeFileName, KeepsTheFileInsideTheChosenFolder) {
   EXPECT_EQ(SafeFileName("locus_1"), "locus_1");
   EXPECT_EQ(SafeFileName("../../etc/passwd"), ".._.._etc_passwd");
-  EXPECT_EQ(SafeFileName("a\\b:c*d?e\"f<g>h|i"), "a_b_c_d_e_f_g_h_i");
-  EXPECT_EQ(SafeFileName(".."), "_");
-  EXPECT_EQ(SafeFileName(""), "_");
+  EXPECT_EQ(std::tuple(SafeFileName("a\\b:c*d?e\"f<g>h|i"), SafeFileName(".."), SafeFileName("")),
+            std::tuple("a_b_c_d_e_f_g_h_i", "_", "_"));
   EXPECT_EQ(SafeFileName(std::string("x\ny\tz", 5)), "x_y_z");
   EXPECT_EQ(SafeFileName(std::string(300, 'a')).size(), 200u);
 }

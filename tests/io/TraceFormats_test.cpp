@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -58,9 +60,8 @@ TEST(ReadScf, OneByteSamplesTakeChannelCFromTheSecondQuarter) {
   ASSERT_NE(seq, nullptr);
   EXPECT_EQ(seq->letters, "AC");
   EXPECT_EQ(seq->peakPos, (std::vector<std::int32_t>{0, 2}));
-  EXPECT_EQ(seq->seqName, "t.scf");
-  EXPECT_EQ(seq->sourceFormat, 12);
-  EXPECT_EQ(seq->poorQualityLeft, 2);
+  EXPECT_EQ(std::tuple(seq->seqName, seq->sourceFormat, seq->poorQualityLeft),
+            std::tuple("t.scf", 12, 2));
   EXPECT_EQ(seq->poorQualityRight, 2);
   // Channel means 1, 7, 2, 0 -> divisor 2.5/120; C 5, 7, 9 -> 240, 336, 432.
   EXPECT_EQ(seq->traceC, (std::vector<std::uint16_t>{240, 336, 432}));
@@ -454,8 +455,7 @@ TEST(ReadPhdRecords, BaseLinesGiveLetterQualityAndPeakAndTheNamedTraceGivesChann
   records = ReadPhdRecords("# phred\nBEGIN_SEQUENCE r1\nBEGIN_DNA\nc 20 5\nEND_DNA\nEND_SEQUENCE\n",
                            "d/r1.phd.1", svc);
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0]->seqName, "r1.phd.1");
-  EXPECT_EQ(records[0]->letters, "c");
+  EXPECT_EQ(std::tuple(records[0]->seqName, records[0]->letters), std::tuple("r1.phd.1", "c"));
   TSeq q;
   EXPECT_FALSE(ParseQualityText("12 13\n", q));
   ASSERT_TRUE(ParseQualityText(">r1 5\r\n10 20*\r\n30\tq 40\n>r2\n99\n", q));
