@@ -309,49 +309,35 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
   // Letters, counts and peaks from a separate Python struct decoder of the same files; the
   // normalised samples were worked out there with single-precision channel means (target 120,
   // halves to even).
-  struct Case {
-    const char* file;
-    std::size_t letters, samples;
-    const char* first30;
-    std::array<int, 3> peaks;
-    std::array<std::uint16_t, 4> a1000, g1000;
-  };
-  for (const Case& c : {Case{"310.ab1",
-                             868,
-                             9826,
-                             "TGATNTTNACNNTTTTGAANCANTGAGTTA",
-                             {15, 28, 38},
-                             {75, 117, 164, 211},
-                             {100, 72, 48, 31}},
-                        Case{"3730.ab1",
-                             1165,
-                             16302,
-                             "GGGCGAGCKYYAYATTTTGGCAAGAATTGA",
-                             {2, 13, 38},
-                             {2, 1, 0, 0},
-                             {480, 793, 1123, 1381}}}) {
-    SCOPED_TRACE(c.file);
+  const auto check = [](const char* file, std::size_t letters, std::size_t samples,
+                        const char* first30, std::array<int, 3> peaks,
+                        std::array<std::uint16_t, 4> a1000, std::array<std::uint16_t, 4> g1000) {
+    SCOPED_TRACE(file);
     RecordingServices svc;
-    auto seq = OpenAbi(Data(c.file), svc);
+    auto seq = OpenAbi(Data(file), svc);
     ASSERT_NE(seq, nullptr);
-    EXPECT_EQ(seq->letters.size(), c.letters);
-    EXPECT_EQ(seq->lettersLength, static_cast<int>(c.letters));
-    EXPECT_EQ(seq->letters.substr(0, 30), c.first30);
-    ASSERT_EQ(seq->peakPos.size(), c.letters);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(seq->peakPos[k], c.peaks[k]);
+    EXPECT_EQ(seq->letters.size(), letters);
+    EXPECT_EQ(seq->lettersLength, static_cast<int>(letters));
+    EXPECT_EQ(seq->letters.substr(0, 30), first30);
+    ASSERT_EQ(seq->peakPos.size(), letters);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(seq->peakPos[k], peaks[k]);
     for (const auto* ch : {&seq->traceA, &seq->traceC, &seq->traceG, &seq->traceT})
-      EXPECT_EQ(ch->size(), c.samples);
+      EXPECT_EQ(ch->size(), samples);
     for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(seq->traceA[1000 + k], c.a1000[k]);
-      EXPECT_EQ(seq->traceG[1000 + k], c.g1000[k]);
+      EXPECT_EQ(seq->traceA[1000 + k], a1000[k]);
+      EXPECT_EQ(seq->traceG[1000 + k], g1000[k]);
     }
-    EXPECT_EQ(seq->seqName, std::string(c.file).substr(0, std::string(c.file).size() - 4));
-    EXPECT_EQ(seq->sourceFile, Data(c.file));
+    EXPECT_EQ(seq->seqName, std::string(file).substr(0, std::string(file).size() - 4));
+    EXPECT_EQ(seq->sourceFile, Data(file));
     EXPECT_EQ(seq->sourceFormat, 11);
     EXPECT_TRUE(seq->showTrace);
-    EXPECT_EQ(seq->quality.size(), c.letters);  // estimated from the trace
+    EXPECT_EQ(seq->quality.size(), letters);  // estimated from the trace
     EXPECT_TRUE(svc.messages.notices.empty());
-  }
+  };
+  check("310.ab1", 868, 9826, "TGATNTTNACNNTTTTGAANCANTGAGTTA", {15, 28, 38}, {75, 117, 164, 211},
+        {100, 72, 48, 31});
+  check("3730.ab1", 1165, 16302, "GGGCGAGCKYYAYATTTTGGCAAGAATTGA", {2, 13, 38}, {2, 1, 0, 0},
+        {480, 793, 1123, 1381});
 }
 
 TEST(ReadAbi, ChannelOrderFollowsFwoAndOnlyDataNineToTwelveCount) {
