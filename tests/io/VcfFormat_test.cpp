@@ -23,12 +23,18 @@ namespace {
 // Position p of chr1 holds "ACGT"[(p - 1) % 4]: 1 A, 2 C, 3 G, 4 T, 5 A, ..., 13 A, 14 C.
 const std::string kReference = ">chr1\nACGTACGTAC\nGTACGTACGT\n";
 
+// A header declaring GT and the contigs, with the samples' columns ("\tA\tB").
+std::string Header(const std::string& samples,
+                   const std::string& contigs = "##contig=<ID=chr1,length=20>\n") {
+  return "##fileformat=VCFv4.2\n" + contigs +
+         "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+         "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT" +
+         samples + "\n";
+}
+
 const std::string kHeader =
-    "##fileformat=VCFv4.2\n"
-    "##contig=<ID=chr1,length=20>\n"
-    "##FILTER=<ID=q10,Description=\"Quality below 10\">\n"
-    "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-    "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tP\tH\tU\tM\n";
+    Header("\tP\tH\tU\tM",
+           "##contig=<ID=chr1,length=20>\n##FILTER=<ID=q10,Description=\"Quality below 10\">\n");
 
 // P phased diploid, H haploid, U unphased, M partly missing. Position 4 is filtered, 6 an
 // indel, 9 multi-allelic, 11 a REF-only record.
@@ -145,12 +151,9 @@ TEST(VcfSourceRead, DecodesKindsFilterAndGenotypes) {
 TEST(VcfSourceRead, ManySamplesComeBackInOrderThroughHeaderChangesAndRegions) {
   TestFolder dir("vcf_source_many");
   constexpr int kSamples = 20;
-  std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=1000>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT";
-  for (int s = 0; s < kSamples; ++s) header += "\tS" + std::to_string(s);
-  header += '\n';
+  std::string samples;
+  for (int s = 0; s < kSamples; ++s) samples += "\tS" + std::to_string(s);
+  const std::string header = Header(samples, "##contig=<ID=chr1,length=1000>\n");
   auto allele = [](int i, int s, int slot) { return (i * 7 + s * 3 + slot) % 5 == 0 ? 1 : 0; };
   auto line = [&](const std::string& chrom, int i, const std::string& filter) {
     std::string l = chrom + "\t" + std::to_string(i) + "\t.\tA\tG\t.\t" + filter + "\t.\tGT";
@@ -265,10 +268,7 @@ TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
 // haplotype unknown where the call was haploid. Letters by hand against kReference.
 TEST(ReadVcf, EverySampleHasTheSameRowsInEveryLocus) {
   TestFolder dir("vcf_same_rows");
-  const std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tU\tX\n";
+  const std::string header = Header("\tU\tX");
   VcfReadOptions opt;
   opt.bedPath = dir.Write("loci.bed", "chr1\t0\t4\tL1\nchr1\t10\t14\tL2\n");
   opt.referencePath = dir.Write("ref.fa", kReference);
@@ -414,10 +414,7 @@ TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
   TestFolder dir("cli_vcf_polym");
   const std::string d = dir.Path() + "/";
   // Phased diploids only, so the rows carry no ambiguity codes.
-  const std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  const std::string header = Header("\tA\tB\tC");
   (void)WriteIndexed(dir, "p.vcf.gz",
                      header +
                          "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
@@ -448,9 +445,7 @@ TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
 TEST(VcfProgress, CancelStopsTheScanAndTheReadWithNothingKept) {
   TestFolder dir("vcf_cancel");
   std::string text =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n##contig=<ID=chr2,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\n";
+      Header("\tA\tB", "##contig=<ID=chr1,length=20>\n##contig=<ID=chr2,length=20>\n");
   for (const char* chrom : {"chr1", "chr2"})
     for (int pos = 1; pos <= 20; ++pos)
       text +=
@@ -503,10 +498,7 @@ TEST(CliVcf, RegionSavedAsVcfKeepsTheRecordsOfTheRegion) {
   if (!HaveProgram("bcftools")) GTEST_SKIP() << "bcftools is not installed";
   TestFolder dir("cli_vcf_roundtrip");
   const std::string d = dir.Path() + "/";
-  const std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  const std::string header = Header("\tA\tB\tC");
   (void)WriteIndexed(dir, "in.vcf.gz",
                      header +
                          "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
