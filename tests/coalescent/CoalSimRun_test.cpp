@@ -114,9 +114,7 @@ TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
   // goes to the first deme instead of a deme indexing past the sample.
   m.notices.clear();
   const std::vector<int> sizes = GridSampleSizes({"-5", "4", "0"}, 3, 10, m);
-  EXPECT_EQ(sizes[0], 0);
-  EXPECT_FALSE(m.notices.empty());
-  EXPECT_EQ(m.notices[0], sum);
+  EXPECT_EQ(std::tuple(sizes[0], m.notices.empty(), m.notices[0]), std::tuple(0, false, sum));
   cTree tree(m);
   tree.inputs.sampleSize = 10;
   tree.inputs.subdivided = true;
@@ -141,8 +139,7 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
   o.saveSequences = true;
   const CoalSimOutcome out = RunSim(o, dir, s);
   ASSERT_TRUE(out.started);
-  EXPECT_FALSE(out.cancelled);
-  EXPECT_EQ(out.completed, 4);
+  EXPECT_EQ(std::tuple(out.cancelled, out.completed), std::tuple(false, 4));
   const std::vector<std::string> stats = Lines(ReadWhole(dir.File("statout.txt")));
   const std::vector<std::string> deme = Lines(ReadWhole(dir.File("statout~0.txt")));
   ASSERT_GE(stats.size(), 6U);
@@ -253,8 +250,7 @@ TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
   big.theta = "0.001";
   big.statsFile = "big.txt";
   const CoalSimOutcome stopped = RunSim(big, dir, s2);
-  EXPECT_TRUE(stopped.cancelled);
-  EXPECT_EQ(stopped.completed, 0);
+  EXPECT_EQ(std::tuple(stopped.cancelled, stopped.completed), std::tuple(true, 0));
   EXPECT_EQ(ReadWhole(dir.File("big.txt")), "  Run N  SegSites       Pi     Tajima D \r\n");
 }
 

@@ -27,8 +27,7 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
   EXPECT_EQ(std::tuple(list[1].site, list[1].cutOffset, list[2].site, list[2].cutOffset),
             std::tuple("GATC", 1, "CATG", 5));
   EXPECT_EQ(list[3].site, "gaatTC");  // kept as written; the search upper-cases
-  EXPECT_EQ(list[3].cutOffset, 0);
-  EXPECT_FALSE(list[0].selected);
+  EXPECT_EQ(std::tuple(list[3].cutOffset, list[0].selected), std::tuple(0, false));
   const auto list2 = ParseEnzymeList("Empty//\nOnlyCut/'/\nEcoRV/GAT'ATC/\n\n/\n");
   ASSERT_EQ(list2.size(), 1u);
   EXPECT_EQ(std::tuple(list2[0].name, list2[0].cutOffset), std::tuple("EcoRV", 4));

@@ -142,8 +142,7 @@ TEST(ApplyDatasetProperties, DatasetFieldsShownKindsTicksAndSiteMarks) {
   TDataSeq& tds = tg.AddDataset("D", {{"a", "ttgaattcAA"}, {"b", "GGATCCGAATTC"}});
   std::vector<renzyme> enzymes{{"EcoRI", "gaattc", 2, true}, {"BamHI", "GGATCC", 2, false}};
   const std::vector<TRenzyme> list = SiteSearchEnzymes(enzymes);
-  EXPECT_EQ(list[0].site, "GAATTC");
-  EXPECT_FALSE(list[1].enabled);
+  EXPECT_EQ(std::tuple(list[0].site, list[1].enabled), std::tuple("GAATTC", false));
   EXPECT_EQ(MarkRestrictionSites(tds, enzymes, tg.svc.progress), 2);
   ASSERT_EQ(tds.SeqAt(1)->siteMarks.size(), 1u);
   EXPECT_EQ(tds.SeqAt(1)->siteMarks[0].regStart, 3);

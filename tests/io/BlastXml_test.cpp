@@ -80,8 +80,7 @@ TEST(ReadBlastIteration, FieldsInAnyCaseWithEntitiesDecodedAndBadNumbersAsZero) 
             std::tuple(3, 7, -1, 3, 2));
   EXPECT_DOUBLE_EQ(h.bitScore, 50.5);
   EXPECT_DOUBLE_EQ(h.evalue, 1e-50);
-  EXPECT_EQ(h.hitSeq, "ACT");
-  EXPECT_TRUE(iter.hits[1].hsps.empty());
+  EXPECT_EQ(std::tuple(h.hitSeq, iter.hits[1].hsps.empty()), std::tuple("ACT", true));
   // No query name, or text that is not XML: nothing.
   EXPECT_FALSE(ReadBlastIteration("<Iteration><Iteration_hits/></Iteration>", iter));
   EXPECT_FALSE(ReadBlastIteration("<Iteration><Iteration_query-def>q</Iteration>", iter));
@@ -296,8 +295,7 @@ TEST(OpenBlastXml, FileCutShortKeepsTheWholeQueriesBeforeTheCut) {
     const std::string path = dir.Write("cut.xml", text + c.tail);
     Desk d;
     const OpenResult r = DispatchFile(path, kCodeBlastXml, {}, &d.window, d.svc);
-    EXPECT_TRUE(r.handled);
-    EXPECT_EQ(r.cutShort, *c.what != '\0');
+    EXPECT_EQ(std::tuple(r.handled, r.cutShort), std::tuple(true, *c.what != '\0'));
     ASSERT_EQ(d.proj.DatasetCount(), c.datasets);
     if (c.datasets > 0) {
       EXPECT_EQ(d.proj.DatasetAt(0)->Count(), 4);

@@ -19,22 +19,7 @@ using Table = std::vector<std::vector<std::string>>;
 
 // Tab-separated lines; lines starting with '#' are left out.
 Table ReadTsv(const std::string& text) {
-  Table rows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (;;) {
-      const auto tab = line.find('\t', start);
-      cells.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    rows.push_back(cells);
-  }
-  return rows;
+  return TsvRows(text, true);
 }
 
 double Num(const std::string& s) {

@@ -85,9 +85,8 @@ TEST(ReadExperimentFile, ClipsTagsAndAssemblyData) {
                                            {5, 6, kRegHetIndel, "Heterozygous_Indel"},
                                            {7, 7, kRegSnp, "SNP"},
                                            {14, 20, kRegVector, "Cloning vector"}}));
-  EXPECT_TRUE(r.hasLink);
-  EXPECT_EQ(r.link.anchor, "r0");
-  EXPECT_TRUE(r.link.complemented);
+  EXPECT_EQ(std::tuple(r.hasLink, r.link.anchor, r.link.complemented),
+            std::tuple(true, "r0", true));
   EXPECT_EQ(std::tuple(r.link.length, seq.assemblyPos), std::tuple(40, 12));
   EXPECT_EQ(seq.quality.size(), 20u);
   EXPECT_EQ(seq.quality[1], 31);

@@ -13,6 +13,7 @@
 #include "io/IoDesk.h"
 #include "io/IoTestFiles.h"
 #include "model/GenCodUnit.h"
+#include "support/CoreTestText.h"
 
 namespace {
 
@@ -285,14 +286,14 @@ TEST(GenBankText, GappedRegionsAndLinkedPartsReadBackAtTheirLetterPositions) {
   // Worked by hand: 28 letters; the promotor covers columns 22..26, letters 18..22.
   EXPECT_TRUE(text.starts_with("LOCUS       s1" + std::string(24, ' ') +
                                "28 bp    DNA     linear   UNK 01-JAN-1980\r\n"));
-  EXPECT_TRUE(Contains(text, "\r\n     Promotor        18..22\r\n"));
-  EXPECT_TRUE(Contains(text, "\r\n     CDS             join(1..6,7..12)\r\n"));
-  EXPECT_TRUE(Contains(text, "\r\n     CDS             complement(join(23..25,26..28))\r\n"));
+  ExpectHasAll(
+      text, {"\r\n     Promotor        18..22\r\n", "\r\n     CDS             join(1..6,7..12)\r\n",
+             "\r\n     CDS             complement(join(23..25,26..28))\r\n"});
   EXPECT_FALSE(Contains(text, "on gaps only"));
   // ATG AAA CCC GGG, and on the reverse strand CAT -> ATG, GGG -> CCC.
   EXPECT_EQ(FileTranslations(text), (std::vector<std::string>{"MKPG", "MP"}));
-  EXPECT_TRUE(Contains(text, "BASE COUNT      7 a    6 c    9 g    6 t    \r\n"));
-  EXPECT_TRUE(Contains(text, "ORIGIN\r\n        1 ATGAAACCCG GGTAAGGCCT TTGGGCAT\r\n//\r\n"));
+  ExpectHasAll(text, {"BASE COUNT      7 a    6 c    9 g    6 t    \r\n",
+                      "ORIGIN\r\n        1 ATGAAACCCG GGTAAGGCCT TTGGGCAT\r\n//\r\n"});
 
   RecordingServices svc;
   const auto ds = ReadGenBank(text, svc);

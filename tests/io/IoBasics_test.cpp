@@ -17,10 +17,7 @@
 #include "support/TestPaths.h"
 
 std::string ReadTestFile(const std::string& name) {
-  std::ifstream in(std::string(NODRIX_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWhole(std::string(NODRIX_TEST_DATA) + "/" + name);
 }
 
 std::string WithCrLf(const std::string& text) {

@@ -20,6 +20,7 @@
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/DatasetBuilders.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
@@ -127,8 +128,8 @@ TEST(PopGenWriters, ProjectExportsMatchTheirGoldenFiles) {
   ExpectGolden(st.files[1].text, "small_structure.spj");
   // "extraparams" lies beside the data file and the notice names it so.
   EXPECT_EQ(st.files[2].path, "/x/extraparams");
-  EXPECT_TRUE(Contains(st.notice, "3)extraparams with extra parameters."));
-  EXPECT_TRUE(Contains(st.notice, "structure.exe -m small.spj -e extraparams"));
+  ExpectHasAll(st.notice, {"3)extraparams with extra parameters.",
+                           "structure.exe -m small.spj -e extraparams"});
 }
 
 namespace {
@@ -216,9 +217,8 @@ TEST(PopGenWriters, HkaCarriesTajimasDOfEachGroup) {
   const auto im = ImFiles("/d/p.im", ungrouped, svc, 1);
   ASSERT_EQ(im.size(), 1u);
   EXPECT_EQ(im[0].path, "/d/p.im");
-  EXPECT_TRUE(Contains(im[0].text, "\r\nAllButOgrp Outgrp\r\n1\r\nL 11 1 5 I 1 "));
-  EXPECT_TRUE(Contains(im[0].text, "\r\ni1        ACGTA\r\n"));
-  EXPECT_TRUE(Contains(im[0].text, "\r\nabcdefg~12ACGTT\r\n"));
+  ExpectHasAll(im[0].text, {"\r\nAllButOgrp Outgrp\r\n1\r\nL 11 1 5 I 1 ",
+                            "\r\ni1        ACGTA\r\n", "\r\nabcdefg~12ACGTT\r\n"});
 }
 
 TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
@@ -242,8 +242,8 @@ TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
   TDataProj none(svc);
   AddRows(none, "L", {"a:ACGT:-", "b:ACGA:-", "c:ACGA:-"});
   const std::string one = ArlequinText(none, 0);
-  EXPECT_TRUE(Contains(one, "     NbSamples=1\r\n"));
-  EXPECT_TRUE(Contains(one, "     SampleName=\"All_seq_in_L\"\r\n     SampleSize= 3\r\n"));
+  ExpectHasAll(
+      one, {"     NbSamples=1\r\n", "     SampleName=\"All_seq_in_L\"\r\n     SampleSize= 3\r\n"});
   EXPECT_FALSE(Contains(one, "[[Mantel]]"));
   EXPECT_TRUE(ArlequinText(none, 1).empty());
   // Three ingroup rows cannot be read as pairs of haplotypes.
@@ -471,8 +471,8 @@ TEST(PopGenWriters, BinaryMsSitesKeepTheirTwoStatesInHkaImAndStructure) {
   EXPECT_TRUE(st.files[0].text.starts_with(
       "Individ_1 2 0 0 0 0 0 0 1 0 1 0 1 0 1 0 0 0 1 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 1 0 1 \r\n"))
       << st.files[0].text;
-  EXPECT_TRUE(Contains(st.files[1].text, "#define NUMINDS 5\r\n#define NUMLOCI 35\r\n"));
-  EXPECT_TRUE(Contains(st.files[1].text, "#define PLOIDY       1\r\n"));
+  ExpectHasAll(st.files[1].text,
+               {"#define NUMINDS 5\r\n#define NUMLOCI 35\r\n", "#define PLOIDY       1\r\n"});
 }
 
 // Arlequin 3.5 manual, input files: haplotypic data give each line "the haplotype identifier,
@@ -514,8 +514,8 @@ TEST(PopGenWriters, ArlequinWritesHaplotypesOrDiploidGenotypesNeverBoth) {
     TDataProj proj(svc);
     AddRows(proj, "L", c.rows);
     const std::string arp = ArlequinText(proj, 0);
-    EXPECT_TRUE(Contains(arp, std::string("     DataType=DNA\r\n") + c.profile)) << arp;
-    EXPECT_TRUE(Contains(arp, std::string("     SampleName=\"G\"\r\n") + c.sample)) << arp;
+    ExpectHasAll(arp, {std::string("     DataType=DNA\r\n") + c.profile,
+                       std::string("     SampleName=\"G\"\r\n") + c.sample});
   }
 }
 

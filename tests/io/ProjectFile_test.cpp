@@ -11,6 +11,7 @@
 #include "io/SaveCommand.h"
 #include "io/TraceTestSupport.h"
 #include "model/NcbiCodes.h"
+#include "support/CoreTestText.h"
 
 #include <tuple>
 
@@ -149,8 +150,7 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
   s->regions.push_back({.regStart = 70000, .regEnd = 70002, .regName = {}, .regComment = {}});
   std::string bytes, error;
   EXPECT_FALSE(BuildDatasetFile(ds, bytes, error));
-  EXPECT_TRUE(Contains(error, "70000"));
-  EXPECT_TRUE(Contains(error, "16-bit"));
+  ExpectHasAll(error, {"70000", "16-bit"});
 
   EXPECT_FALSE(WriteProject(dir.filePath("no/such/folder/x.df").toStdString(), TDataProj(svc),
                             GridFileSettings{}));  // no datasets: nothing written, said so

@@ -114,9 +114,8 @@ TEST(RunSaveCommand, TwoDatasetsExportedToFastaAsL1AndL2OrSavedAsTheProject) {
   AddDataset(proj, "L1", {"a"});
   AddDataset(proj, "L2", {"b"});
   const SaveOutcome whole = RunSaveCommand(proj, 1, dir.File("p.df"), svc);
-  EXPECT_TRUE(whole.ok);
-  EXPECT_TRUE(whole.wholeProject);
-  EXPECT_EQ(whole.caption, "p.df");
+  EXPECT_EQ(std::tuple(whole.ok, whole.wholeProject, whole.caption),
+            std::tuple(true, true, "p.df"));
   EXPECT_TRUE(svc.messages.questions.empty());  // no "all datasets" question for the project
   const SaveOutcome dataset = RunSaveCommand(proj, 6, dir.File("one.psf"), svc);
   EXPECT_TRUE(dataset.ok);

@@ -12,6 +12,7 @@
 #include "model/Datasequnit.h"
 #include "model/tsequnit.h"
 #include "support/RecordingServices.h"
+#include "support/TestText.h"
 
 // The part of a dataset every alignment format carries: names and letters in row order.
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -24,15 +25,6 @@ inline Rows RowsOf(const TDataSeq& ds) {
                       std::string(static_cast<std::size_t>(s->columnShift), '-') + s->letters);
   }
   return rows;
-}
-
-// The parts of text between the separators.
-inline std::vector<std::string> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  for (std::size_t from = 0;; from = text.find(separator, from) + 1) {
-    parts.emplace_back(text.substr(from, text.find(separator, from) - from));
-    if (text.find(separator, from) == std::string_view::npos) return parts;
-  }
 }
 
 // Rows written "name=letters|name=letters" ("" for none), so that a table row fits on a line.

@@ -283,8 +283,7 @@ TEST(OpenClustal, BlocksNamesAndHeaders) {
   RecordingServices svc;
   Rows rows;
   EXPECT_FALSE(DatasetRows("x.txt", OpenClustal)("MUSCLE (3.8)\n\ns1 ACGT\n", svc, rows));
-  EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(svc.messages.errors.size(), 1u);
+  EXPECT_EQ(std::tuple(rows.empty(), svc.messages.errors.size()), std::tuple(true, 1u));
 }
 
 // The description line is never letters; only the file's last entry can be cut short: it is

@@ -9,6 +9,7 @@
 #include "io/ByteCursor.h"
 #include "io/TraceFormats.h"
 #include "io/TraceTestSupport.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -152,8 +153,7 @@ TEST(SaveScf, WritesVersionThreeThatReadsBackAndThatScfDumpDecodes) {
   dump.start("scf_dump", {QString::fromStdString(path)});
   ASSERT_TRUE(dump.waitForFinished());
   const std::string text = dump.readAllStandardOutput().toStdString();
-  EXPECT_TRUE(Contains(text, std::to_string(n) + "\t\t# samples"));
-  EXPECT_TRUE(Contains(text, "3.00\t\t# version"));
+  ExpectHasAll(text, {std::to_string(n) + "\t\t# samples", "3.00\t\t# version"});
   // First base of 310.ab1 is T at sample 15; scf_dump prints the peak with five digits.
   EXPECT_TRUE(Contains(text, "[Bases]\nT 00015"));
   // Each line of the A channel reads "<value>\t# <index>": scf_dump undid the differences.
@@ -329,8 +329,7 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
     }
     EXPECT_EQ(seq->seqName, std::string(file).substr(0, std::string(file).size() - 4));
     EXPECT_EQ(seq->sourceFile, Data(file));
-    EXPECT_EQ(seq->sourceFormat, 11);
-    EXPECT_TRUE(seq->showTrace);
+    EXPECT_EQ(std::tuple(seq->sourceFormat, seq->showTrace), std::tuple(11, true));
     EXPECT_EQ(seq->quality.size(), letters);  // estimated from the trace
     EXPECT_TRUE(svc.messages.notices.empty());
   };
@@ -413,9 +412,8 @@ TEST(OpenPhdRecords, EveryRecordOfTheSampleIsReadAndNamedAfterItsTrace) {
   EXPECT_EQ(seq.seqName, "34_222_(80-A03-19).b.ab1");
   EXPECT_EQ(seq.sourceFile, Data("phd1"));
   EXPECT_TRUE(seq.traceA.empty());  // the named .ab1 is not beside it
-  EXPECT_FALSE(seq.showTrace);
-  EXPECT_EQ(records[1]->letters.size(), 862u);
-  EXPECT_EQ(records[2]->letters.size(), 1280u);
+  EXPECT_EQ(std::tuple(seq.showTrace, records[1]->letters.size(), records[2]->letters.size()),
+            std::tuple(false, 862u, 1280u));
   EXPECT_TRUE(svc.messages.errors.empty());
 }
 

@@ -41,8 +41,7 @@ TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFileAndOfWhatWriteNexusWrote) {
   RecordingMessages messages;
   const std::vector<NamedTree> trees = ReadTreeFile(text, &messages);
   ASSERT_EQ(trees.size(), 3u);
-  EXPECT_TRUE(messages.errors.empty());
-  EXPECT_EQ(trees[0].name, "tree1");
+  EXPECT_EQ(std::tuple(messages.errors.empty(), trees[0].name), std::tuple(true, "tree1"));
   EXPECT_EQ(trees[0].text,
             "('isn''that [a] strange name?':0,('one should be punished, for (that)!':0,"
             "t1:0):0,('t2 the name':0,(t8:0,t9:0,(t6:0,(t7:0,"
