@@ -26,6 +26,35 @@
 
 namespace {
 
+// Rows "name:letters:group[:individual]" into a new dataset; each row of the individual named
+// (by default its own name) of that group ("-" none, "O" outgroup), made on first use.
+void AddRows(TDataProj& proj, const std::string& dsName, const std::vector<std::string>& rows) {
+  proj.NewDataset();
+  proj.RenameDataset(proj.CurrentIndex(), dsName);
+  TDataSeq& ds = *proj.CurrentDataset();
+  for (const std::string& row : rows) {
+    const std::vector<std::string> f = SplitAt(row, ':');
+    const std::string& name = f[0];
+    const std::string& group = f[2];
+    const std::string& individ = f.size() > 3 ? f[3] : name;
+    auto seq = std::make_unique<TSeq>(name, f[1]);
+    int key = proj.IndividKeyByName(individ);
+    if (key < 0) {
+      TIndivid ind;
+      ind.indName = individ;
+      ind.indGroup = group == "O" ? kOutgroupKey : group == "-" ? -1 : proj.GroupKeyByName(group);
+      if (group != "O" && group != "-" && ind.indGroup < 0) {
+        TGroup g;
+        g.grpName = group;
+        ind.indGroup = proj.AddGroup(g);
+      }
+      key = proj.AddIndivid(ind);
+    }
+    seq->individId = key;
+    (void)ds.AddSeq(seq, false);
+  }
+}
+
 // Two groups (Pop1: individual I1 with s1 and s2; Pop2: I3 with s3 and s4), the outgroup O, a
 // CDS over columns 1..9 of locA, the numeric attribute Altitude and in locA column 11 with
 // three letters.
@@ -33,49 +62,20 @@ struct SmallProject {
   RecordingServices svc;
   TDataProj proj{svc};
   SmallProject() {
-    TGroup p1, p2;
-    p1.grpName = "Pop1";
-    p2.grpName = "Pop2";
-    const int k1 = proj.AddGroup(p1), k2 = proj.AddGroup(p2);
-    const int i1 = Individ("I1", k1, "100"), i3 = Individ("I3", k2, "350");
-    const int o = Individ("O", kOutgroupKey, "40");
-    Dataset("locA", {{"s1", "ATGCCCTAAGAT", i1},
-                     {"s2", "ATGCCGTAAGAT", i1},
-                     {"s3", "ATGCCCTAAGCT", i3},
-                     {"s4", "ATGCCGTAAGGT", i3},
-                     {"out", "ATGCCCTAAGAC", o}});
-    TDataSeq& a = *proj.DatasetAt(0);
-    for (int r = 1; r <= a.Count(); ++r)
-      a.SeqAt(r)->AddRegion(
+    AddRows(proj, "locA",
+            {"s1:ATGCCCTAAGAT:Pop1:I1", "s2:ATGCCGTAAGAT:Pop1:I1", "s3:ATGCCCTAAGCT:Pop2:I3",
+             "s4:ATGCCGTAAGGT:Pop2:I3", "out:ATGCCCTAAGAC:O:O"});
+    for (int r = 1; r <= A().Count(); ++r)
+      A().SeqAt(r)->AddRegion(
           {.regStart = 1, .regEnd = 9, .regType = kRegCds, .regName = {}, .regComment = {}});
-    Dataset("locB", {{"s1", "ACGTTA", i1},
-                     {"s2", "ACGTTA", i1},
-                     {"s3", "ACCTTA", i3},
-                     {"s4", "ACGTAA", i3},
-                     {"out", "TCGTTA", o}});
+    AddRows(proj, "locB",
+            {"s1:ACGTTA:Pop1:I1", "s2:ACGTTA:Pop1:I1", "s3:ACCTTA:Pop2:I3", "s4:ACGTAA:Pop2:I3",
+             "out:TCGTTA:O:O"});
+    int i = 0;
+    for (const char* altitude : {"100", "350", "40"})  // I1, I3, O
+      proj.IndividAt(i++)->attributes.push_back({"Altitude", altitude, 0, std::stod(altitude)});
     proj.projName = "small";
     proj.SetCurrent(0);
-  }
-  int Individ(const std::string& name, int group, const std::string& altitude) {
-    TIndivid ind;
-    ind.indName = name;
-    ind.indGroup = group;
-    ind.attributes.push_back({"Altitude", altitude, 0, std::stod(altitude)});
-    return proj.AddIndivid(ind);
-  }
-  struct Row {
-    std::string name, letters;
-    int individ;
-  };
-  void Dataset(const std::string& name, const std::vector<Row>& rows) {
-    proj.NewDataset();
-    proj.RenameDataset(proj.CurrentIndex(), name);
-    TDataSeq& ds = *proj.CurrentDataset();
-    for (const Row& r : rows) {
-      auto seq = std::make_unique<TSeq>(r.name, r.letters);
-      seq->individId = r.individ;
-      (void)ds.AddSeq(seq, false);
-    }
   }
   TDataSeq& A() { return *proj.DatasetAt(0); }
 };
@@ -131,39 +131,6 @@ TEST(PopGenWriters, ProjectExportsMatchTheirGoldenFiles) {
   ExpectHasAll(st.notice, {"3)extraparams with extra parameters.",
                            "structure.exe -m small.spj -e extraparams"});
 }
-
-namespace {
-
-// Rows "name:letters:group[:individual]" into a new dataset; each row of the individual named
-// (by default its own name) of that group ("-" none, "O" outgroup), made on first use.
-void AddRows(TDataProj& proj, const std::string& dsName, const std::vector<std::string>& rows) {
-  proj.NewDataset();
-  proj.RenameDataset(proj.CurrentIndex(), dsName);
-  TDataSeq& ds = *proj.CurrentDataset();
-  for (const std::string& row : rows) {
-    const std::vector<std::string> f = SplitAt(row, ':');
-    const std::string& name = f[0];
-    const std::string& group = f[2];
-    const std::string& individ = f.size() > 3 ? f[3] : name;
-    auto seq = std::make_unique<TSeq>(name, f[1]);
-    int key = proj.IndividKeyByName(individ);
-    if (key < 0) {
-      TIndivid ind;
-      ind.indName = individ;
-      ind.indGroup = group == "O" ? kOutgroupKey : group == "-" ? -1 : proj.GroupKeyByName(group);
-      if (group != "O" && group != "-" && ind.indGroup < 0) {
-        TGroup g;
-        g.grpName = group;
-        ind.indGroup = proj.AddGroup(g);
-      }
-      key = proj.AddIndivid(ind);
-    }
-    seq->individId = key;
-    (void)ds.AddSeq(seq, false);
-  }
-}
-
-}  // namespace
 
 TEST(PopGenWriters, GroupPairFilesNameTheirPairsAndCountTheLociTheyHold) {
   RecordingServices svc;
