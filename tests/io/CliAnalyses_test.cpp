@@ -187,10 +187,7 @@ TEST(CliPolymorphism, YesToTheManyDatasetsQuestionSendsReportAndTableToFiles) {
 
 std::string ThreeLoci(const TestFolder& dir, RecordingServices& svc) {
   TDataProj project(svc);
-  TIndivid og;
-  og.indName = "og";
-  og.indGroup = kOutgroupKey;
-  const int outgroup = project.AddIndivid(og);
+  const int outgroup = project.AddIndivid(Individ("og", -1, kOutgroupKey));
   for (int d = 0; d < 3; ++d) {
     project.NewDataset();
     project.RenameDataset(d, "L" + std::to_string(d + 1));

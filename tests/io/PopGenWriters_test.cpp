@@ -40,15 +40,9 @@ void AddRows(TDataProj& proj, const std::string& dsName, const std::vector<std::
     auto seq = std::make_unique<TSeq>(name, f[1]);
     int key = proj.IndividKeyByName(individ);
     if (key < 0) {
-      TIndivid ind;
-      ind.indName = individ;
-      ind.indGroup = group == "O" ? kOutgroupKey : group == "-" ? -1 : proj.GroupKeyByName(group);
-      if (group != "O" && group != "-" && ind.indGroup < 0) {
-        TGroup g;
-        g.grpName = group;
-        ind.indGroup = proj.AddGroup(g);
-      }
-      key = proj.AddIndivid(ind);
+      int groupKey = group == "O" ? kOutgroupKey : group == "-" ? -1 : proj.GroupKeyByName(group);
+      if (group != "O" && group != "-" && groupKey < 0) groupKey = proj.AddGroup(Group(group));
+      key = proj.AddIndivid(Individ(individ, -1, groupKey));
     }
     seq->individId = key;
     (void)ds.AddSeq(seq, false);
@@ -193,9 +187,7 @@ TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
   TDataProj proj(svc);
   proj.projName = "P";
   AddRows(proj, "L", {"a:ACGT:A", "b:ACGA:B", "c:ACGA:C"});
-  TGroup north;
-  north.grpName = "North";
-  (void)proj.AddGroup(north);
+  (void)proj.AddGroup(Group("North"));
   ASSERT_TRUE(proj.SetGroupParent("A", "North"));
   ASSERT_TRUE(proj.SetGroupParent("B", "North"));
   const std::string arp = ArlequinText(proj, 0);
@@ -323,9 +315,7 @@ TEST(OpenMsOutput, SitesRoundAndRunsWithoutSitesKeepTheNextRunIntact) {
       "ms 2 3 -t 1\n1 2 3\n\n//\nsegsites: 0\n\n//\nsegsites: 2\npositions: 0.12345 0\n01\n10\n"
       "\n//\nsegsites: 1\npositions: 3.6\n1\n0\n");
   // Someone is there already: the haplotypes must name the individuals made for them.
-  TIndivid before;
-  before.indName = "Present";
-  const int presentKey = d.proj.AddIndivid(before);
+  const int presentKey = d.proj.AddIndivid(Individ("Present"));
   ASSERT_TRUE(OpenMsOutput(path, d.window, d.svc));
   ASSERT_EQ(d.proj.DatasetCount(), 3);
   EXPECT_EQ(d.proj.DatasetAt(0)->Count(), 2);
