@@ -35,10 +35,7 @@ void FillMany(TDataProj& p, int count) {
   for (int d = 0; d < count; ++d) {
     TDataSeq* ds = d == 0 ? p.DatasetAt(0) : p.DatasetAt(p.IndexByNumber(p.NewDataset()));
     ds->dsName = "D" + std::to_string(d + 1);
-    for (const char* letters : {"ACGT", "ACCT"}) {
-      auto s = std::make_unique<TSeq>(std::string("s") + letters, letters);
-      (void)ds->AddSeq(s, true);
-    }
+    for (const char* letters : {"ACGT", "ACCT"}) AddRow(*ds, std::string("s") + letters, letters);
   }
 }
 

@@ -377,10 +377,7 @@ TEST(OpenFastPhaseOutput, PhasesTheDatasetOfTheSameNameOrAddsANewOne) {
   d.proj.NewDataset();
   d.proj.RenameDataset(0, "loc");
   TDataSeq& ds = *d.proj.CurrentDataset();
-  for (const char* s : {"xCxAA", "xAxAG", "xAxAT", "xAxAG"}) {
-    auto seq = std::make_unique<TSeq>("s", s);
-    (void)ds.AddSeq(seq, true);
-  }
+  for (const char* s : {"xCxAA", "xAxAG", "xAxAT", "xAxAG"}) AddRow(ds, "s", s);
   ASSERT_TRUE(DispatchFile(out, kCodeFastPhase, {}, &d.window, d.svc).handled);
   // ind1: column 2 and 5 swapped to put A and G on the first row; ind2 at column 5 likewise;
   // ind3 has no rows 5 and 6 and is left out.
@@ -485,12 +482,9 @@ TEST(PopGenWriters, StructureWritesPloidyRowsPerIndividualAndMissingLoci) {
   TDataProj proj(svc);
   AddRows(proj, "L1", {"a:ACGT:-", "b:ACGA:-"});
   TDataSeq& l1 = *proj.DatasetAt(0);
-  auto x = std::make_unique<TSeq>("x", "TCGA");  // no individual, two copies
-  x->ploidy = 2;
-  (void)l1.AddSeq(x, false);
+  AddRow(l1, "x", "TCGA").ploidy = 2;  // no individual, two copies
   AddRows(proj, "L2", {"a:GGTT:-", "c:GCTA:-"});
-  auto x2 = std::make_unique<TSeq>("x", "GCTT");  // the same x, one copy
-  (void)proj.DatasetAt(1)->AddSeq(x2, false);
+  AddRow(*proj.DatasetAt(1), "x", "GCTT");  // the same x, one copy
   // L1: sites 1 (A A T) and 4 (T A A); L2: sites 2 (G C C) and 4 (T A T). A=1 T=2 C=3 G=4.
   const StructureFiles st = StructureText("/d/s.txt", proj, 1);
   ASSERT_EQ(st.files.size(), 3u);

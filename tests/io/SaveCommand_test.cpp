@@ -9,6 +9,7 @@
 #include "IoTestFiles.h"
 #include "io/FormatTables.h"
 #include "model/DataProjUnit.h"
+#include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -17,11 +18,7 @@ namespace {
 void AddDataset(TDataProj& proj, const std::string& name, std::vector<std::string> seqNames) {
   proj.NewDataset();
   proj.RenameDataset(proj.CurrentIndex(), name);
-  TDataSeq* ds = proj.CurrentDataset();
-  for (const std::string& n : seqNames) {
-    auto seq = std::make_unique<TSeq>(n, "ACGT");
-    (void)ds->AddSeq(seq, false);
-  }
+  for (const std::string& n : seqNames) AddRow(*proj.CurrentDataset(), n, "ACGT");
 }
 
 std::vector<std::string> Paths(const std::vector<PlannedFile>& plan) {
