@@ -16,7 +16,7 @@
 struct RowList : Rows {
   using Rows::Rows;
   RowList(const Rows& rows) : Rows(rows) {}
-  RowList(const char* spec) : Rows(ParseRows(spec)) {}
+  RowList(const char* text) : Rows(ParseRows(text)) {}
 };
 
 // Messages: a list, or a single one as a plain string.

@@ -28,10 +28,10 @@ inline Rows RowsOf(const TDataSeq& ds) {
 }
 
 // Rows written "name=letters|name=letters" ("" for none), so that a table row fits on a line.
-inline Rows ParseRows(std::string_view spec) {
+inline Rows ParseRows(std::string_view text) {
   Rows rows;
-  if (spec.empty()) return rows;
-  for (const std::string& row : SplitAt(spec, '|')) {
+  if (text.empty()) return rows;
+  for (const std::string& row : SplitAt(text, '|')) {
     const std::size_t eq = row.rfind('=');
     rows.emplace_back(row.substr(0, eq), row.substr(eq + 1));
   }

@@ -74,8 +74,8 @@ std::size_t FirstBlockEnd(const std::string& bytes) {
 using RowMap = std::map<std::string, std::string>;
 
 // Rows written as ParseRows takes them, by name.
-RowMap Named(std::string_view spec) {
-  const Rows rows = ParseRows(spec);
+RowMap Named(std::string_view text) {
+  const Rows rows = ParseRows(text);
   return {rows.begin(), rows.end()};
 }
 
