@@ -163,8 +163,7 @@ TEST(GlobalAlign, AmbiguityLettersFollowTheAsymmetricTable) {
   for (int k = 0; k < 200 && !HasFailure(); ++k) ExpectOptimal(mixed(), mixed());
   // Edge cases of empty gap only and identical strings.
   const PairAlignment empty = GlobalAlign("", "ACGT");
-  EXPECT_TRUE(empty.displacement.empty());
-  EXPECT_EQ(empty.distance, 0);
+  EXPECT_EQ(std::tuple(empty.displacement.empty(), empty.distance), std::tuple(true, 0));
   EXPECT_EQ(GlobalAlign("----", "ACGT").distance, 1);
   const PairAlignment same = GlobalAlign("ACGTTGCA", "ACGTTGCA");
   EXPECT_EQ(std::tuple(same.displacement, same.distance), std::tuple(std::vector<int>(8, 0), 0));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "../io/CliRun.h"
 #include "../model/DatasetBuilders.h"
@@ -138,8 +139,7 @@ TEST(RunSimilaritySearch, MarksHitsOnSelectedRowsAndScoresOnRequest) {
   EXPECT_TRUE(none.SeqAt(2)->regions.empty());
   none.currentRow = 0;
   out = RunSimilaritySearch(none, kQuery, SimSearchOptions{}, svc2.services);
-  EXPECT_EQ(out.rowsSearched, 0);
-  EXPECT_EQ(out.note, "");
+  EXPECT_EQ(std::tuple(out.rowsSearched, out.note), std::tuple(0, ""));
 }
 
 }  // namespace

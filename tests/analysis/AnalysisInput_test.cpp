@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "model/Datasequnit.h"
 #include "support/RecordingServices.h"
@@ -39,8 +40,7 @@ TEST(ParseCdsColumns, ExonsInOrderOnOneStrand) {
     const auto cds = ParseCdsColumns(c.text);
     ASSERT_EQ(cds.has_value(), c.ok);
     if (!c.ok) continue;
-    EXPECT_EQ(cds->exons, c.exons);
-    EXPECT_EQ(cds->reverse, c.reverse);
+    EXPECT_EQ(std::tuple(cds->exons, cds->reverse), std::tuple(c.exons, c.reverse));
   }
 }
 

@@ -117,8 +117,7 @@ TEST(UpdateMutsCodons, RegionEndCuttingACodonDropsIt) {
   const tmutholder& t = f.Table();
   EXPECT_EQ(std::tuple(t.codonCount, Briefs(t)), std::tuple(1, Names{"3 G>A 2"}));
   // Columns 6 and 7 have no annotation: single sites, monomorphic.
-  EXPECT_EQ(t.noncodingPositions, 2);
-  EXPECT_FALSE(t.siteAnalysed[3]);
+  EXPECT_EQ(std::tuple(t.noncodingPositions, t.siteAnalysed[3]), std::tuple(2, false));
 }
 
 TEST(UpdateMutsCodons, AGapDropsTheCodonUnlessGapsCountAndAMissingLetterJoinsTheCodonItMayBe) {

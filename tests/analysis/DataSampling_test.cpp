@@ -27,20 +27,12 @@ struct Populations {
     proj.GroupAt(proj.GroupIndexByKey(c))->grpSelected = false;
     const int keys[] = {a, a, a, b, b, b, c, kOutgroupKey};
     const char* names[] = {"p1", "p2", "p3", "q1", "q2", "q3", "r1", "o1"};
-    for (int k = 0; k < 8; ++k) {
-      TIndivid ind;
-      ind.indName = names[k];
-      ind.indGroup = keys[k];
-      AddRow(*ds, names[k], "ACGT", 0, proj.AddIndivid(ind));
-    }
+    for (int k = 0; k < 8; ++k)
+      AddRow(*ds, names[k], "ACGT", 0, proj.AddIndivid(Individ(names[k], -1, keys[k])));
     proj.SyncGroupNums(-1);
     ds->Select(-1);
   }
-  int Group(const std::string& name) {
-    TGroup g;
-    g.grpName = name;
-    return proj.AddGroup(g);
-  }
+  int Group(const std::string& name) { return proj.AddGroup(::Group(name)); }
 };
 
 std::string Base(const std::string& name) {
@@ -107,10 +99,8 @@ TEST(DataSampling, WithRepeatsASequenceCanRecur) {
 
 TEST(DataSampling, PerPopulationDrawsTheTickedPopulationsWithTheOutgroupEachTime) {
   Populations f;
-  TIndivid extra;  // C has two individuals, yet it is unticked
-  extra.indName = "r2";
-  extra.indGroup = f.proj.GroupKeyByName("C");
-  f.proj.AddIndivid(extra);
+  // C has two individuals, yet it is unticked.
+  f.proj.AddIndivid(Individ("r2", -1, f.proj.GroupKeyByName("C")));
   SamplingOptions o;
   o.perPopulation = true;
   o.sampleSize = 2;

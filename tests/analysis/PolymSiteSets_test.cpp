@@ -181,9 +181,8 @@ TEST(PolymSiteSets, ProjectForANewWindowKeepsTheKeysTheRowsReferTo) {
   ASSERT_EQ(out.newDatasets.size(), 4u);
   auto p = ProjectForDatasets(g.f.proj, std::move(out.newDatasets));
   ASSERT_EQ(p->DatasetCount(), 4);
-  EXPECT_EQ(p->CurrentIndex(), 3);
-  EXPECT_EQ(p->CurrentDatasetName(), "L_south_SNPs");
-  EXPECT_EQ(p->GroupCount(), g.f.proj.GroupCount());
+  EXPECT_EQ(std::tuple(p->CurrentIndex(), p->CurrentDatasetName(), p->GroupCount()),
+            std::tuple(3, "L_south_SNPs", g.f.proj.GroupCount()));
   EXPECT_EQ(p->GroupKeyByName("north_a"), g.northA);
   EXPECT_EQ(p->IndividCount(), g.f.proj.IndividCount());
   const TDataSeq& north = *p->DatasetAt(1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "ScanFixture.h"
 #include "analysis/SiteColumns.h"
@@ -189,9 +190,8 @@ TEST(UpdateMutsGroups, AGroupScannedAloneGetsTheTablesOfTheWholeScan) {
   // The dataset's tables scanned again beside group 1's.
   ASSERT_TRUE(
       UpdateGroupTables(*f.ds, Options(1), &f.proj, groups, 0, ScanChoices{}, &f.rng, false));
-  EXPECT_EQ(summary(f.Table(0)), whole[0]);
-  EXPECT_EQ(summary(f.Divergence(0)), divergence[0]);
-  EXPECT_EQ(summary(f.Table(1)), whole[1]);
+  EXPECT_EQ(std::tuple(summary(f.Table(0)), summary(f.Divergence(0)), summary(f.Table(1))),
+            std::tuple(whole[0], divergence[0], whole[1]));
   EXPECT_FALSE(UpdateGroupTables(*f.ds, Options(1), &f.proj, groups, -1, ScanChoices{}, &f.rng));
   EXPECT_FALSE(UpdateGroupTables(*f.ds, Options(1), &f.proj, groups, 3, ScanChoices{}, &f.rng));
 }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -49,60 +49,38 @@ TEST(WindowScanner, PixySumsWithMissingDataAndKnownInvariantSites) {
   opt.window = opt.step = 10;
   opt.tajimaD = false;
   opt.hd = opt.fst = opt.dxy = opt.da = true;
+  const char* columns[] = {"pi_A", "pi_B",    "theta_A", "theta_B", "Hd_A",
+                           "Hd_B", "Dxy_A_B", "Da_A_B",  "Fst_A_B"};
+  const double x = NAN;  // not checked
   struct Case {
     bool known;
-    std::map<std::string, double> window1, window2;
-    long long sites1;
+    std::size_t window;
+    long long sites;   // of the first window
+    double values[9];  // in the order of columns
   };
   const Case cases[] = {
       // Known: 8 and 9 invariant positions add A 3, B 1 and AB 6 comparisons each.
-      {true,
-       {{"pi_A", 1.0 / 28},
-        {"pi_B", 1.0 / 10},
-        {"theta_A", 0.1},
-        {"theta_B", 0.1},
-        {"Hd_A", 0},
-        {"Hd_B", 1},
-        {"Dxy_A_B", 5.0 / 58},
-        {"Da_A_B", 0.0183497537},
-        {"Fst_A_B", 0.2128571429}},
-       {{"pi_A", 0},
-        {"pi_B", 0},
-        {"theta_A", 0},
-        {"Dxy_A_B", 0.1},
-        {"Da_A_B", 0.1},
-        {"Fst_A_B", 1},
-        {"Hd_B", 0}},
-       10},
+      {true, 0, 10, {1.0 / 28, 0.1, 0.1, 0.1, 0, 1, 5.0 / 58, 0.0183497537, 0.2128571429}},
+      {true, 1, 10, {0, 0, 0, x, x, 0, 0.1, 0.1, 1}},
       // Records only: per variant site.
-      {false,
-       {{"pi_A", 0.25},
-        {"pi_B", 0.5},
-        {"theta_A", 0.5},
-        {"theta_B", 0.5},
-        {"Dxy_A_B", 0.5},
-        {"Da_A_B", 0.125},
-        {"Fst_A_B", 0.25}},
-       {{"pi_A", 0}, {"Dxy_A_B", 1}, {"Fst_A_B", 1}, {"theta_B", 0}},
-       2},
+      {false, 0, 2, {0.25, 0.5, 0.5, 0.5, x, x, 0.5, 0.125, 0.25}},
+      {false, 1, 2, {0, x, x, 0, x, x, 1, x, 1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.known);
+    SCOPED_TRACE(std::to_string(c.known) + " window " + std::to_string(c.window));
     AllKnown known;
     std::vector<std::string> names;
     const auto rows = Scan(kSites, opt, c.known ? &known : nullptr, 1, 20, &names);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].sites, c.sites1);
-    EXPECT_EQ(rows[0].segregating, 2);
-    EXPECT_EQ(rows[1].segregating, 1);
-    for (int w = 0; w < 2; ++w)
-      for (const auto& [name, value] : w == 0 ? c.window1 : c.window2) {
-        SCOPED_TRACE(name);
-        const auto at = std::find(names.begin(), names.end(), name) - names.begin();
-        ASSERT_LT(at, static_cast<long>(names.size()));
-        EXPECT_NEAR(rows[static_cast<std::size_t>(w)].values[static_cast<std::size_t>(at)], value,
-                    1e-9);
-      }
+    EXPECT_EQ(std::tuple(rows[0].sites, rows[0].segregating, rows[1].segregating),
+              std::tuple(c.sites, 2, 1));
+    for (std::size_t k = 0; k < std::size(columns); ++k) {
+      if (std::isnan(c.values[k])) continue;
+      SCOPED_TRACE(columns[k]);
+      const auto at = std::find(names.begin(), names.end(), columns[k]) - names.begin();
+      ASSERT_LT(at, static_cast<long>(names.size()));
+      EXPECT_NEAR(rows[c.window].values[static_cast<std::size_t>(at)], c.values[k], 1e-9);
+    }
   }
 }
 
@@ -138,29 +116,13 @@ TEST(WindowScanner, WindowsStopAtTheOneThatReachesTheEnd) {
     long long last;
     std::vector<std::vector<long long>> rows;  // start, end, sites, segregating
   };
+  Case toHundred{100, {{1, 10, 2, 2}, {6, 15, 1, 1}, {11, 20, 1, 1}}};
+  for (long long start = 16; start <= 91; start += 5)  // 16..25 to 91..100, all empty
+    toHundred.rows.push_back({start, start + 9, 0, 0});
   const Case cases[] = {
       {23, {{1, 10, 2, 2}, {6, 15, 1, 1}, {11, 20, 1, 1}, {16, 23, 0, 0}}},
       {0, {{1, 10, 2, 2}, {6, 15, 1, 1}}},  // ends at the last record, 15
-      {100,
-       {{1, 10, 2, 2},
-        {6, 15, 1, 1},
-        {11, 20, 1, 1},
-        {16, 25, 0, 0},
-        {21, 30, 0, 0},
-        {26, 35, 0, 0},
-        {31, 40, 0, 0},
-        {36, 45, 0, 0},
-        {41, 50, 0, 0},
-        {46, 55, 0, 0},
-        {51, 60, 0, 0},
-        {56, 65, 0, 0},
-        {61, 70, 0, 0},
-        {66, 75, 0, 0},
-        {71, 80, 0, 0},
-        {76, 85, 0, 0},
-        {81, 90, 0, 0},
-        {86, 95, 0, 0},
-        {91, 100, 0, 0}}},
+      toHundred,
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);

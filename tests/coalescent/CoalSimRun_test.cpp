@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "coalescent/CoalSim.h"
 #include "io/IoTestFiles.h"
@@ -36,8 +37,7 @@ CoalSimOptions Small(int runs, std::uint64_t seed) {
 TEST(CoalSimSummary, FiveKnownReplicatesAndPercentilesRoundedHalfToEven) {
   for (double p : {0.05, 0.5, 0.95}) EXPECT_EQ(PercentileIndex(1, static_cast<float>(p)), 0);
   const float p = 0.05F;
-  EXPECT_EQ(PercentileIndex(100, p), 5);
-  EXPECT_EQ(PercentileIndex(100, 0.5), 50);
+  EXPECT_EQ(std::tuple(PercentileIndex(100, p), PercentileIndex(100, 0.5)), std::tuple(5, 50));
   EXPECT_EQ(PercentileIndex(100, 1 - static_cast<double>(p)), 94);
   std::vector<StatColumn> cols = SummaryColumns(SimStatChoice(), 1);
   ASSERT_EQ(cols.size(), 3U);
@@ -81,8 +81,7 @@ TEST(CoalSimOptions, ChecksInOrderWithTheirMessages) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto e = CheckCoalSimOptions(o, s);
     ASSERT_TRUE(e) << i;
-    EXPECT_EQ(e->field, expected[i].first);
-    EXPECT_EQ(e->message, expected[i].second);
+    EXPECT_EQ(std::tuple(e->field, e->message), std::tuple(expected[i].first, expected[i].second));
     if (i < std::size(fields)) o.*fields[i] = good[i];
   }
   o.targetCount = 100;
@@ -115,9 +114,7 @@ TEST(CoalSimOptions, SamplingGridAndSharedStatisticsOfTwoDemes) {
   // goes to the first deme instead of a deme indexing past the sample.
   m.notices.clear();
   const std::vector<int> sizes = GridSampleSizes({"-5", "4", "0"}, 3, 10, m);
-  EXPECT_EQ(sizes[0], 0);
-  EXPECT_FALSE(m.notices.empty());
-  EXPECT_EQ(m.notices[0], sum);
+  EXPECT_EQ(std::tuple(sizes[0], m.notices.empty(), m.notices[0]), std::tuple(0, false, sum));
   cTree tree(m);
   tree.inputs.sampleSize = 10;
   tree.inputs.subdivided = true;
@@ -142,8 +139,7 @@ TEST(CoalSimRun, PanmicticFilesAndReport) {
   o.saveSequences = true;
   const CoalSimOutcome out = RunSim(o, dir, s);
   ASSERT_TRUE(out.started);
-  EXPECT_FALSE(out.cancelled);
-  EXPECT_EQ(out.completed, 4);
+  EXPECT_EQ(std::tuple(out.cancelled, out.completed), std::tuple(false, 4));
   const std::vector<std::string> stats = Lines(ReadWhole(dir.File("statout.txt")));
   const std::vector<std::string> deme = Lines(ReadWhole(dir.File("statout~0.txt")));
   ASSERT_GE(stats.size(), 6U);
@@ -254,8 +250,7 @@ TEST(CoalSimRun, CancelKeepsTheFinishedLinesOnly) {
   big.theta = "0.001";
   big.statsFile = "big.txt";
   const CoalSimOutcome stopped = RunSim(big, dir, s2);
-  EXPECT_TRUE(stopped.cancelled);
-  EXPECT_EQ(stopped.completed, 0);
+  EXPECT_EQ(std::tuple(stopped.cancelled, stopped.completed), std::tuple(true, 0));
   EXPECT_EQ(ReadWhole(dir.File("big.txt")), "  Run N  SegSites       Pi     Tajima D \r\n");
 }
 

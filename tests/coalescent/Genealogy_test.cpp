@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "coalescent/SimTestSupport.h"
 
@@ -164,55 +163,37 @@ TEST(cTreeInitSimulation, RefusesDemesThatCanNeverMeetAgain) {
   apart.subdivided = true;
   apart.demeCount = 2;
   apart.demeSampleSizes = {2, 2};
-  apart.recRatePerSite = 0.01f;
+  // A migration rate, the time it ends (0: never), the time the demes join (0: never).
   struct Case {
     const char* name;
-    std::function<void(CoalescentInputs&)> change;
-    bool runs;
+    float recRate;
+    double migration;
+    int migrationEnd, split;
+    bool oneDemeSampled, runs;
   };
   const Case cases[] = {
-      {"isolated, recombination", [](CoalescentInputs&) {}, false},
-      {"isolated, no recombination", [](CoalescentInputs& in) { in.recRatePerSite = 0; }, false},
-      {"migration ends",
-       [](CoalescentInputs& in) {
-         in.migrationRate = 0.5;
-         in.migrationStart = 300;
-       },
-       false},
-      {"migration ends, one deme sampled",
-       [](CoalescentInputs& in) {
-         in.migrationRate = 0.5;
-         in.migrationStart = 300;
-         in.demeSampleSizes = {4, 0};
-       },
-       false},
-      {"migration at all times", [](CoalescentInputs& in) { in.migrationRate = 0.5; }, true},
-      {"split",
-       [](CoalescentInputs& in) {
-         in.splitOff = false;
-         in.splitTime = 500;
-       },
-       true},
-      {"migration ends, then split",
-       [](CoalescentInputs& in) {
-         in.migrationRate = 0.5;
-         in.migrationStart = 300;
-         in.splitOff = false;
-         in.splitTime = 500;
-       },
-       true},
-      {"one deme sampled, isolated",
-       [](CoalescentInputs& in) {
-         in.demeSampleSizes = {4, 0};
-       },
-       true},
+      {"isolated, recombination", 0.01f, 0, 0, 0, false, false},
+      {"isolated, no recombination", 0, 0, 0, 0, false, false},
+      {"migration ends", 0.01f, 0.5, 300, 0, false, false},
+      {"migration ends, one deme sampled", 0.01f, 0.5, 300, 0, true, false},
+      {"migration at all times", 0.01f, 0.5, 0, 0, false, true},
+      {"split", 0.01f, 0, 0, 500, false, true},
+      {"migration ends, then split", 0.01f, 0.5, 300, 500, false, true},
+      {"one deme sampled, isolated", 0.01f, 0, 0, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingMessages messages;
     cTree tree(messages);
     tree.inputs = apart;
-    c.change(tree.inputs);
+    tree.inputs.recRatePerSite = c.recRate;
+    if (c.migration > 0) tree.inputs.migrationRate = c.migration;
+    if (c.migrationEnd > 0) tree.inputs.migrationStart = c.migrationEnd;
+    if (c.split > 0) {
+      tree.inputs.splitOff = false;
+      tree.inputs.splitTime = c.split;
+    }
+    if (c.oneDemeSampled) tree.inputs.demeSampleSizes = {4, 0};
     ASSERT_EQ(tree.InitSimulation(2), c.runs);
     if (!c.runs) {
       ASSERT_EQ(messages.errors.size(), 1u);
@@ -235,7 +216,6 @@ TEST(RunReplicates, CancelIsNoticedInsideALongReplicate) {
   callbacks.sink = [&](const ReplicateView&) { ++handed; };
   const RunOutcome outcome = RunReplicates(tree, 4, SimStatChoice(), false, callbacks);
   EXPECT_TRUE(outcome.cancelled);
-  EXPECT_EQ(outcome.completed + handed, 0);
-  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(std::tuple(outcome.completed + handed, polls), std::tuple(0, 3));
   EXPECT_TRUE(tree.mutations.mutations.empty());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "coalescent/SimStats.h"
 #include "coalescent/SimTestSupport.h"
@@ -71,8 +72,7 @@ TEST(cTreeMakeSequences, MutationsChangeTheirCarriersAndTheLaterOneAtASiteWins) 
   };
   EXPECT_EQ(seqs[0], changed({{0, first}, {5, early}}));
   EXPECT_EQ(seqs[1], changed({{5, late}}));  // the later mutation at site 5 wins
-  EXPECT_EQ(seqs[2], changed({{0, first}}));
-  EXPECT_EQ(seqs[3], changed({{5, late}}));
+  EXPECT_EQ(std::tuple(seqs[2], seqs[3]), std::tuple(changed({{0, first}}), changed({{5, late}})));
 }
 
 TEST(ReplicateStats, WithOneDemeTheDemeValuesAreTheWholeSampleValues) {

@@ -22,18 +22,15 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
       "HaeIII/GGCC\n"  // one slash only: skipped
       "Mixed/gaatTC/ignored\x1a\n");
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0].name, "EcoRI");
-  EXPECT_EQ(list[0].site, "GAATTC");
+  EXPECT_EQ(std::tuple(list[0].name, list[0].site), std::tuple("EcoRI", "GAATTC"));
   EXPECT_EQ(list[0].cutOffset, 2);  // "'" is the 2nd character of G'AATTC
   EXPECT_EQ(std::tuple(list[1].site, list[1].cutOffset, list[2].site, list[2].cutOffset),
             std::tuple("GATC", 1, "CATG", 5));
   EXPECT_EQ(list[3].site, "gaatTC");  // kept as written; the search upper-cases
-  EXPECT_EQ(list[3].cutOffset, 0);
-  EXPECT_FALSE(list[0].selected);
+  EXPECT_EQ(std::tuple(list[3].cutOffset, list[0].selected), std::tuple(0, false));
   const auto list2 = ParseEnzymeList("Empty//\nOnlyCut/'/\nEcoRV/GAT'ATC/\n\n/\n");
   ASSERT_EQ(list2.size(), 1u);
-  EXPECT_EQ(list2[0].name, "EcoRV");
-  EXPECT_EQ(list2[0].cutOffset, 4);
+  EXPECT_EQ(std::tuple(list2[0].name, list2[0].cutOffset), std::tuple("EcoRV", 4));
   RecordingServices svc;
   const TestFolder folder("enzymes");
   EXPECT_TRUE(LoadEnzymeList(folder.Path(), svc.messages).empty());
@@ -43,8 +40,7 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
   folder.Write("RENZYM.txt", "BamHI/G'GATCC/\r\n");
   const auto ld = LoadEnzymeList(folder.Path(), svc.messages);
   ASSERT_EQ(ld.size(), 1u);
-  EXPECT_EQ(ld[0].site, "GGATCC");
-  EXPECT_EQ(svc.messages.notices.size(), 1u);
+  EXPECT_EQ(std::tuple(ld[0].site, svc.messages.notices.size()), std::tuple("GGATCC", 1u));
   RecordingServices svc2;
   const auto shipped = LoadEnzymeList(NODRIX_BINARY_DIR, svc2.messages);
   EXPECT_TRUE(svc2.messages.notices.empty());
@@ -65,8 +61,7 @@ TEST(ParseEnzymeList, ParsedLoadedAndShippedLists) {
     SCOPED_TRACE(k.name);
     const renzyme* e = find(k.name);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->site, k.site);
-    EXPECT_EQ(e->cutOffset, k.cut);
+    EXPECT_EQ(std::tuple(e->site, e->cutOffset), std::tuple(k.site, k.cut));
   }
   for (const auto& e : shipped)
     EXPECT_EQ(e.site.find_first_not_of("ACGTRYKMSWBDHVN"), std::string::npos) << e.name;

@@ -4,24 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "common/PlatformRandom.h"
 #include "common/ReportText.h"
 
 TEST(RoundHalfEven, RoundingFormattingAndTheLinearGenerator) {
-  EXPECT_EQ(RoundHalfEven(2.5), 2);
-  EXPECT_EQ(RoundHalfEven(3.5), 4);
-  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(std::tuple(RoundHalfEven(2.5), RoundHalfEven(3.5), RoundHalfEven(-2.5)),
+            std::tuple(2, 4, -2));
   EXPECT_EQ(RoundHalfEven(2.5000001), 3);
   EXPECT_EQ(RoundHalfEvenInt(1e300), 2147483647);
   EXPECT_EQ(RoundHalfEvenInt(std::nan("")), -2147483647 - 1);
-  EXPECT_EQ(FormatFixed(1.0 / 3, 3), "0.333");
-  EXPECT_EQ(FormatFixed(2.0, 0), "2");
-  EXPECT_EQ(FormatFixed(-0.0001, 2), "0.00");
+  EXPECT_EQ(std::tuple(FormatFixed(1.0 / 3, 3), FormatFixed(2.0, 0), FormatFixed(-0.0001, 2)),
+            std::tuple("0.333", "2", "0.00"));
   EXPECT_EQ(FormatFixed(-1.25, 1), "-1.2");  // the binary value is exactly -1.25: tie to even
-  EXPECT_EQ(FormatFixed(std::nan(""), 3), "NA");
-  EXPECT_EQ(FormatReal(0.1), "0.1");
+  EXPECT_EQ(std::tuple(FormatFixed(std::nan(""), 3), FormatReal(0.1)), std::tuple("NA", "0.1"));
   std::vector<double> values = {0.0,    -0.0,    0.03125, -0.03125,     0.00005,  2.5,
                                 1e-300, -1e-300, 0.99995, 1e15,         -4e14,    1e20,
                                 12.5,   0.125,   -0.125,  std::nan(""), INFINITY, -INFINITY};

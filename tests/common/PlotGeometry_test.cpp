@@ -37,27 +37,19 @@ TEST(PlotGeometry, OrdersRangesAxesTicksAndCsv) {
   const PlotRanges w = ComputeRanges({whiskers, hidden}, true);
   EXPECT_EQ(std::tuple(w.xMin, w.xMax, w.yMin, w.yMax), std::tuple(1, 3, -1, 7));
   EXPECT_EQ(ComputeRanges({whiskers}, false).yMin, 2);
-  EXPECT_EQ(DecimalOrder(0), 1);
-  EXPECT_EQ(DecimalOrder(1), 0);
-  EXPECT_EQ(DecimalOrder(-5), 1);
-  EXPECT_EQ(DecimalOrder(10), 2);
-  EXPECT_EQ(DecimalOrder(99), 2);
-  EXPECT_EQ(DecimalOrder(100), 3);
-  EXPECT_EQ(DecimalOrder(0.5), -1);
-  EXPECT_EQ(DecimalOrder(0.05), -2);
-  EXPECT_EQ(PlotNumberText(0.05), "0.05");
-  EXPECT_EQ(PlotNumberText(12.5), "12.50");
+  EXPECT_EQ(std::tuple(DecimalOrder(0), DecimalOrder(1), DecimalOrder(-5), DecimalOrder(10)),
+            std::tuple(1, 0, 1, 2));
+  EXPECT_EQ(std::tuple(DecimalOrder(99), DecimalOrder(100), DecimalOrder(0.5), DecimalOrder(0.05)),
+            std::tuple(2, 3, -1, -2));
+  EXPECT_EQ(std::tuple(PlotNumberText(0.05), PlotNumberText(12.5)), std::tuple("0.05", "12.50"));
   PlotFrame f;
   f.width = 200;
   f.height = 100;
   f.margin = 30;
   f.r = ComputeRanges({Series({{-10, -2}, {10, 2}})}, false);
   EXPECT_EQ(f.XAxisRow(), 50);  // y = 0 halfway up
-  EXPECT_EQ(f.YAxisColumn(), 100);
-  EXPECT_EQ(f.Column(10), 170);
-  EXPECT_EQ(f.Column(-10), 30);
-  EXPECT_EQ(f.Row(2), 30);
-  EXPECT_EQ(f.Row(-2), 70);
+  EXPECT_EQ(std::tuple(f.YAxisColumn(), f.Column(10), f.Column(-10), f.Row(2), f.Row(-2)),
+            std::tuple(100, 170, 30, 30, 70));
   f.r = ComputeRanges({Series({{1, 1}, {2, 3}})}, false);
   EXPECT_EQ(f.XAxisRow(), 70);  // y-min above 0: the axis at the bottom margin
   EXPECT_EQ(f.YAxisColumn(), 30);

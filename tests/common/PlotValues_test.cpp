@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "common/PlotValues.h"
 
 namespace {
@@ -80,11 +82,9 @@ TEST(CellsToPoints, ReadsRowsUpToABadCellAndGridRowsDecideThePointCount) {
   EXPECT_EQ(span.first, 2);
   EXPECT_EQ(span.last, 10);  // 10.5 rounds to even
   span = StripSpanOf(2.2, 11.5, 32);
-  EXPECT_EQ(span.first, 3);
-  EXPECT_EQ(span.last, 12);
+  EXPECT_EQ(std::tuple(span.first, span.last), std::tuple(3, 12));
   span = StripSpanOf(-5, 100, 32);  // clipped to the sequence
-  EXPECT_EQ(span.first, 1);
-  EXPECT_EQ(span.last, 32);
+  EXPECT_EQ(std::tuple(span.first, span.last), std::tuple(1, 32));
   span = StripSpanOf(40, 50, 32);
   EXPECT_GT(span.first, span.last);
 }

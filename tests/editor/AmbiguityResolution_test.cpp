@@ -77,9 +77,8 @@ TEST(ResolveAmbiguities, OneCopyPerPloidyDrawnFromOneGeneratorSeededOnce) {
   const auto resolved = ResolveAmbiguousSites(h.ctx, rng);
   ASSERT_NE(resolved, nullptr);
   EXPECT_EQ(resolved->IndividCount(), 1);
-  EXPECT_EQ(resolved->DatasetAt(0)->Count(), 2);
-  EXPECT_EQ(AmbiguitySet('Y'), "TC");
-  EXPECT_EQ(AmbiguitySet('b'), "gtc");
+  EXPECT_EQ(std::tuple(resolved->DatasetAt(0)->Count(), AmbiguitySet('Y'), AmbiguitySet('b')),
+            std::tuple(2, "TC", "gtc"));
   EXPECT_EQ(AmbiguitySet('X'), "?");
   for (char c : std::string("-?ACGNTUacgntu01")) EXPECT_EQ(AmbiguitySet(c), "") << c;
 }

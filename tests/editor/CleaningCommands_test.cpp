@@ -19,9 +19,8 @@ TEST(SharedGapsCommand, ScopeQuestionDecidesTheDatasetsAndTheProjectVariantAsksI
             "Proceed with all datasets in the project?\r\n(will remove any gaps(-) that are "
             "present in all sequences)\r\n\r\nPress NO to delete gaps only in the current "
             "dataset");
-  EXPECT_EQ(RowLetters(f.Ds(0)), (Names{"A-C", "G-T"}));
-  EXPECT_EQ(RowLetters(f.Ds(1)), (Names{"AC", "GT"}));
-  EXPECT_EQ(f.svc.progress.statuses.at(0), "Removing gaps...");
+  EXPECT_EQ(std::tuple(RowLetters(f.Ds(0)), RowLetters(f.Ds(1)), f.svc.progress.statuses.at(0)),
+            std::tuple((Names{"A-C", "G-T"}), (Names{"AC", "GT"}), "Removing gaps..."));
   ASSERT_TRUE(f.Ds(1).Undo());
   f.Answer({true});
   EXPECT_EQ(RemoveSharedGaps(f.ctx), 3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "EditorCommandFixture.h"
 #include "model/ModelChecks.h"
@@ -101,9 +102,8 @@ TEST(SplitCommand, SplitTurnThinPloidyAndQuality) {
   f.AddDataset("Other", {{"x", "T"}});
   EXPECT_EQ(SplitIntoDatasets(f.ctx), 2);
   EXPECT_EQ(DatasetNames(f.project), (Names{"All", "Other", "ind1", "ind2"}));
-  EXPECT_EQ(RowNames(f.Ds(2)), (Names{"ind1"}));
-  EXPECT_EQ(RowLetters(f.Ds(3)), (Names{"GGCC"}));
-  EXPECT_EQ(f.project.CurrentIndex(), 1);
+  EXPECT_EQ(std::tuple(RowNames(f.Ds(2)), RowLetters(f.Ds(3)), f.project.CurrentIndex()),
+            std::tuple((Names{"ind1"}), (Names{"GGCC"}), 1));
   CommandFixture g;
   g.AddDataset("D", {{"rev", "AACG"}, {"mixed", "ACGTAC"}, {"plain", "TTTT"}});
   g.Row(1).AddRegion(MakeRegion(1, 4, kRegCds, 1, true));

@@ -120,21 +120,18 @@ TEST(ProcFastqPE, TurnsSecondMatesStopsAtBadRecordsAndReportsProgress) {
       "@r1/1\nACGTN\n+\nABCDE\n"
       "@r1/2\r\nAACGt\r\n+r1/2\r\nFGHIJ\r\n",
       outcome, progress);
-  EXPECT_EQ(outcome.records, 2);
-  EXPECT_FALSE(outcome.stoppedEarly);
+  EXPECT_EQ(std::tuple(outcome.records, outcome.stoppedEarly), std::tuple(2, false));
   // AACGt reversed is tGCAA, complemented aCGTT; the quality is reversed.
   EXPECT_EQ(out, "@r1/1\r\nACGTN\r\n+r1/1\r\nABCDE\r\n@r1/2\r\naCGTT\r\n+r1/2\r\nJIHGF\r\n");
   RecordingProgress progress2;
   FastqPairsOutcome outcome2;
   EXPECT_EQ(Proc("@a/2\nAC\n+\nII\nb/1\nAC\n+\nII\n", outcome2, progress2),
             "@a/2\r\nGT\r\n+a/2\r\nII\r\n");
-  EXPECT_TRUE(outcome2.stoppedEarly);
-  EXPECT_EQ(outcome2.stopLine, 5);
+  EXPECT_EQ(std::tuple(outcome2.stoppedEarly, outcome2.stopLine), std::tuple(true, 5));
   EXPECT_EQ(Proc("@a\nAC\n-\nII\n", outcome2, progress2), "");
   EXPECT_EQ(outcome2.stopLine, 3);
   EXPECT_EQ(Proc("@a\nAC\n+\nII\n@b\nGG\n+\n", outcome2, progress2), "@a\r\nAC\r\n+a\r\nII\r\n");
-  EXPECT_EQ(outcome2.records, 1);
-  EXPECT_TRUE(outcome2.stoppedEarly);
+  EXPECT_EQ(std::tuple(outcome2.records, outcome2.stoppedEarly), std::tuple(1, true));
   EXPECT_EQ(ReverseComplement("ACGTU"), "AACGT");
   EXPECT_EQ(ReverseComplement("rykmbvdhswn-"), "-nwsdhbvkmry");
   EXPECT_EQ(ReverseComplement(""), "");
@@ -151,6 +148,5 @@ TEST(ProcFastqPE, TurnsSecondMatesStopsAtBadRecordsAndReportsProgress) {
   p4.cancelAfterSteps = 1;
   FastqPairsOutcome o4;
   Proc(input2, o4, p4);
-  EXPECT_TRUE(o4.cancelled);
-  EXPECT_EQ(o4.records, 1000);
+  EXPECT_EQ(std::tuple(o4.cancelled, o4.records), std::tuple(true, 1000));
 }

@@ -37,8 +37,7 @@ TEST(GridColumnX, ColumnsCellsRowsAndRulerMarks) {
   // Header 18 pixels, rows 23 pixels; y 133 would be row 6 of 5.
   for (auto [y, row] : {std::pair{5, 0}, {18, 1}, {40, 1}, {41, 2}, {133, -1}, {-1, -1}})
     EXPECT_EQ(RowAtY(y, 18, 23, 1, 5), row) << y;
-  EXPECT_EQ(RowAtY(18, 18, 23, 3, 5), 3);
-  EXPECT_EQ(RowAtY(30, 18, 0, 1, 5), -1);
+  EXPECT_EQ(std::tuple(RowAtY(18, 18, 23, 3, 5), RowAtY(30, 18, 0, 1, 5)), std::tuple(3, -1));
   EXPECT_EQ(std::tuple(RowTop(3, 18, 23, 1), RowTop(3, 18, 23, 3), RowTop(2, 18, 23, 3)),
             std::tuple(64, 18, -1));
   // 100 / 10 = 10 is not below 10.

@@ -69,8 +69,7 @@ TEST(ApplyDatasetProperties, DatasetFieldsShownKindsTicksAndSiteMarks) {
   p.selected = false;
   ASSERT_TRUE(ApplyDatasetProperties(f.project, 1, p));
   const TDataSeq& ds = *f.project.DatasetAt(1);
-  EXPECT_EQ(ds.dsName, "Adh~1");
-  EXPECT_EQ(f.project.IndexByName("Adh~1"), 1);
+  EXPECT_EQ(std::tuple(ds.dsName, f.project.IndexByName("Adh~1")), std::tuple("Adh~1", 1));
   EXPECT_EQ(std::tuple(ds.chromosome, ds.genePosition), std::tuple(-2, 1200));
   EXPECT_FALSE(ds.dsSelected || ApplyDatasetProperties(f.project, 1, ReadDatasetProperties(ds)));
   EXPECT_FALSE(ApplyDatasetProperties(f.project, 5, p));
@@ -143,8 +142,7 @@ TEST(ApplyDatasetProperties, DatasetFieldsShownKindsTicksAndSiteMarks) {
   TDataSeq& tds = tg.AddDataset("D", {{"a", "ttgaattcAA"}, {"b", "GGATCCGAATTC"}});
   std::vector<renzyme> enzymes{{"EcoRI", "gaattc", 2, true}, {"BamHI", "GGATCC", 2, false}};
   const std::vector<TRenzyme> list = SiteSearchEnzymes(enzymes);
-  EXPECT_EQ(list[0].site, "GAATTC");
-  EXPECT_FALSE(list[1].enabled);
+  EXPECT_EQ(std::tuple(list[0].site, list[1].enabled), std::tuple("GAATTC", false));
   EXPECT_EQ(MarkRestrictionSites(tds, enzymes, tg.svc.progress), 2);
   ASSERT_EQ(tds.SeqAt(1)->siteMarks.size(), 1u);
   EXPECT_EQ(tds.SeqAt(1)->siteMarks[0].regStart, 3);

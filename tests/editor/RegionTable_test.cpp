@@ -45,9 +45,8 @@ TEST(RegionWorkingCopy, RowsEditsAddRemoveTypesAndExplanations) {
   ASSERT_EQ(c.RowCount(), 1);
   EXPECT_EQ(c.Cell(0, kColNumber), "2");
   c.SetFilter(22);  // tRNA: none, one empty row that names no region
-  EXPECT_EQ(c.RowCount(), 1);
-  EXPECT_EQ(c.RegionOfRow(0), -1);
-  EXPECT_EQ(c.Cell(0, kColNumber), "");
+  EXPECT_EQ(std::tuple(c.RowCount(), c.RegionOfRow(0), c.Cell(0, kColNumber)),
+            std::tuple(1, -1, ""));
   EXPECT_FALSE(c.Edit(0, kColName, "x"));
   c.SetFilter(24);  // past the list: shows all
   EXPECT_EQ(c.RowCount(), 3);
@@ -91,8 +90,7 @@ TEST(RegionWorkingCopy, RowsEditsAddRemoveTypesAndExplanations) {
   ASSERT_EQ(e2.Regions().size(), 2u);
   EXPECT_EQ(e2.Regions()[0].regType, kRegExon);
   EXPECT_EQ(e2.Regions()[1].regType, kRegSnp);
-  EXPECT_EQ(e2.Cell(0, kColNumber), "1");
-  EXPECT_EQ(e2.Cell(0, kColLeftLink), "0");
+  EXPECT_EQ(std::tuple(e2.Cell(0, kColNumber), e2.Cell(0, kColLeftLink)), std::tuple("1", "0"));
   EXPECT_FALSE(e2.Remove({5}));
   EXPECT_EQ(RegionTypeChoice(4, true), -40);
   EXPECT_EQ(RegionTypeChoice(4, false), 40);

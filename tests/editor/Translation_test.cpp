@@ -60,8 +60,7 @@ TEST(TranslateDataset, OneThreeOrSixFramesSpacedUnderTheirCodonsWithOrfsAlsoInto
   gopt.minOrf = 1;
   gopt.addOrfs = true;
   TranslateOutput gout = g.Run(gopt);
-  EXPECT_TRUE(gout.ok);
-  EXPECT_EQ(gout.dataset->Count(), 0);
+  EXPECT_EQ(std::tuple(gout.ok, gout.dataset->Count()), std::tuple(true, 0));
   EXPECT_EQ(
       TestFolder::Read(gopt.outFile),
       ">ORFs_in_S\r\natggcctaaggg\r\n>pSfr1\r\nMA*G\r\n>pSfr2\r\n-WPK\r\n>pSfr3\r\n--GLR\r\n");
@@ -116,8 +115,7 @@ TEST(TranslateDataset, OneThreeOrSixFramesSpacedUnderTheirCodonsWithOrfsAlsoInto
   EXPECT_EQ(std::tuple(r.regStart, r.regEnd), std::tuple(9, 11));
   EXPECT_TRUE(r.regReverse);
   EXPECT_EQ(r.regType, kRegOrf);
-  EXPECT_EQ(MinOrfFromText("12"), 12);
-  EXPECT_EQ(MinOrfFromText("12a"), 100);
+  EXPECT_EQ(std::tuple(MinOrfFromText("12"), MinOrfFromText("12a")), std::tuple(12, 100));
   Fixture cf;
   AddRow(cf.ds, "U", "tttaaa");
   cf.ds.currentRow = 2;

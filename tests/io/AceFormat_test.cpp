@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "IoTestFiles.h"
 #include "TextFormatSupport.h"
@@ -63,8 +64,7 @@ TEST(OpenAce, ContigsPadsQualitiesAndPhdTracesOfTheReads) {
             (std::vector<int>{1, 0, 2}));
   EXPECT_TRUE(r2.reversed);
   EXPECT_FALSE(r2.plusStrand);
-  EXPECT_EQ(r1.poorQualityLeft, 1);
-  EXPECT_EQ(r1.poorQualityRight, 4);
+  EXPECT_EQ(std::tuple(r1.poorQualityLeft, r1.poorQualityRight), std::tuple(1, 4));
   // PHD values laid on the padded read: the pad takes quality 0 and a peak halfway on.
   EXPECT_EQ(r1.quality, (std::vector<std::uint8_t>{11, 12, 0, 13, 14, 15}));
   EXPECT_EQ(r1.peakPos, (std::vector<std::int32_t>{10, 20, 25, 30, 40, 50}));
@@ -107,15 +107,13 @@ TEST(OpenAce, RealAssemblyLinesReadsUpWithTheirConsensus) {
   const TDataSeq& ds = *d.proj.DatasetAt(0);
   ASSERT_EQ(ds.Count(), 18);
   for (int r = 1; r <= ds.Count(); ++r) EXPECT_GE(ds.SeqAt(r)->columnShift, 0) << ds.NameAt(r);
-  EXPECT_EQ(ds.SeqAt(1)->seqName, "Contig1");
-  EXPECT_EQ(ds.SeqAt(4)->seqName, "Contig2");
-  EXPECT_EQ(ds.SeqAt(4)->Length(), 3296);
+  EXPECT_EQ(std::tuple(ds.SeqAt(1)->seqName, ds.SeqAt(4)->seqName, ds.SeqAt(4)->Length()),
+            std::tuple("Contig1", "Contig2", 3296));
   // The read placed twice: the first RD fills the first placement, the second the second.
   const auto shift = [&](int row) { return ds.SeqAt(row)->columnShift; };
   EXPECT_EQ((std::vector<int>{shift(1), shift(2), shift(3), shift(10), shift(12)}),
             (std::vector<int>{15, 0, 15, 1567, 1600}));
-  EXPECT_EQ(ds.SeqAt(10)->Length(), 874);
-  EXPECT_EQ(ds.SeqAt(12)->Length(), 857);
+  EXPECT_EQ(std::tuple(ds.SeqAt(10)->Length(), ds.SeqAt(12)->Length()), std::tuple(874, 857));
   // Inside each Contig1 read's aligned range (its QA line) the letters are the consensus
   // letters of their columns except at these read positions, found by reading the file by
   // hand: LR5.g 70 t/A, 77 t/C, 98 */T, 106 g/*; LR0R.b 766 a/G, 780 n/G, 817 */A.
@@ -161,8 +159,7 @@ TEST(OpenAce, AReadPlacedFarOutsideItsContigRefusesTheFile) {
                                "\n\nRD r 3 0 0\nACG\n\nQA 1 3 1 3\n");
     const int index = OpenAce(path, d.window, d.svc);
     if (c.contigShift < 0) {
-      EXPECT_EQ(index, -1);
-      EXPECT_EQ(d.proj.DatasetCount(), 0);
+      EXPECT_EQ(std::tuple(index, d.proj.DatasetCount()), std::tuple(-1, 0));
       ASSERT_EQ(d.svc.messages.errors.size(), 1u);
       EXPECT_TRUE(d.svc.messages.errors[0].starts_with(path + ", line 6: "))
           << d.svc.messages.errors[0];

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "IoDesk.h"
 #include "IoTestFiles.h"
@@ -68,25 +69,18 @@ TEST(ReadBlastIteration, FieldsInAnyCaseWithEntitiesDecodedAndBadNumbersAsZero) 
       "<Hsp_qseq>ACG</Hsp_qseq><Hsp_hseq>ACT</Hsp_hseq></Hsp></Hit_hsps></Hit>"
       "<Hit><Hit_id>second</Hit_id></Hit></Iteration_hits></Iteration>",
       iter));
-  EXPECT_EQ(iter.number, 7);
-  EXPECT_EQ(iter.queryLength, 0);
-  EXPECT_EQ(iter.queryName, "q >1 & 2");
+  EXPECT_EQ(std::tuple(iter.number, iter.queryLength, iter.queryName),
+            std::tuple(7, 0, "q >1 & 2"));
   ASSERT_EQ(iter.hits.size(), 2u);
   const BlastHit& hit = iter.hits[0];
-  EXPECT_EQ(hit.id, "gi|12");
-  EXPECT_EQ(hit.accession, "AB1");
-  EXPECT_EQ(hit.length, 99);
+  EXPECT_EQ(std::tuple(hit.id, hit.accession, hit.length), std::tuple("gi|12", "AB1", 99));
   ASSERT_EQ(hit.hsps.size(), 1u);
   const BlastHitHsp& h = hit.hsps[0];
-  EXPECT_EQ(h.queryFrom, 3);
-  EXPECT_EQ(h.hitTo, 7);
-  EXPECT_EQ(h.hitFrame, -1);
-  EXPECT_EQ(h.identity, 3);
-  EXPECT_EQ(h.positive, 2);
+  EXPECT_EQ(std::tuple(h.queryFrom, h.hitTo, h.hitFrame, h.identity, h.positive),
+            std::tuple(3, 7, -1, 3, 2));
   EXPECT_DOUBLE_EQ(h.bitScore, 50.5);
   EXPECT_DOUBLE_EQ(h.evalue, 1e-50);
-  EXPECT_EQ(h.hitSeq, "ACT");
-  EXPECT_TRUE(iter.hits[1].hsps.empty());
+  EXPECT_EQ(std::tuple(h.hitSeq, iter.hits[1].hsps.empty()), std::tuple("ACT", true));
   // No query name, or text that is not XML: nothing.
   EXPECT_FALSE(ReadBlastIteration("<Iteration><Iteration_hits/></Iteration>", iter));
   EXPECT_FALSE(ReadBlastIteration("<Iteration><Iteration_query-def>q</Iteration>", iter));
@@ -301,8 +295,7 @@ TEST(OpenBlastXml, FileCutShortKeepsTheWholeQueriesBeforeTheCut) {
     const std::string path = dir.Write("cut.xml", text + c.tail);
     Desk d;
     const OpenResult r = DispatchFile(path, kCodeBlastXml, {}, &d.window, d.svc);
-    EXPECT_TRUE(r.handled);
-    EXPECT_EQ(r.cutShort, *c.what != '\0');
+    EXPECT_EQ(std::tuple(r.handled, r.cutShort), std::tuple(true, *c.what != '\0'));
     ASSERT_EQ(d.proj.DatasetCount(), c.datasets);
     if (c.datasets > 0) {
       EXPECT_EQ(d.proj.DatasetAt(0)->Count(), 4);

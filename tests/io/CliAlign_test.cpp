@@ -9,6 +9,7 @@
 #include "editor/EditorCommandFixture.h"
 #include "io/IOUnit.h"
 #include "io/ProjectFile.h"
+#include "support/CoreTestText.h"
 
 namespace {
 const std::string K = "ACGTTGCAAGCTTACGGATC";
@@ -27,8 +28,7 @@ TEST(Nodrix3CliAlign, GivesTheEditorsRows) {
                                         StandInAligner() + " --window 300 --verbose",
                                     dir)
                               .err;
-  EXPECT_TRUE(Contains(err, "No selected sequences found. Align the entire dataset "));
-  EXPECT_TRUE(Contains(err, "? [Yes]"));
+  ExpectHasAll(err, {"No selected sequences found. Align the entire dataset ", "? [Yes]"});
 
   CommandFixture f;
   TDataSeq& ds = f.AddDataset("in", {});

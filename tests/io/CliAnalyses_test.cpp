@@ -16,6 +16,7 @@
 #include "analysis/NeutralityAnalysis.h"
 #include "io/ProjectFile.h"
 #include "model/DatasetBuilders.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
@@ -34,10 +35,7 @@ void FillMany(TDataProj& p, int count) {
   for (int d = 0; d < count; ++d) {
     TDataSeq* ds = d == 0 ? p.DatasetAt(0) : p.DatasetAt(p.IndexByNumber(p.NewDataset()));
     ds->dsName = "D" + std::to_string(d + 1);
-    for (const char* letters : {"ACGT", "ACCT"}) {
-      auto s = std::make_unique<TSeq>(std::string("s") + letters, letters);
-      (void)ds->AddSeq(s, true);
-    }
+    for (const char* letters : {"ACGT", "ACCT"}) AddRow(*ds, std::string("s") + letters, letters);
   }
 }
 
@@ -102,8 +100,8 @@ TEST(CliPolymorphism, TableAndWindowFilesHoldExactlyTheRunsValues) {
                           dir.File("tab.csv") + " --windows " + dir.File("w.csv") +
                           " --window-size 2 --window-step 2 --window-stats ";
   const std::string err = CliExpect(run + "pi,theta,S,Hd", dir).err;
-  EXPECT_TRUE(Contains(err, "Tabular output was saved to file " + dir.File("tab.csv")));
-  EXPECT_TRUE(Contains(err, "Sliding window output was saved to file " + dir.File("w.csv")));
+  ExpectHasAll(err, {"Tabular output was saved to file " + dir.File("tab.csv"),
+                     "Sliding window output was saved to file " + dir.File("w.csv")});
   EXPECT_EQ(TestFolder::Read(dir.File("tab.csv")), SmallTable());
   // Hd: one haplotype in a window without sites; 2 and 2 in 3..4; 3 and 1 in 9..10.
   const std::string sites = Windows("Segr_sites:,   0", "Segr_sites:,   1", "Segr_sites:,   1");
@@ -186,10 +184,7 @@ TEST(CliPolymorphism, YesToTheManyDatasetsQuestionSendsReportAndTableToFiles) {
 
 std::string ThreeLoci(const TestFolder& dir, RecordingServices& svc) {
   TDataProj project(svc);
-  TIndivid og;
-  og.indName = "og";
-  og.indGroup = kOutgroupKey;
-  const int outgroup = project.AddIndivid(og);
+  const int outgroup = project.AddIndivid(Individ("og", -1, kOutgroupKey));
   for (int d = 0; d < 3; ++d) {
     project.NewDataset();
     project.RenameDataset(d, "L" + std::to_string(d + 1));
@@ -318,11 +313,10 @@ TEST(Nodrix3CliNeutrality, FrequencyTestsInReportTableAndWindows) {
        "Sliding window for Fay and Wu H needs an outgroup to orient the mutations\r\n"});
   // Undefined H and E: empty cells, never -100, -1 or "nan".
   const std::string table = TestFolder::Read(dir.File("t.csv"));
-  EXPECT_TRUE(Contains(table, ",Fu_Fs,R2,FayWu_H,Zeng_E\r\n")) << table;
-  EXPECT_TRUE(Contains(table, ",-1.86209,0.13790,,\r\n")) << table;
+  ExpectHasAll(table, {",Fu_Fs,R2,FayWu_H,Zeng_E\r\n", ",-1.86209,0.13790,,\r\n"});
   const std::string windows = TestFolder::Read(dir.File("w.csv"));
-  EXPECT_TRUE(Contains(windows, "ten.fas,1,20,SegrS=,2,Fu_Fs:,-1.1639\r\n")) << windows;
-  EXPECT_TRUE(Contains(windows, "ten.fas,61,80,SegrS=,0,Fu_Fs:,NA\r\n")) << windows;
+  ExpectHasAll(windows, {"ten.fas,1,20,SegrS=,2,Fu_Fs:,-1.1639\r\n",
+                         "ten.fas,61,80,SegrS=,0,Fu_Fs:,NA\r\n"});
 }
 
 TEST(Nodrix3CliNeutrality, PValuesFromSimulationsRepeatWithTheirSeed) {

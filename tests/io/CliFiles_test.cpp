@@ -13,6 +13,7 @@
 #include "io/ProjectFile.h"
 #include "io/SaveCommand.h"
 #include "io/TextHelpers.h"
+#include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
@@ -39,10 +40,7 @@ TEST(Nodrix3CliFiles, ADamagedProjectFailsAndRescueReadsItsRecords) {
   RecordingServices svc;
   TDataProj project(svc);
   project.NewDataset();
-  for (const char* name : {"s1", "s2"}) {
-    auto seq = std::make_unique<TSeq>(name, "ACGTACGT");
-    (void)project.CurrentDataset()->AddSeq(seq, false);
-  }
+  for (const char* name : {"s1", "s2"}) AddRow(*project.CurrentDataset(), name, "ACGTACGT");
   const std::string path = dir.File("p.df");
   ASSERT_TRUE(WriteProject(path, project, GridFileSettings{}));
   std::string bytes = TestFolder::Read(path);

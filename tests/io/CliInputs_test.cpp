@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CliRun.h"
@@ -171,8 +172,7 @@ TEST(Nodrix3CliPipeline, SeveralLociIntoOneTableAndDataFromAPipe) {
                       "' neutrality a.fa 'b c.fa' --table t.tsv >/dev/null 2>&1 && awk -F "
                       "'[\\t,]' 'NR > 1 { print $1 }' t.tsv | sort -u",
                   &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(loci, "a.fa\nb c.fa\n");
+  EXPECT_EQ(std::tuple(status, loci), std::tuple(0, "a.fa\nb c.fa\n"));
   const std::string report =
       ShellOutput("cd '" + dir.Path() + "' && gzip -c 'b c.fa' > x.fa.gz && zcat x.fa.gz | '" +
                       cli + "' polymorphism - 2>/dev/null",
@@ -186,8 +186,7 @@ TEST(Nodrix3CliPipeline, SeveralLociIntoOneTableAndDataFromAPipe) {
                       "'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == \"segreg_sites\") c = i } "
                       "NR > 1 { print $1, $2, $c }'",
                   &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(table, "stdin all 4\n");
+  EXPECT_EQ(std::tuple(status, table), std::tuple(0, "stdin all 4\n"));
   // A typo costs the script two lines of stderr, not the whole help.
   const std::string typo =
       ShellOutput("'" + cli + "' polymorphism --tabel t.tsv a.fa 2>&1 >/dev/null | wc -l", &status);

@@ -18,6 +18,7 @@
 #include "editor/Translation.h"
 #include "io/ProjectFile.h"
 #include "model/DatasetBuilders.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -26,11 +27,7 @@ namespace {
 std::string WriteTwoLoci(const TestFolder& dir) {
   RecordingServices svc;
   TDataProj project(svc);
-  TIndivid ind;
-  ind.indName = "A";
-  const int a = project.AddIndivid(ind);
-  ind.indName = "B";
-  const int b = project.AddIndivid(ind);
+  const int a = project.AddIndivid(Individ("A")), b = project.AddIndivid(Individ("B"));
   project.NewDataset();
   project.RenameDataset(0, "g1");
   AddRow(*project.DatasetAt(0), "a1", "ACGT", 0, a);
@@ -101,8 +98,7 @@ TEST(Nodrix3CliProjectTools, ConcatAndResolveOfFilesWithoutIndividualsOrPloidy) 
   ASSERT_TRUE(WriteProject(in, project, GridFileSettings{}));
   const CliRun refused = Cli("concat " + in + " " + dir.File("cat.df"), dir);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_TRUE(Contains(refused.err, "belongs to an individual")) << refused.err;
-  EXPECT_TRUE(Contains(refused.err, "--link-by-name")) << refused.err;
+  ExpectHasAll(refused.err, {"belongs to an individual", "--link-by-name"});
   EXPECT_FALSE(std::filesystem::exists(dir.File("cat.df")));
   const CliRun linked = Cli("concat --link-by-name " + in + " " + dir.File("cat.df"), dir);
   EXPECT_EQ(linked.status, 0) << linked.err;
@@ -116,8 +112,7 @@ TEST(Nodrix3CliProjectTools, ConcatAndResolveOfFilesWithoutIndividualsOrPloidy) 
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ((std::multiset<std::string>{rows[0], rows[1]}),
             (std::multiset<std::string>{"ACTT", "ACCT"}));
-  EXPECT_EQ(rows[2], "AC-n");
-  EXPECT_EQ(rows[3], "AC-n");
+  EXPECT_EQ(std::tuple(rows[2], rows[3]), std::tuple("AC-n", "AC-n"));
   EXPECT_EQ(Cli("resolve " + dir.File("geno.fasta") + " " + dir.File("r1.df"), dir).status, 0);
   EXPECT_EQ(DatasetRows(dir.File("r1.df"), 0).size(), 2u);
   EXPECT_EQ(
@@ -155,20 +150,14 @@ std::string WritePopulations(const TestFolder& dir) {
   TDataProj project(svc);
   TDataSeq& ds = *project.DatasetAt(0);
   ds.dsName = "L";
-  TGroup g;
-  g.grpName = "A";
-  const int a = project.AddGroup(g);
-  g.grpName = "B";
-  const int b = project.AddGroup(g);
-  const std::pair<const char*, int> rows[] = {
-      {"a", a}, {"b", a}, {"c", b}, {"d", b}, {"o", kOutgroupKey}};
-  const char* letters[] = {"ACGTACGT", "A-GAACGT", "TCGAACGA", "TCGAACGA", "ACGTACGA"};
-  for (int i = 0; i < 5; ++i) {
-    TIndivid ind;
-    ind.indName = rows[i].first;
-    ind.indGroup = rows[i].second;
-    AddRow(ds, rows[i].first, letters[i], 0, project.AddIndivid(ind));
-  }
+  const int a = project.AddGroup(Group("A")), b = project.AddGroup(Group("B"));
+  const std::tuple<const char*, const char*, int> rows[] = {{"a", "ACGTACGT", a},
+                                                            {"b", "A-GAACGT", a},
+                                                            {"c", "TCGAACGA", b},
+                                                            {"d", "TCGAACGA", b},
+                                                            {"o", "ACGTACGA", kOutgroupKey}};
+  for (const auto& [name, letters, group] : rows)
+    AddRow(ds, name, letters, 0, project.AddIndivid(Individ(name, -1, group)));
   project.SyncGroupNums(-1);
   const std::string file = dir.File("pops.df");
   EXPECT_TRUE(WriteProject(file, project, GridFileSettings{}));
@@ -264,8 +253,7 @@ TEST(Nodrix3CliTranslateSearch, GivesTheWindowsProteinsReportAndHitsOnBothStrand
   const TranslateOutput expected = TranslateDataset(ds, svc.genCode, opt, svc.services);
   EXPECT_TRUE(run.out.ends_with(expected.report));
   const std::string fasta = TestFolder::Read(dir.File("out.fas"));
-  EXPECT_TRUE(Contains(fasta, ">pSfr1\r\nMetAla***Gly\r\n")) << fasta;
-  EXPECT_TRUE(Contains(fasta, ">pTfr6"));
+  ExpectHasAll(fasta, {">pSfr1\r\nMetAla***Gly\r\n", ">pTfr6"});
 
   // The window allows ORFs in whole sequences only.
   const std::string in2 = dir.Write("in2.fas", ">a\nttAAGCCTACGTtt\n>b\ngggACGTAGGCTTccc\n");
@@ -303,10 +291,7 @@ TEST(Nodrix3CliReport, PrintsTheReportWindowsTexts) {
   TDataProj project(svc);
   project.NewDataset();
   project.RenameDataset(0, "gene1");
-  TIndivid ind;
-  ind.indName = "A";
-  const int key = project.AddIndivid(ind);
-  AddRow(*project.DatasetAt(0), "s1", "AC-T", 0, key);
+  AddRow(*project.DatasetAt(0), "s1", "AC-T", 0, project.AddIndivid(Individ("A")));
   AddRow(*project.DatasetAt(0), "s2", "ACGT");
   const std::string file = dir.File("proj.df");
   ASSERT_TRUE(WriteProject(file, project, GridFileSettings{}));

@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "IoTestFiles.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 
 struct CliRun {
   int status = -1;
@@ -68,4 +70,15 @@ inline CliRun CliExpect(const std::string& args, const TestFolder& dir, int stat
   for (const std::string& part : outParts)
     EXPECT_TRUE(Contains(r.out, part)) << part << "\n" << r.out;
   return r;
+}
+
+// Tab-separated lines as their cells; skipComments leaves out empty lines and those starting
+// with '#'.
+inline std::vector<std::vector<std::string>> TsvRows(const std::string& text,
+                                                     bool skipComments = false) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!skipComments || (!line.empty() && line[0] != '#')) rows.push_back(SplitAt(line, '\t'));
+  return rows;
 }

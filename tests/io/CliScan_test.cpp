@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CliRun.h"
@@ -18,22 +19,7 @@ using Table = std::vector<std::vector<std::string>>;
 
 // Tab-separated lines; lines starting with '#' are left out.
 Table ReadTsv(const std::string& text) {
-  Table rows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (;;) {
-      const auto tab = line.find('\t', start);
-      cells.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    rows.push_back(cells);
-  }
-  return rows;
+  return TsvRows(text, true);
 }
 
 double Num(const std::string& s) {
@@ -69,10 +55,8 @@ TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
   for (int i = 1; i < 20; ++i) a20 += 1.0 / i;
   for (std::size_t w = 1; w < t.size(); ++w) {
     SCOPED_TRACE(t[w][1]);
-    EXPECT_EQ(t[w][1], pi[w][1]);
-    EXPECT_EQ(t[w][2], pi[w][2]);
-    EXPECT_EQ(t[w][3], "5000");
-    EXPECT_EQ(t[w][4], pi[w][3]);
+    EXPECT_EQ(std::tuple(t[w][1], t[w][2], t[w][3], t[w][4]),
+              std::tuple(pi[w][1], pi[w][2], "5000", pi[w][3]));
     EXPECT_EQ(std::stoll(t[w][1]) - 1, std::stoll(taj[w][1]));
     EXPECT_NEAR(Num(t[w][5]), Num(pi[w][4]), 1e-5 * Num(pi[w][4]));
     const double theta = Num(taj[w][2]) / a20 / 5000;

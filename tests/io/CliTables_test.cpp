@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CliRun.h"
@@ -18,24 +19,10 @@ namespace {
 // Columns 4 (rows c, d) and 10 (row d) vary.
 const char* kSmall = ">a\nAAAAAAAAAA\n>b\nAAAAAAAAAA\n>c\nAAATAAAAAA\n>d\nAAATAAAAAC\n";
 
-std::vector<std::vector<std::string>> ReadTsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells;
-    std::size_t from = 0;
-    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
-      cells.push_back(line.substr(from, tab - from));
-    cells.push_back(line.substr(from));
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
-
 // Every row as header name -> cell, keyed by "dataset/group"; the header must be tidy.
 std::map<std::string, std::map<std::string, std::string>> TidyRows(const std::string& text) {
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  const auto rows = ReadTsv(text);
+  const auto rows = TsvRows(text);
   std::map<std::string, std::map<std::string, std::string>> out;
   if (rows.empty()) return out;
   const std::set<std::string> unique(rows[0].begin(), rows[0].end());
@@ -103,7 +90,7 @@ TEST(CliTidyTable, WindowsTableGoesToStdoutWithoutAFileAndToAFileWhenNamed) {
   const std::string run =
       "polymorphism " + dir.Write("t.fas", kSmall) + " --window-size 2 --window-step 2";
   const CliRun r = CliExpect(run, dir);
-  const auto rows = ReadTsv(r.out);
+  const auto rows = TsvRows(r.out);
   ASSERT_EQ(rows.size(), 6u) << r.out;
   EXPECT_EQ(rows[0], (std::vector<std::string>{"dataset", "group", "start", "end", "midpoint",
                                                "segregating_sites", "pi", "pi_sd"}));
@@ -185,8 +172,7 @@ TEST(CliTidyTable, CompositionAndSubdivisionValuesOfTheReportReachTheTable) {
                                   " --permutations 20 --bootstrap 30 --seed 5 --table -",
                               dir)
                         .out)["t.fas/all"];
-  EXPECT_EQ(s["permutations"], "20");
-  EXPECT_EQ(s["bootstrap_replicates"], "30");
+  EXPECT_EQ(std::tuple(s["permutations"], s["bootstrap_replicates"]), std::tuple("20", "30"));
   for (const char* column : {"fst_p_value", "fst_ci95_low", "fst_ci95_high", "kst_star_p_value"}) {
     SCOPED_TRACE(column);
     EXPECT_FALSE(s[column].empty());
@@ -229,7 +215,7 @@ TEST(CliTidyTable, DistancesKeepFullNamesSixDigitsAndEveryPairInLongForm) {
       "d.fas", ">sequence_1\nAAAAAAAAAA\n>sequence_2\nGAAAAAAAAA\n>sequence_3\nGGAAAAAAAA\n");
   const CliRun r = CliExpect("distances " + fasta, dir);
   EXPECT_TRUE(Contains(r.out, "\r\n sequence_3    0.232616    0.107326")) << r.out;
-  const auto rows = ReadTsv(CliExpect("distances " + fasta + " --table -", dir).out);
+  const auto rows = TsvRows(CliExpect("distances " + fasta + " --table -", dir).out);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0],
             (std::vector<std::string>{"dataset", "group", "seq1", "seq2", "distance", "sd"}));

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <ranges>
 #include <string>
+#include <tuple>
 
 #include "GzipFiles.h"
 #include "IoTestFiles.h"
@@ -68,8 +69,7 @@ TEST(DispatchFile, EachReaderPlacesItsRecords) {
   Desk d("dispatch_add");
   const OpenResult a = d.Open("L1.fas", kFasta);
   EXPECT_TRUE(a.handled);
-  EXPECT_EQ(a.datasetsAdded, 1);
-  EXPECT_EQ(a.sequencesAdded, 2);
+  EXPECT_EQ(std::tuple(a.datasetsAdded, a.sequencesAdded), std::tuple(1, 2));
   EXPECT_EQ(d.Open("L2.phy", "2 4\nx1        ACGT\nx2        ACGA\n", kCodePhylip).datasetsAdded,
             1);
   ASSERT_EQ(d.proj.DatasetCount(), 2);
@@ -78,8 +78,7 @@ TEST(DispatchFile, EachReaderPlacesItsRecords) {
 
   d.proj.SetCurrent(0);
   const OpenResult text = d.Open("extra.txt", "ACGTTT\n", kCodePlainText);
-  EXPECT_EQ(text.datasetsAdded, 0);
-  EXPECT_EQ(text.sequencesAdded, 1);
+  EXPECT_EQ(std::tuple(text.datasetsAdded, text.sequencesAdded), std::tuple(0, 1));
   ASSERT_EQ(d.proj.DatasetAt(0)->Count(), 3);
   EXPECT_EQ(d.proj.DatasetAt(0)->NameAt(3), "extra");
 
@@ -131,8 +130,7 @@ TEST(DispatchFile, AProjectFileIsMergedIntoTheWindowsProject) {
   ASSERT_TRUE(d.Open("L2.fas", ">q\nAAAA\n").handled);
   int code = 0;
   const OpenResult r = OpenDetected(saved.dir.File("p.df"), d.window, d.svc, code);
-  EXPECT_EQ(code, kCodeProjectFile);
-  EXPECT_EQ(r.datasetsAdded, 1);
+  EXPECT_EQ(std::tuple(code, r.datasetsAdded), std::tuple(kCodeProjectFile, 1));
   ASSERT_EQ(d.proj.DatasetCount(), 2);
   EXPECT_EQ(d.proj.DatasetAt(1)->SeqAt(1)->letters, "ACGTAC");
 }
@@ -152,11 +150,9 @@ TEST(DispatchFile, AQualityFileOpensItsFastaFileAndBinaryDataNothing) {
   d.dir.Write("reads.fasta", kFasta);
   int code = 0;
   r = OpenDetected(qual, d.window, d.svc, code);
-  EXPECT_EQ(code, kCodeFastaGffQual);
-  EXPECT_EQ(r.sequencesAdded, 2);
+  EXPECT_EQ(std::tuple(code, r.sequencesAdded), std::tuple(kCodeFastaGffQual, 2));
   const TDataSeq& ds = *d.proj.DatasetAt(0);
-  EXPECT_EQ(ds.dsName, "reads.fasta");
-  EXPECT_EQ(ds.SeqAt(1)->letters, "ACGTAC");
+  EXPECT_EQ(std::tuple(ds.dsName, ds.SeqAt(1)->letters), std::tuple("reads.fasta", "ACGTAC"));
   EXPECT_EQ(ds.SeqAt(1)->quality, (std::vector<std::uint8_t>{30, 31, 32, 33, 34, 35}));
   // Haplotypes coded 0/1 are letters, not quality values.
   EXPECT_EQ(d.Open("haps.fas", ">h1\n0110\n>h2\n1001\n").sequencesAdded, 2);
@@ -246,19 +242,16 @@ TEST(DispatchFile, AFileOverTheSeqLimitIsReadWholeOrNotAtAll) {
       for (const std::string& e : messages.errors)
         EXPECT_FALSE(Contains(e, "Exceeded maxSeqNum")) << e;
       if (raise) {
-        EXPECT_EQ(r.refusedSeqCount, 0);
-        EXPECT_EQ(settings.maxSeqPerDataset, c.count);
+        EXPECT_EQ(std::tuple(r.refusedSeqCount, settings.maxSeqPerDataset), std::tuple(0, c.count));
         int largest = 0;
         for (int d = 0; d < proj.DatasetCount(); ++d)
           largest = std::max(largest, proj.DatasetAt(d)->Count());
         EXPECT_EQ(largest, c.count);
       } else {
-        EXPECT_EQ(r.refusedSeqCount, c.count);
-        EXPECT_EQ(settings.maxSeqPerDataset, 3);
+        EXPECT_EQ(std::tuple(r.refusedSeqCount, settings.maxSeqPerDataset), std::tuple(c.count, 3));
         ASSERT_EQ(proj.DatasetCount(), 1);
-        EXPECT_EQ(RowsOf(*proj.DatasetAt(0)), (Rows{{"kept", "ACGT"}}));
-        EXPECT_EQ(proj.IndividCount(), individs);
-        EXPECT_EQ(proj.GroupCount(), groups);
+        EXPECT_EQ(std::tuple(RowsOf(*proj.DatasetAt(0)), proj.IndividCount(), proj.GroupCount()),
+                  std::tuple((Rows{{"kept", "ACGT"}}), individs, groups));
       }
     }
   }
@@ -276,10 +269,10 @@ TEST(DispatchFile, ACutFileKeepsItsWholeRecordsAndSaysSo) {
     const char* name;
     int code;
     std::string text;
-    std::vector<Rows> records;
-    std::size_t quietBelow;  // "ms 3 2", "BEGIN GENOTYPES", the first '>', "AS 2"
-    std::size_t completeAt;  // past the last haplotype, END GENOTYPES, '=', r3's letters
-    std::set<std::size_t> betweenRecords = {};  // cuts that leave nothing due
+    std::size_t quietBelow;   // "ms 3 2", "BEGIN GENOTYPES", the first '>', "AS 2"
+    std::size_t completeAt;   // past the last haplotype, END GENOTYPES, '=', r3's letters
+    std::string records;      // ParseRows of each, split at ';'
+    std::size_t between = 0;  // this cut and the next leave nothing due
   };
   const std::string ms =
       "ms 3 2 -t 1\n7 8 9\n\n//\nsegsites: 2\npositions: 0.1 0.5\n01\n10\n11\n\n//\n"
@@ -295,39 +288,23 @@ TEST(DispatchFile, ACutFileKeepsItsWholeRecordsAndSaysSo) {
       "RD r1 4 0 0\nAC*G\n\nQA 1 4 1 4\n\nRD r2 3 0 0\nC*G\n\nQA 1 3 1 3\n\n"
       "CO c2 3 1 1 U\nTTA\n\nBQ\n5 6 7\n\nAF r3 U 0\nBS 1 3 r3\n\nRD r3 2 0 0\nGT\n\nQA 1 2 1 2\n";
   const std::vector<Case> cases{
-      {"x.ms",
-       kCodeMsOutput,
-       ms,
-       {{{"Seq_1", "01"}, {"Seq_2", "10"}, {"Seq_3", "11"}},
-        {{"Seq_1", "1"}, {"Seq_2", "0"}, {"Seq_3", "0"}}},
-       6,
-       ms.size() - 1},
-      {"loc.out",
-       kCodeFastPhase,
-       fastPhase,
-       {{{"id 1", "AT"}, {"id 1~1", "CT"}}, {{"id 2", "AA"}, {"id 2~1", "GA"}}},
-       fastPhase.find("BEGIN GENOTYPES") + 15,
-       fastPhase.size() - 1},
-      {"x.xmfa",
-       kCodeMultiFasta,
-       xmfa,
-       {{{"1:1-4 + a.fa", "AC-T"}, {"2:1-4 + b.fa", "ACGT"}},
-        {{"1:5-8 + a.fa", "GGCC"}, {"2:5-7 + b.fa", "GG-C"}}},
-       xmfa.find('>') + 1,
-       xmfa.size() - 1,
-       {xmfa.find("=\n") + 1, xmfa.find("=\n") + 2}},
-      {"x.ace",
-       kCodeAce,
-       ace,
-       {{{"c1", "AC*G"}, {"r1", "AC*G"}, {"r2", "-C*G"}}, {{"c2", "-TTA"}, {"r3", "GT"}}},
-       4,
-       ace.find("GT\n\nQA 1 2") + 2},
+      {"x.ms", kCodeMsOutput, ms, 6, ms.size() - 1,
+       "Seq_1=01|Seq_2=10|Seq_3=11;Seq_1=1|Seq_2=0|Seq_3=0"},
+      {"loc.out", kCodeFastPhase, fastPhase, fastPhase.find("BEGIN GENOTYPES") + 15,
+       fastPhase.size() - 1, "id 1=AT|id 1~1=CT;id 2=AA|id 2~1=GA"},
+      {"x.xmfa", kCodeMultiFasta, xmfa, xmfa.find('>') + 1, xmfa.size() - 1,
+       "1:1-4 + a.fa=AC-T|2:1-4 + b.fa=ACGT;1:5-8 + a.fa=GGCC|2:5-7 + b.fa=GG-C",
+       xmfa.find("=\n") + 1},
+      {"x.ace", kCodeAce, ace, 4, ace.find("GT\n\nQA 1 2") + 2,
+       "c1=AC*G|r1=AC*G|r2=-C*G;c2=-TTA|r3=GT"},
   };
   TestFolder dir("dispatch_cut");
   dir.Write("loc.inp", "2\n2\nP 3 7\n");
   for (const Case& c : cases) {
+    std::vector<Rows> records;
+    for (const std::string& record : SplitAt(c.records, ';')) records.push_back(ParseRows(record));
     Rows whole;
-    for (const Rows& record : c.records) whole.insert(whole.end(), record.begin(), record.end());
+    for (const Rows& record : records) std::ranges::copy(record, std::back_inserter(whole));
     for (std::size_t size = 0; size <= c.text.size(); ++size) {
       SCOPED_TRACE(std::string(c.name) + " cut to " + std::to_string(size) + " bytes");
       RecordingServices svc;
@@ -335,15 +312,15 @@ TEST(DispatchFile, ACutFileKeepsItsWholeRecordsAndSaysSo) {
       OpenWindow window(proj);
       const std::string path = dir.Write(c.name, c.text.substr(0, size));
       const OpenResult r = DispatchFile(path, c.code, {}, &window, svc);
-      Rows rows, records;
+      Rows rows, kept;
       for (int d = 0; d < proj.DatasetCount(); ++d) {
         const Rows more = RowsOf(*proj.DatasetAt(d));
         rows.insert(rows.end(), more.begin(), more.end());
       }
-      for (std::size_t k = 0; k < c.records.size() && records.size() < rows.size(); ++k)
-        records.insert(records.end(), c.records[k].begin(), c.records[k].end());
-      EXPECT_EQ(rows, records);
-      if (size >= c.completeAt || c.betweenRecords.contains(size)) {
+      for (std::size_t k = 0; k < records.size() && kept.size() < rows.size(); ++k)
+        std::ranges::copy(records[k], std::back_inserter(kept));
+      EXPECT_EQ(rows, kept);
+      if (size >= c.completeAt || (c.between > 0 && size - c.between < 2)) {
         EXPECT_FALSE(r.cutShort);
         if (size >= c.completeAt) {
           EXPECT_EQ(rows, whole);
@@ -367,56 +344,45 @@ TEST(DispatchFile, ACutFileKeepsItsWholeRecordsAndSaysSo) {
 // Mauve1"; GFF has no content test, so it is unrecognised (0); the PHYLIP
 // files begin with their count line; the PIR file begins ">DL;" (it used to count as FASTA,
 // with its description line read as letters); fake.ab1 is text with no magic.
-TEST(DetectFormat, EverySampleFileGetsTheCodeItsFirstBytesCallFor) {
-  const std::pair<int, std::vector<const char*>> cases[] = {
-      {kCodeAbi, {"310.ab1", "3730.ab1", "empty.ab1"}},
-      {0, {"fake.ab1", "eden1.gff3"}},
-      {kCodeSam, {"ex1.sam", "sam1.sam"}},
-      {kCodeMultiFasta, {"simple_short.xmfa"}},
-      {kCodePir, {"DMA_nuc.pir"}},
-      {kCodeGenBank, {"NC_005816.gb", "cor6_6.gb"}},
-      {kCodeClustal, {"clustalw.aln", "opuntia.aln", "dna.clustal"}},
-      {kCodeNexus, {"codonposset.nex", "test_Nexus_input.nex"}},
-      {kCodeAce, {"contig1.ace"}},
-      {kCodePhd, {"phd1"}},
-      {kCodeFastaGffQual, {"f002", "elderberry.nu", "example.fasta", "example.qual"}},
-      {kCodeFastq, {"example.fastq"}},
-      {kCodePhylip, {"dna.phylip", "interlaced.phy", "sequential.phy"}},
-      {kCodeMega, {"test1.mega", "test2.mega"}},
-      {kCodeStadenExp, {"xb63c7.s1.exp"}},
-      {kCodeBlastXml, {"xml_2218_blastp_002.xml", "xml_2226_blastn_002.xml"}},
-  };
-  RecordingMessages messages;
-  for (const auto& [code, files] : cases)
-    for (const char* file : files)
-      EXPECT_EQ(DetectFormat(std::string(NODRIX_TEST_DATA) + "/" + file, messages), code) << file;
-  EXPECT_TRUE(messages.notices.empty());
-}
-
-// Files other programs wrote, known by content alone (read under a name without extension)
-// and under their own names. SAM: "@HD", "@SQ" or "@CO" header lines, or (ex1.sam,
+// Files other programs wrote (byContent) are known by content alone too, read under a name
+// without extension. SAM: "@HD", "@SQ" or "@CO" header lines, or (ex1.sam,
 // samtools_view_noheader.sam) an alignment line first, its sixth column a CIGAR ("100M",
 // "35M", "*"), its qualities holding '>' among the first 201 characters. XMFA: "#FormatVersion
 // Mauve1". FASTQ: "@" title, letters, "+" and as many quality characters, wrapped or not.
-TEST(DetectFormat, ReadsMappingsAndGenomeAlignmentsAreKnownByTheirContent) {
-  const std::pair<int, std::vector<const char*>> cases[] = {
+TEST(DetectFormat, EverySampleFileGetsTheCodeItsFirstBytesCallFor) {
+  const std::tuple<int, bool, std::vector<const char*>> cases[] = {
+      {kCodeAbi, false, {"310.ab1", "3730.ab1", "empty.ab1"}},
+      {0, false, {"fake.ab1", "eden1.gff3"}},
       {kCodeSam,
+       true,
        {"ex1.sam", "sam1.sam", "detect/minimap2_pPCP1.sam", "detect/samtools_sorted.sam",
         "detect/samtools_view_noheader.sam", "detect/samtools_import_unaligned.sam"}},
-      {kCodeMultiFasta, {"simple_short.xmfa", "mauve/pPCP.xmfa"}},
+      {kCodeMultiFasta, true, {"simple_short.xmfa", "mauve/pPCP.xmfa"}},
+      {kCodePir, false, {"DMA_nuc.pir"}},
+      {kCodeGenBank, false, {"NC_005816.gb", "cor6_6.gb"}},
+      {kCodeClustal, false, {"clustalw.aln", "opuntia.aln", "dna.clustal"}},
+      {kCodeNexus, false, {"codonposset.nex", "test_Nexus_input.nex"}},
+      {kCodeAce, false, {"contig1.ace"}},
+      {kCodePhd, false, {"phd1"}},
+      {kCodeFastaGffQual, false, {"f002", "elderberry.nu", "example.fasta", "example.qual"}},
       {kCodeFastq,
+       true,
        {"example.fastq", "detect/samtools_fastq.fq", "fastq/wrapping_original_sanger.fastq",
         "fastq/tricky.fastq", "fastq/zero_length.fastq", "fastq/example_dos.fastq",
         "fastq/sanger_full_range_original_sanger.fastq"}},
+      {kCodePhylip, false, {"dna.phylip", "interlaced.phy", "sequential.phy"}},
+      {kCodeMega, false, {"test1.mega", "test2.mega"}},
+      {kCodeStadenExp, false, {"xb63c7.s1.exp"}},
+      {kCodeBlastXml, false, {"xml_2218_blastp_002.xml", "xml_2226_blastn_002.xml"}},
   };
   RecordingMessages messages;
-  for (const auto& [code, files] : cases)
+  for (const auto& [code, byContent, files] : cases)
     for (const char* file : files) {
       SCOPED_TRACE(file);
-      const std::string path = std::string(NODRIX_TEST_DATA) + "/" + file;
-      EXPECT_EQ(DetectFormat(path, messages), code);
+      EXPECT_EQ(DetectFormat(Data(file), messages), code);
+      if (!byContent) continue;
       std::string bytes;
-      ASSERT_TRUE(ReadFilePrefix(path, kDetectPrefixBytes, bytes));
+      ASSERT_TRUE(ReadFilePrefix(Data(file), kDetectPrefixBytes, bytes));
       EXPECT_EQ(DetectFormatBytes(bytes, "noext"), code);
     }
   EXPECT_TRUE(messages.notices.empty());
@@ -644,8 +610,7 @@ TEST(OpenDetected, GzipAndBgzipFilesReadAsTheirContent) {
         WriteCompressed(z.dir.File(name), TestFolder::Read(Data(file)), mode);
         int code = 0;
         (void)OpenDetected(z.dir.File(name), z.window, z.svc, code);
-        EXPECT_EQ(code, plainCode);
-        EXPECT_EQ(Sequences(z.proj), expected);
+        EXPECT_EQ(std::tuple(code, Sequences(z.proj)), std::tuple(plainCode, expected));
       }
   }
   Desk d("gzip_qual");

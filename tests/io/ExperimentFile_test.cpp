@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "io/AnnotatedFormats.h"
 #include "io/Dispatcher.h"
@@ -61,8 +62,7 @@ TEST(ReadExperimentFile, StadenSampleGivesTheLettersAndQualitiesOfStadenItself) 
   EXPECT_EQ(seq.sourceFormat, 10);
   EXPECT_FALSE(seq.HasTrace());  // its ZTR trace is not beside it
   // 439 letters. QR 440 and SR 440 lie past the end; QL 0 spans nothing; the second QR wins.
-  EXPECT_EQ(seq.poorQualityLeft, 0);
-  EXPECT_EQ(seq.poorQualityRight, 377);
+  EXPECT_EQ(std::tuple(seq.poorQualityLeft, seq.poorQualityRight), std::tuple(0, 377));
   EXPECT_EQ(Spans(seq), (std::vector<Span>{{1, 24, kRegVector, "Cloning vector"},
                                            {377, 439, kRegMisc, "Bad_Quality_Seq"}}));
   EXPECT_TRUE(svc.messages.errors.empty());
@@ -85,11 +85,9 @@ TEST(ReadExperimentFile, ClipsTagsAndAssemblyData) {
                                            {5, 6, kRegHetIndel, "Heterozygous_Indel"},
                                            {7, 7, kRegSnp, "SNP"},
                                            {14, 20, kRegVector, "Cloning vector"}}));
-  EXPECT_TRUE(r.hasLink);
-  EXPECT_EQ(r.link.anchor, "r0");
-  EXPECT_TRUE(r.link.complemented);
-  EXPECT_EQ(r.link.length, 40);
-  EXPECT_EQ(seq.assemblyPos, 12);
+  EXPECT_EQ(std::tuple(r.hasLink, r.link.anchor, r.link.complemented),
+            std::tuple(true, "r0", true));
+  EXPECT_EQ(std::tuple(r.link.length, seq.assemblyPos), std::tuple(40, 12));
   EXPECT_EQ(seq.quality.size(), 20u);
   EXPECT_EQ(seq.quality[1], 31);
   EXPECT_EQ(svc.messages.errors,
@@ -188,8 +186,7 @@ TEST(OpenStadenContigs, ReadsArePlacedAtTheirAssemblyColumns) {
   AnchorHit hit;
   // Read words "AAAA" at 1 and "CCCC" at 5: in the text 4 apart (match) or 9 apart.
   EXPECT_TRUE(AnchorMatch("AAAACCCCG", "GGAAAACCCCGG", 4, 0, hit));
-  EXPECT_EQ(hit.readPos, 1);
-  EXPECT_EQ(hit.textPos, 3);
+  EXPECT_EQ(std::tuple(hit.readPos, hit.textPos), std::tuple(1, 3));
   EXPECT_FALSE(AnchorMatch("AAAACCCCG", "GGAAAATTTTTCCCC", 4, 4, hit));
   EXPECT_TRUE(AnchorMatch("AAAACCCCG", "GGAAAATTTTTCCCC", 4, 5, hit));
 }

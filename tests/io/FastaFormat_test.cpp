@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <tuple>
 
 #include "IoCases.h"
 #include "io/ByteSource.h"
@@ -19,13 +20,12 @@
 // Blanks and '*' vanish, digits and tabs inside the letters stay; case is kept; records
 // without letters, duplicates and text before the first record are kept.
 TEST(OpenFasta, HeadersLettersAndFilesWithoutRecords) {
-  ExpectCases(DatasetRows("/d/x.fas", [](const ByteSource& s, ReadContext& c,
-                                         TDataSeq& d) { return OpenFasta(s, c, d); }),
-              {{"whole trimmed header",
-                ">  seq 1 desc ; \nac GT*\n12\tTT\n",
-                {{"seq 1 desc", "acGT12\tTT"}}},
-               {"empty and duplicate", "2 4\r\n>a\n>a\nACGT\n", {{"a", ""}, {"a", "ACGT"}}},
-               {"no record mark", "ACGT\n", {}, false, {}, {"This is not a Fasta file"}}});
+  ExpectCases(
+      DatasetRows("/d/x.fas", [](const ByteSource& s, ReadContext& c,
+                                 TDataSeq& d) { return OpenFasta(s, c, d); }),
+      {{"whole trimmed header", ">  seq 1 desc ; \nac GT*\n12\tTT\n", "seq 1 desc=acGT12\tTT"},
+       {"empty and duplicate", "2 4\r\n>a\n>a\nACGT\n", "a=|a=ACGT"},
+       {"no record mark", "ACGT\n", "", false, kNoMessages, "This is not a Fasta file"}});
   RecordingServices svc;
   TDataSeq ds(svc);
   ReadContext ctx(svc, "x.fas");
@@ -33,8 +33,7 @@ TEST(OpenFasta, HeadersLettersAndFilesWithoutRecords) {
   std::string text;
   for (int i = 1; i <= 25; ++i) text += ">s" + std::to_string(i) + "\nA\n";
   ASSERT_TRUE(OpenFasta(MemorySource(text), ctx, ds));
-  EXPECT_EQ(svc.progress.starts, 1);
-  EXPECT_EQ(svc.progress.ends, 1);
+  EXPECT_EQ(std::tuple(svc.progress.starts, svc.progress.ends), std::tuple(1, 1));
   EXPECT_EQ(svc.progress.statuses,
             (std::vector<std::string>{"Reading fasta file...", "Reading fasta file; sequence 10",
                                       "Reading fasta file; sequence 20"}));
@@ -245,8 +244,7 @@ TEST(OpenFastq, ValidFilesGiveBiopythonsReadsAndQualities) {
       letters += static_cast<int>(seq.letters.size());
       for (const std::uint8_t q : seq.quality.get()) sum += q;
     }
-    EXPECT_EQ(letters, c.letters);
-    EXPECT_EQ(sum, c.qualitySum);
+    EXPECT_EQ(std::tuple(letters, sum), std::tuple(c.letters, c.qualitySum));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "CliRun.h"
 #include "IoTestFiles.h"
@@ -116,8 +117,7 @@ TEST(FormatRoundTrip, EveryAlignmentFormatReadsBackWithinItsLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Written w = WriteAndReadBack(dir, c.saveIndex, c.file);
-    EXPECT_EQ(w.detected, c.code);
-    EXPECT_EQ(w.rows, c.expected);
+    EXPECT_EQ(std::tuple(w.detected, w.rows), std::tuple(c.code, c.expected));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include "io/AnnotatedFormats.h"
 #include "io/CliRun.h"
@@ -12,6 +13,7 @@
 #include "io/IoDesk.h"
 #include "io/IoTestFiles.h"
 #include "model/GenCodUnit.h"
+#include "support/CoreTestText.h"
 
 namespace {
 
@@ -84,9 +86,8 @@ std::vector<std::string> FileTranslations(const std::string& text) {
 TEST(OpenGenBank, LocationsReadRangesOfThisRecordAndJoinedCdsPartsAreChained) {
   EXPECT_EQ(ParseLocation("join(1..10,123,12^13,X1.1:1..50,20..30)"),
             (Parts{{1, 10, false}, {20, 30, false}}));
-  EXPECT_EQ(ParseLocation("123"), Parts{});
-  EXPECT_EQ(ParseLocation("12^13"), Parts{});
-  EXPECT_EQ(ParseLocation("40..30"), Parts{});
+  EXPECT_EQ(std::tuple(ParseLocation("123"), ParseLocation("12^13"), ParseLocation("40..30")),
+            std::tuple(Parts{}, Parts{}, Parts{}));
   EXPECT_EQ(ParseLocation("order(<1..10,\n  15..>20"), (Parts{{1, 10, false}, {15, 20, false}}));
   // Both ways of writing a joined feature on the reverse strand list the parts in reading order.
   const Parts reverse{{8, 12, true}, {1, 5, true}};
@@ -112,8 +113,7 @@ TEST(OpenGenBank, LocationsReadRangesOfThisRecordAndJoinedCdsPartsAreChained) {
   ASSERT_EQ(ds->Count(), 1);
   const TSeq& seq = *ds->SeqAt(1);
   EXPECT_EQ(seq.seqName, "sample");  // an empty ACCESSION keeps the file name
-  EXPECT_EQ(seq.Length(), 50);
-  EXPECT_EQ(seq.sourceFormat, 9);
+  EXPECT_EQ(std::tuple(seq.Length(), seq.sourceFormat), std::tuple(50, 9));
   ASSERT_EQ(seq.regions.size(), 5u);
   // Sorted by start. codon_start 2 is codon position 3; 11 letters later it is 2.
   // The reverse CDS reads 12..8 first (codon position 1), then 5..1: 1 + 5 letters -> 3.
@@ -124,10 +124,8 @@ TEST(OpenGenBank, LocationsReadRangesOfThisRecordAndJoinedCdsPartsAreChained) {
                                            {30, 40, kRegCds, 2, false}}));
   EXPECT_EQ(RegionNames(seq), (std::vector<std::string>{"t1", "t1", "abc", "abc", "abc"}));
   const TRegion &first = seq.regions[3], &second = seq.regions[4];
-  EXPECT_EQ(first.nextId, second.regId);
-  EXPECT_EQ(second.prevId, first.regId);
-  EXPECT_EQ(first.prevId, -1);
-  EXPECT_EQ(second.nextId, -1);
+  EXPECT_EQ(std::tuple(first.nextId, second.prevId, first.prevId, second.nextId),
+            std::tuple(second.regId, first.regId, -1, -1));
   EXPECT_EQ(first.regComment, "product=\"a \"small\" protein\"");
   EXPECT_EQ(seq.regions[1].nextId, seq.regions[0].regId);  // reading order: 8..12, then 1..5
   EXPECT_TRUE(svc.messages.errors.empty());
@@ -191,8 +189,7 @@ TEST(OpenGenBank, SeveralRecordsDriveTheProgressBarAndACancelAddsNothing) {
   ReadContext ctx2(cancelling, "three.gb");
   ctx2.showProgress = true;
   EXPECT_EQ(OpenGenBank(MemorySource(text), ctx2, none), 0);
-  EXPECT_EQ(none.Count(), 0);
-  EXPECT_EQ(cancelling.progress.ends, 1);
+  EXPECT_EQ(std::tuple(none.Count(), cancelling.progress.ends), std::tuple(0, 1));
 }
 
 // The samples' own "/translation" values check locations, strands and codon positions: each
@@ -289,14 +286,14 @@ TEST(GenBankText, GappedRegionsAndLinkedPartsReadBackAtTheirLetterPositions) {
   // Worked by hand: 28 letters; the promotor covers columns 22..26, letters 18..22.
   EXPECT_TRUE(text.starts_with("LOCUS       s1" + std::string(24, ' ') +
                                "28 bp    DNA     linear   UNK 01-JAN-1980\r\n"));
-  EXPECT_TRUE(Contains(text, "\r\n     Promotor        18..22\r\n"));
-  EXPECT_TRUE(Contains(text, "\r\n     CDS             join(1..6,7..12)\r\n"));
-  EXPECT_TRUE(Contains(text, "\r\n     CDS             complement(join(23..25,26..28))\r\n"));
+  ExpectHasAll(
+      text, {"\r\n     Promotor        18..22\r\n", "\r\n     CDS             join(1..6,7..12)\r\n",
+             "\r\n     CDS             complement(join(23..25,26..28))\r\n"});
   EXPECT_FALSE(Contains(text, "on gaps only"));
   // ATG AAA CCC GGG, and on the reverse strand CAT -> ATG, GGG -> CCC.
   EXPECT_EQ(FileTranslations(text), (std::vector<std::string>{"MKPG", "MP"}));
-  EXPECT_TRUE(Contains(text, "BASE COUNT      7 a    6 c    9 g    6 t    \r\n"));
-  EXPECT_TRUE(Contains(text, "ORIGIN\r\n        1 ATGAAACCCG GGTAAGGCCT TTGGGCAT\r\n//\r\n"));
+  ExpectHasAll(text, {"BASE COUNT      7 a    6 c    9 g    6 t    \r\n",
+                      "ORIGIN\r\n        1 ATGAAACCCG GGTAAGGCCT TTGGGCAT\r\n//\r\n"});
 
   RecordingServices svc;
   const auto ds = ReadGenBank(text, svc);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "io/ByteCursor.h"
@@ -16,10 +17,7 @@
 #include "support/TestPaths.h"
 
 std::string ReadTestFile(const std::string& name) {
-  std::ifstream in(std::string(NODRIX_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWhole(std::string(NODRIX_TEST_DATA) + "/" + name);
 }
 
 std::string WithCrLf(const std::string& text) {
@@ -68,8 +66,7 @@ TEST(ByteCursor, ReadsBothByteOrdersAndFailedReadsLeaveThePosition) {
   std::uint32_t a = 0, b = 0;
   ASSERT_TRUE(le.ReadU32LE(a));
   ASSERT_TRUE(be.ReadU32BE(b));
-  EXPECT_EQ(a, 0x04030201u);
-  EXPECT_EQ(b, 0x01020304u);
+  EXPECT_EQ(std::tuple(a, b), std::tuple(0x04030201u, 0x01020304u));
   float f = 0;
   ASSERT_TRUE(le.ReadF32LE(f));  // 00 00 80 3F is IEEE single 1.0
   EXPECT_EQ(f, 1.0f);
@@ -86,17 +83,14 @@ TEST(ByteCursor, ReadsBothByteOrdersAndFailedReadsLeaveThePosition) {
   std::uint16_t a16 = 0;
   std::int32_t d = 0;
   ASSERT_TRUE(c.ReadU16LE(a16) && c.ReadU32LE(b) && c.ReadI32LE(d));
-  EXPECT_EQ(a16, 0x0102);
-  EXPECT_EQ(b, 0x11223344u);
-  EXPECT_EQ(d, -2);
+  EXPECT_EQ(std::tuple(a16, b, d), std::tuple(0x0102, 0x11223344u, -2));
   // Failed reads leave the position and never wrap.
   const std::string bytes2(10, 'x');
   ByteCursor c2(bytes2);
   ASSERT_TRUE(c2.Skip(8));
   std::uint32_t v = 7;
   EXPECT_FALSE(c2.ReadU32LE(v));
-  EXPECT_EQ(v, 7u);
-  EXPECT_EQ(c2.Offset(), 8u);
+  EXPECT_EQ(std::tuple(v, c2.Offset()), std::tuple(7u, 8u));
   const std::uint64_t huge = std::numeric_limits<std::uint64_t>::max();
   // offset + length would wrap to a small number in unchecked arithmetic.
   EXPECT_FALSE(c2.FitsAt(huge - 1, 4));
@@ -152,9 +146,8 @@ TEST(TextHelpers, NucleotidesNamePiecesAndWholeNumbers) {
   EXPECT_EQ(FileNameOnly("C:\\data\\run.1/x.fas"), "x.fas");
   EXPECT_EQ(FileNameOnly("plain"), "plain");
   EXPECT_EQ(PathWithoutExtension("/d/run.1/x.fas"), "/d/run.1/x");
-  EXPECT_EQ(PathWithoutExtension("noext"), "noext");
-  EXPECT_EQ(ParseInt("42"), 42);
-  EXPECT_EQ(ParseInt("+7"), 7);
+  EXPECT_EQ(std::tuple(PathWithoutExtension("noext"), ParseInt("42"), ParseInt("+7")),
+            std::tuple("noext", 42, 7));
   EXPECT_EQ(ParseInt("-3"), -3);
   EXPECT_FALSE(ParseInt("4x").has_value());
   EXPECT_FALSE(ParseInt("").has_value());

@@ -11,13 +11,29 @@
 
 #include "io/TextFormatSupport.h"
 
+// Rows as a list of pairs or as ParseRows takes them ("" for none), so that a table row can
+// be written on one line.
+struct RowList : Rows {
+  using Rows::Rows;
+  RowList(const Rows& rows) : Rows(rows) {}
+  RowList(const char* text) : Rows(ParseRows(text)) {}
+};
+
+// Messages: a list, or a single one as a plain string.
+struct MessageList : std::vector<std::string> {
+  using std::vector<std::string>::vector;
+  MessageList(std::string one) : std::vector<std::string>{std::move(one)} {}
+  MessageList(const char* one) : MessageList(std::string(one)) {}
+};
+inline const MessageList kNoMessages;
+
 // A text and what its reader makes of it; cut-short errors are counted as such.
 struct TextCase {
   const char* what;
   std::string text;
-  Rows rows;
+  RowList rows;
   bool ok = true;
-  std::vector<std::string> errors = {}, notices = {};
+  MessageList errors = {}, notices = {};
 };
 
 // Reads text into rows; returns the reader's answer.
@@ -40,9 +56,9 @@ inline void ExpectCases(const RowsReader& read, const std::vector<TextCase>& cas
     RecordingServices svc;
     Rows rows;
     EXPECT_EQ(read(c.text, svc, rows), c.ok);
-    EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(svc.messages.errors, c.errors);
-    EXPECT_EQ(svc.messages.notices, c.notices);
+    EXPECT_EQ(rows, static_cast<const Rows&>(c.rows));
+    EXPECT_EQ(svc.messages.errors, static_cast<const std::vector<std::string>&>(c.errors));
+    EXPECT_EQ(svc.messages.notices, static_cast<const std::vector<std::string>&>(c.notices));
     int cut = 0;
     for (const std::string& e : c.errors) cut += e.find(" is cut short at line ") != e.npos;
     EXPECT_EQ(svc.messages.CutShortCount(), cut);

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 
 class TestFolder {
  public:
@@ -26,12 +26,7 @@ class TestFolder {
     out << bytes;
     return File(name);
   }
-  [[nodiscard]] static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  [[nodiscard]] static std::string Read(const std::string& path) { return ReadWhole(path); }
 
  private:
   std::filesystem::path path_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "IoCases.h"
 #include "io/IoTestFiles.h"
 #include "support/TestPaths.h"
@@ -16,43 +18,26 @@ TEST(OpenPhylip, LayoutsNameFieldsAndCutDataSets) {
   const std::string cut = "x.phy is cut short at line ";
   const std::string unfinished = ": the data set of line ";
   const std::string nothing = " letters) is unfinished; nothing of it was kept";
-  ExpectCases(DatasetRows("x.phy", OpenPhylip),
-              {{"interleaved, blank line", "2 8\na ACGT\nb TTGG\n\nAAAA\nCCCC\n", ab},
-               {"interleaved", "2 8\na ACGT\nb TTGG\nAAAA\nCCCC\n", ab},
-               {"interleaved flag", "2 8 I\na AC GT\nb TTGG\n  AAAA\n  CCCC\n", ab},
-               {"sequential", "2 8\na         \nACGT\nAAAA\n\nb\nTTGGCCCC\n", ab},
-               {"strict glued",
-                "2 4\nSeq1AAAAAAACGT\nSeq2AAAAAAACGA\n",
-                {{"Seq1AAAAAA", "ACGT"}, {"Seq2AAAAAA", "ACGA"}}},
-               {"strict with blank",
-                "2 6\nHomo sapieACG TAA\nPan panisc\nACGTAC\n",
-                {{"Homo sapie", "ACGTAA"}, {"Pan panisc", "ACGTAC"}}},
-               {"long relaxed name", "1 4\nLongNameOf12 ACGT\n", {{"LongNameOf12", "ACGT"}}},
-               {"fewer letters",
-                "3 6\na ACGTAC\nb ACG\n",
-                {},
-                false,
-                {cut + "3" + unfinished + "1 (3 sequences of 6" + nothing}},
-               {"short last",
-                "2 8\na ACGTAAAA\nb TTGG\n",
-                {},
-                false,
-                {cut + "3" + unfinished + "1 (2 sequences of 8" + nothing}},
-               {"short block",
-                "2 8 I\na ACGT\nb TTGG\n\nAAAA\n",
-                {},
-                false,
-                {cut + "5" + unfinished + "1 (2 sequences of 8" + nothing}},
-               {"second data set cut",
-                "1 4\na ACGT\n2 4\nb ACGT\nc AC\n",
-                {{"a", "ACGT"}},
-                true,
-                {cut + "5" + unfinished + "3 (2 sequences of 4" + nothing}},
-               {"damaged, not cut",
-                "2 6\na ACG\nb ACGTAC\n",
-                {{"a", "ACG"}, {"b", "ACGTAC"}},
-                true,
-                {"x.phy, line 2: sequence a has 3 letters, line 1 says 6"}}});
+  ExpectCases(
+      DatasetRows("x.phy", OpenPhylip),
+      {{"interleaved, blank line", "2 8\na ACGT\nb TTGG\n\nAAAA\nCCCC\n", ab},
+       {"interleaved", "2 8\na ACGT\nb TTGG\nAAAA\nCCCC\n", ab},
+       {"interleaved flag", "2 8 I\na AC GT\nb TTGG\n  AAAA\n  CCCC\n", ab},
+       {"sequential", "2 8\na         \nACGT\nAAAA\n\nb\nTTGGCCCC\n", ab},
+       {"strict glued", "2 4\nSeq1AAAAAAACGT\nSeq2AAAAAAACGA\n", "Seq1AAAAAA=ACGT|Seq2AAAAAA=ACGA"},
+       {"strict with blank", "2 6\nHomo sapieACG TAA\nPan panisc\nACGTAC\n",
+        "Homo sapie=ACGTAA|Pan panisc=ACGTAC"},
+       {"long relaxed name", "1 4\nLongNameOf12 ACGT\n", "LongNameOf12=ACGT"},
+       {"fewer letters", "3 6\na ACGTAC\nb ACG\n", "", false,
+        cut + "3" + unfinished + "1 (3 sequences of 6" + nothing},
+       {"short last", "2 8\na ACGTAAAA\nb TTGG\n", "", false,
+        cut + "3" + unfinished + "1 (2 sequences of 8" + nothing},
+       {"short block", "2 8 I\na ACGT\nb TTGG\n\nAAAA\n", "", false,
+        cut + "5" + unfinished + "1 (2 sequences of 8" + nothing},
+       {"second data set cut", "1 4\na ACGT\n2 4\nb ACGT\nc AC\n", "a=ACGT", true,
+        cut + "5" + unfinished + "3 (2 sequences of 4" + nothing},
+       {"damaged, not cut", "2 6\na ACG\nb ACGTAC\n", "a=ACG|b=ACGTAC", true,
+        "x.phy, line 2: sequence a has 3 letters, line 1 says 6"}});
 }
 
 TEST(OpenPhylip, BadFirstLineReadsNothingAndNamesTheLine) {
@@ -133,8 +118,7 @@ TEST(OpenPhylipDataSets, EachCountLineStartsADatasetOfItsOwn) {
     ASSERT_EQ(sets.size(), c.datasets);
     for (const auto& [name, rows] : sets) {
       ASSERT_EQ(rows.size(), c.rows) << name;
-      EXPECT_EQ(rows[1].first, c.secondName);
-      EXPECT_EQ(rows.back().first, c.lastName);
+      EXPECT_EQ(std::tuple(rows[1].first, rows.back().first), std::tuple(c.secondName, c.lastName));
       for (const auto& row : rows) EXPECT_EQ(row.second.size(), c.length) << row.first;
     }
     EXPECT_TRUE(sets.front().second.front().second.starts_with(c.firstRow));
@@ -219,37 +203,28 @@ TEST(OpenNexus, MatricesWrongFilesAndCutFiles) {
         rows = ReadNexus(text, svc, nullptr, &ok);
         return ok;
       },
-      {{"labels",
-        taxa + "BEGIN DATA;\nMATRIX\nb TTTT\nA ACGT\n;\nEND;\n",
-        {{"b", "TTTT"}, {"a", "ACGT"}}},
+      {{"labels", taxa + "BEGIN DATA;\nMATRIX\nb TTTT\nA ACGT\n;\nEND;\n", "b=TTTT|a=ACGT"},
        {"continuation lines",
         taxa + "BEGIN DATA;\nDIMENSIONS NCHAR=12;\nMATRIX\na ACGT\nAC GT TTTT\nb ACGT "
                "ACGT\nACGT\n;\nEND;\n",
-        {{"a", "ACGTACGTTTTT"}, {"b", "ACGTACGTACGT"}}},
+        "a=ACGTACGTTTTT|b=ACGTACGTACGT"},
        {"character count",
         "#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nMATRIX\n'first one' ACGT\nACGT\nsecond "
         "ACGTACGT\n;\nEND;\n",
-        {{"first one", "ACGTACGT"}, {"second", "ACGTACGT"}}},
+        "first one=ACGTACGT|second=ACGTACGT"},
        {"interleaved",
         "#NEXUS\nbegin data;\ndimensions ntax=2 nchar=8;\nformat interleave=yes "
         "datatype=dna;\nmatrix\n'x y' ACGT\nz    A..T\n\nx_y  GGCC\nz    .A..\n;\nend;\n",
-        {{"x y", "ACGTGGCC"}, {"z", "ACGTGACC"}}},
+        "x y=ACGTGGCC|z=ACGTGACC"},
        {"interleaved without NTAX",
-        "#NEXUS\nBEGIN DATA;\nFORMAT INTERLEAVE;\nMATRIX\na AC\nb GT\n;\nEND;\n",
-        {},
-        false,
-        {},
-        {"Number of taxa (NTAX clause) is missing\r\nCannot proceed with file x.nex"}},
-       {"not nexus", "BEGIN DATA;\n", {}, false, {}, {"This file is not a NEXUS file!"}},
-       {"no matrix",
-        "#NEXUS\nBEGIN DATA;\nDIMENSIONS NCHAR=4;\nEND;\n",
-        {},
-        false,
-        {},
-        {"File x.nex does no contain any sequences\r\nor it is of wrong format"}},
+        "#NEXUS\nBEGIN DATA;\nFORMAT INTERLEAVE;\nMATRIX\na AC\nb GT\n;\nEND;\n", "", false,
+        kNoMessages, "Number of taxa (NTAX clause) is missing\r\nCannot proceed with file x.nex"},
+       {"not nexus", "BEGIN DATA;\n", "", false, kNoMessages, "This file is not a NEXUS file!"},
+       {"no matrix", "#NEXUS\nBEGIN DATA;\nDIMENSIONS NCHAR=4;\nEND;\n", "", false, kNoMessages,
+        "File x.nex does no contain any sequences\r\nor it is of wrong format"},
        {"cut short",
         taxa + "BEGIN DATA;\nDIMENSIONS NCHAR=4;\nMATRIX\na ACGT\nb AC [cut",
-        {{"a", "ACGT"}, {"b", "AC"}},
+        "a=ACGT|b=AC",
         true,
         {"x.nex, line 10: comment opened by '[' is never closed",
          "x.nex, line 8: command MATRIX is not closed by ';'",
@@ -274,8 +249,7 @@ TEST(OpenNexus, CodonListsBecomeIntronAndCodingRegionsOfEverySequence) {
     std::vector<Reg> expected{{4, 9, kRegCds, 1, false}};
     if (withN) expected.insert(expected.begin(), Reg{1, 3, kRegIntron, 0, false});
     EXPECT_EQ(RegsOf(*b), expected);
-    EXPECT_EQ(b->regions.back().regName, "Exon1");
-    EXPECT_EQ(b->CodonPosAt(8), 2);
+    EXPECT_EQ(std::tuple(b->regions.back().regName, b->CodonPosAt(8)), std::tuple("Exon1", 2));
     if (withN) {
       EXPECT_EQ(b->regions[0].regName, "Intron1");
     }
@@ -401,8 +375,7 @@ TEST(OpenNexus, ProgressRunsOverTheTaxaWhenAsked) {
   ctx.showProgress = true;
   const std::string text = std::string(kTaxa) + "BEGIN DATA;\nMATRIX\na AC\nb GT\n;\nEND;\n";
   ASSERT_TRUE(OpenNexus(MemorySource(text), ctx, proj));
-  EXPECT_EQ(svc.progress.starts, 1);
-  EXPECT_EQ(svc.progress.steps, 2);
-  EXPECT_EQ(svc.progress.ends, 1);
+  EXPECT_EQ(std::tuple(svc.progress.starts, svc.progress.steps, svc.progress.ends),
+            std::tuple(1, 2, 1));
   EXPECT_EQ(svc.progress.statuses, Lines("Reading Nexus file..."));
 }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <sstream>
+#include <tuple>
 
 #include "IoDesk.h"
 #include "IoTestFiles.h"
@@ -20,10 +20,34 @@
 #include "io/TextHelpers.h"
 #include "model/DataProjUnit.h"
 #include "model/DatasetBuilders.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
 
 namespace {
+
+// Rows "name:letters:group[:individual]" into a new dataset; each row of the individual named
+// (by default its own name) of that group ("-" none, "O" outgroup), made on first use.
+void AddRows(TDataProj& proj, const std::string& dsName, const std::vector<std::string>& rows) {
+  proj.NewDataset();
+  proj.RenameDataset(proj.CurrentIndex(), dsName);
+  TDataSeq& ds = *proj.CurrentDataset();
+  for (const std::string& row : rows) {
+    const std::vector<std::string> f = SplitAt(row, ':');
+    const std::string& name = f[0];
+    const std::string& group = f[2];
+    const std::string& individ = f.size() > 3 ? f[3] : name;
+    auto seq = std::make_unique<TSeq>(name, f[1]);
+    int key = proj.IndividKeyByName(individ);
+    if (key < 0) {
+      int groupKey = group == "O" ? kOutgroupKey : group == "-" ? -1 : proj.GroupKeyByName(group);
+      if (group != "O" && group != "-" && groupKey < 0) groupKey = proj.AddGroup(Group(group));
+      key = proj.AddIndivid(Individ(individ, -1, groupKey));
+    }
+    seq->individId = key;
+    (void)ds.AddSeq(seq, false);
+  }
+}
 
 // Two groups (Pop1: individual I1 with s1 and s2; Pop2: I3 with s3 and s4), the outgroup O, a
 // CDS over columns 1..9 of locA, the numeric attribute Altitude and in locA column 11 with
@@ -32,49 +56,20 @@ struct SmallProject {
   RecordingServices svc;
   TDataProj proj{svc};
   SmallProject() {
-    TGroup p1, p2;
-    p1.grpName = "Pop1";
-    p2.grpName = "Pop2";
-    const int k1 = proj.AddGroup(p1), k2 = proj.AddGroup(p2);
-    const int i1 = Individ("I1", k1, "100"), i3 = Individ("I3", k2, "350");
-    const int o = Individ("O", kOutgroupKey, "40");
-    Dataset("locA", {{"s1", "ATGCCCTAAGAT", i1},
-                     {"s2", "ATGCCGTAAGAT", i1},
-                     {"s3", "ATGCCCTAAGCT", i3},
-                     {"s4", "ATGCCGTAAGGT", i3},
-                     {"out", "ATGCCCTAAGAC", o}});
-    TDataSeq& a = *proj.DatasetAt(0);
-    for (int r = 1; r <= a.Count(); ++r)
-      a.SeqAt(r)->AddRegion(
+    AddRows(proj, "locA",
+            {"s1:ATGCCCTAAGAT:Pop1:I1", "s2:ATGCCGTAAGAT:Pop1:I1", "s3:ATGCCCTAAGCT:Pop2:I3",
+             "s4:ATGCCGTAAGGT:Pop2:I3", "out:ATGCCCTAAGAC:O:O"});
+    for (int r = 1; r <= A().Count(); ++r)
+      A().SeqAt(r)->AddRegion(
           {.regStart = 1, .regEnd = 9, .regType = kRegCds, .regName = {}, .regComment = {}});
-    Dataset("locB", {{"s1", "ACGTTA", i1},
-                     {"s2", "ACGTTA", i1},
-                     {"s3", "ACCTTA", i3},
-                     {"s4", "ACGTAA", i3},
-                     {"out", "TCGTTA", o}});
+    AddRows(proj, "locB",
+            {"s1:ACGTTA:Pop1:I1", "s2:ACGTTA:Pop1:I1", "s3:ACCTTA:Pop2:I3", "s4:ACGTAA:Pop2:I3",
+             "out:TCGTTA:O:O"});
+    int i = 0;
+    for (const char* altitude : {"100", "350", "40"})  // I1, I3, O
+      proj.IndividAt(i++)->attributes.push_back({"Altitude", altitude, 0, std::stod(altitude)});
     proj.projName = "small";
     proj.SetCurrent(0);
-  }
-  int Individ(const std::string& name, int group, const std::string& altitude) {
-    TIndivid ind;
-    ind.indName = name;
-    ind.indGroup = group;
-    ind.attributes.push_back({"Altitude", altitude, 0, std::stod(altitude)});
-    return proj.AddIndivid(ind);
-  }
-  struct Row {
-    std::string name, letters;
-    int individ;
-  };
-  void Dataset(const std::string& name, const std::vector<Row>& rows) {
-    proj.NewDataset();
-    proj.RenameDataset(proj.CurrentIndex(), name);
-    TDataSeq& ds = *proj.CurrentDataset();
-    for (const Row& r : rows) {
-      auto seq = std::make_unique<TSeq>(r.name, r.letters);
-      seq->individId = r.individ;
-      (void)ds.AddSeq(seq, false);
-    }
   }
   TDataSeq& A() { return *proj.DatasetAt(0); }
 };
@@ -127,40 +122,9 @@ TEST(PopGenWriters, ProjectExportsMatchTheirGoldenFiles) {
   ExpectGolden(st.files[1].text, "small_structure.spj");
   // "extraparams" lies beside the data file and the notice names it so.
   EXPECT_EQ(st.files[2].path, "/x/extraparams");
-  EXPECT_TRUE(Contains(st.notice, "3)extraparams with extra parameters."));
-  EXPECT_TRUE(Contains(st.notice, "structure.exe -m small.spj -e extraparams"));
+  ExpectHasAll(st.notice, {"3)extraparams with extra parameters.",
+                           "structure.exe -m small.spj -e extraparams"});
 }
-
-namespace {
-
-// Rows "name:letters:group" into a new dataset; each row its own individual of that group
-// ("-" none, "O" outgroup), made on first use.
-void AddRows(TDataProj& proj, const std::string& dsName, const std::vector<std::string>& rows) {
-  proj.NewDataset();
-  proj.RenameDataset(proj.CurrentIndex(), dsName);
-  TDataSeq& ds = *proj.CurrentDataset();
-  for (const std::string& row : rows) {
-    const auto c1 = row.find(':'), c2 = row.rfind(':');
-    const std::string name = row.substr(0, c1), group = row.substr(c2 + 1);
-    auto seq = std::make_unique<TSeq>(name, row.substr(c1 + 1, c2 - c1 - 1));
-    int key = proj.IndividKeyByName(name);
-    if (key < 0) {
-      TIndivid ind;
-      ind.indName = name;
-      ind.indGroup = group == "O" ? kOutgroupKey : group == "-" ? -1 : proj.GroupKeyByName(group);
-      if (group != "O" && group != "-" && ind.indGroup < 0) {
-        TGroup g;
-        g.grpName = group;
-        ind.indGroup = proj.AddGroup(g);
-      }
-      key = proj.AddIndivid(ind);
-    }
-    seq->individId = key;
-    (void)ds.AddSeq(seq, false);
-  }
-}
-
-}  // namespace
 
 TEST(PopGenWriters, GroupPairFilesNameTheirPairsAndCountTheLociTheyHold) {
   RecordingServices svc;
@@ -171,9 +135,8 @@ TEST(PopGenWriters, GroupPairFilesNameTheirPairsAndCountTheLociTheyHold) {
   AddRows(proj, "L2", {"a1:GGTT:A", "a2:GGTA:A", "b1:GGTT:B"});
   const auto files = HkaFiles("/d/base.hka", proj, {}, svc, 1);
   ASSERT_EQ(files.size(), 3u);
-  EXPECT_EQ(files[0].path, "/d/base_A_B.hka");
-  EXPECT_EQ(files[1].path, "/d/base_A_C.hka");
-  EXPECT_EQ(files[2].path, "/d/base_B_C.hka");
+  EXPECT_EQ(std::tuple(files[0].path, files[1].path, files[2].path),
+            std::tuple("/d/base_A_B.hka", "/d/base_A_C.hka", "/d/base_B_C.hka"));
   // The second line is the number of loci the file holds.
   EXPECT_TRUE(files[0].text.starts_with(
       "Input file for J.Hey's HKA prog was generated by Nodrix3\r\n2\r\nA B\r\n"));
@@ -215,9 +178,8 @@ TEST(PopGenWriters, HkaCarriesTajimasDOfEachGroup) {
   const auto im = ImFiles("/d/p.im", ungrouped, svc, 1);
   ASSERT_EQ(im.size(), 1u);
   EXPECT_EQ(im[0].path, "/d/p.im");
-  EXPECT_TRUE(Contains(im[0].text, "\r\nAllButOgrp Outgrp\r\n1\r\nL 11 1 5 I 1 "));
-  EXPECT_TRUE(Contains(im[0].text, "\r\ni1        ACGTA\r\n"));
-  EXPECT_TRUE(Contains(im[0].text, "\r\nabcdefg~12ACGTT\r\n"));
+  ExpectHasAll(im[0].text, {"\r\nAllButOgrp Outgrp\r\n1\r\nL 11 1 5 I 1 ",
+                            "\r\ni1        ACGTA\r\n", "\r\nabcdefg~12ACGTT\r\n"});
 }
 
 TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
@@ -225,9 +187,7 @@ TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
   TDataProj proj(svc);
   proj.projName = "P";
   AddRows(proj, "L", {"a:ACGT:A", "b:ACGA:B", "c:ACGA:C"});
-  TGroup north;
-  north.grpName = "North";
-  (void)proj.AddGroup(north);
+  (void)proj.AddGroup(Group("North"));
   ASSERT_TRUE(proj.SetGroupParent("A", "North"));
   ASSERT_TRUE(proj.SetGroupParent("B", "North"));
   const std::string arp = ArlequinText(proj, 0);
@@ -241,8 +201,8 @@ TEST(PopGenWriters, ArlequinGroupsSamplesByTheirParentsOrPutsAllInOneSample) {
   TDataProj none(svc);
   AddRows(none, "L", {"a:ACGT:-", "b:ACGA:-", "c:ACGA:-"});
   const std::string one = ArlequinText(none, 0);
-  EXPECT_TRUE(Contains(one, "     NbSamples=1\r\n"));
-  EXPECT_TRUE(Contains(one, "     SampleName=\"All_seq_in_L\"\r\n     SampleSize= 3\r\n"));
+  ExpectHasAll(
+      one, {"     NbSamples=1\r\n", "     SampleName=\"All_seq_in_L\"\r\n     SampleSize= 3\r\n"});
   EXPECT_FALSE(Contains(one, "[[Mantel]]"));
   EXPECT_TRUE(ArlequinText(none, 1).empty());
   // Three ingroup rows cannot be read as pairs of haplotypes.
@@ -355,9 +315,7 @@ TEST(OpenMsOutput, SitesRoundAndRunsWithoutSitesKeepTheNextRunIntact) {
       "ms 2 3 -t 1\n1 2 3\n\n//\nsegsites: 0\n\n//\nsegsites: 2\npositions: 0.12345 0\n01\n10\n"
       "\n//\nsegsites: 1\npositions: 3.6\n1\n0\n");
   // Someone is there already: the haplotypes must name the individuals made for them.
-  TIndivid before;
-  before.indName = "Present";
-  const int presentKey = d.proj.AddIndivid(before);
+  const int presentKey = d.proj.AddIndivid(Individ("Present"));
   ASSERT_TRUE(OpenMsOutput(path, d.window, d.svc));
   ASSERT_EQ(d.proj.DatasetCount(), 3);
   EXPECT_EQ(d.proj.DatasetAt(0)->Count(), 2);
@@ -400,9 +358,8 @@ TEST(OpenMsOutput, SitesRoundAndRunsWithoutSitesKeepTheNextRunIntact) {
     TDataProj proj(svc);
     OpenWindow window(proj);
     const OpenResult r = DispatchFile(dir.Write("a.ms", c.text), kCodeMsOutput, {}, &window, svc);
-    EXPECT_EQ(proj.DatasetCount(), c.datasets);
-    EXPECT_EQ(proj.IndividCount(), c.individs);
-    EXPECT_EQ(r.cutShort, c.cutShort);
+    EXPECT_EQ(std::tuple(proj.DatasetCount(), proj.IndividCount(), r.cutShort),
+              std::tuple(c.datasets, c.individs, c.cutShort));
     if (c.datasets == 0) {
       EXPECT_FALSE(svc.messages.errors.empty());
     }
@@ -420,10 +377,7 @@ TEST(OpenFastPhaseOutput, PhasesTheDatasetOfTheSameNameOrAddsANewOne) {
   d.proj.NewDataset();
   d.proj.RenameDataset(0, "loc");
   TDataSeq& ds = *d.proj.CurrentDataset();
-  for (const char* s : {"xCxAA", "xAxAG", "xAxAT", "xAxAG"}) {
-    auto seq = std::make_unique<TSeq>("s", s);
-    (void)ds.AddSeq(seq, true);
-  }
+  for (const char* s : {"xCxAA", "xAxAG", "xAxAT", "xAxAG"}) AddRow(ds, "s", s);
   ASSERT_TRUE(DispatchFile(out, kCodeFastPhase, {}, &d.window, d.svc).handled);
   // ind1: column 2 and 5 swapped to put A and G on the first row; ind2 at column 5 likewise;
   // ind3 has no rows 5 and 6 and is left out.
@@ -435,9 +389,8 @@ TEST(OpenFastPhaseOutput, PhasesTheDatasetOfTheSameNameOrAddsANewOne) {
   ASSERT_TRUE(OpenFastPhaseOutput(out, dir.File("loc.inp"), w2, d.svc));
   const TDataSeq& made = *fresh.DatasetAt(0);
   ASSERT_EQ(made.Count(), 6);
-  EXPECT_EQ(made.dsName, "loc");
-  EXPECT_EQ(made.NameAt(2), "ind1~1");
-  EXPECT_EQ(made.SeqAt(2)->letters, "CTA");
+  EXPECT_EQ(std::tuple(made.dsName, made.NameAt(2), made.SeqAt(2)->letters),
+            std::tuple("loc", "ind1~1", "CTA"));
   EXPECT_EQ(made.SeqAt(2)->polySitePos, (std::vector<std::int32_t>{2, 4, 5}));
 }
 
@@ -472,8 +425,8 @@ TEST(PopGenWriters, BinaryMsSitesKeepTheirTwoStatesInHkaImAndStructure) {
   EXPECT_TRUE(st.files[0].text.starts_with(
       "Individ_1 2 0 0 0 0 0 0 1 0 1 0 1 0 1 0 0 0 1 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 1 0 1 \r\n"))
       << st.files[0].text;
-  EXPECT_TRUE(Contains(st.files[1].text, "#define NUMINDS 5\r\n#define NUMLOCI 35\r\n"));
-  EXPECT_TRUE(Contains(st.files[1].text, "#define PLOIDY       1\r\n"));
+  ExpectHasAll(st.files[1].text,
+               {"#define NUMINDS 5\r\n#define NUMLOCI 35\r\n", "#define PLOIDY       1\r\n"});
 }
 
 // Arlequin 3.5 manual, input files: haplotypic data give each line "the haplotype identifier,
@@ -485,29 +438,26 @@ TEST(PopGenWriters, BinaryMsSitesKeepTheirTwoStatesInHkaImAndStructure) {
 TEST(PopGenWriters, ArlequinWritesHaplotypesOrDiploidGenotypesNeverBoth) {
   struct Case {
     const char* what;
-    std::vector<std::array<const char*, 3>> rows;  // sequence, letters, individual
-    const char* profile;                           // GenotypicData and GameticPhase lines
-    const char* sample;                            // from SampleSize to the sample's end
+    std::vector<std::string> rows;  // for AddRows, all in group G
+    const char* profile;            // GenotypicData and GameticPhase lines
+    const char* sample;             // from SampleSize to the sample's end
   };
   const Case cases[] = {
       {"haploid: identical haplotypes counted on one line",
-       {{{"a", "ACGT", "A"}}, {{"b", "ACGA", "B"}}, {{"c", "ACGT", "C"}}},
+       {"a:ACGT:G", "b:ACGA:G", "c:ACGT:G"},
        "     GenotypicData=0\r\n     GameticPhase=1\r\n",
        "     SampleSize= 3\r\n     SampleData= {\r\n     a 2 ACGT\r\n     b 1 ACGA\r\n     }\r\n"},
       {"diploid: two lines per individual",
-       {{{"s1", "ACGT", "I1"}},
-        {{"s3", "ACGA", "I2"}},
-        {{"s2", "ACGA", "I1"}},
-        {{"s4", "ACGA", "I2"}}},
+       {"s1:ACGT:G:I1", "s3:ACGA:G:I2", "s2:ACGA:G:I1", "s4:ACGA:G:I2"},
        "     GenotypicData=1\r\n     GameticPhase=1\r\n",
        "     SampleSize= 2\r\n     SampleData= {\r\n     s1 1 ACGT\r\n     ACGA\r\n"
        "     s3 1 ACGA\r\n     ACGA\r\n     }\r\n"},
       {"diploid with an unresolved heterozygous site: phase unknown",
-       {{{"s1", "ACGT", "I1"}}, {{"s2", "ACRA", "I1"}}},
+       {"s1:ACGT:G:I1", "s2:ACRA:G:I1"},
        "     GenotypicData=1\r\n     GameticPhase=0\r\n",
        "     SampleSize= 1\r\n     SampleData= {\r\n     s1 1 ACGT\r\n     ACRA\r\n     }\r\n"},
       {"one individual with one sequence: all written as haplotypes",
-       {{{"s1", "ACGT", "I1"}}, {{"s2", "ACGA", "I1"}}, {{"s3", "ACGA", "I2"}}},
+       {"s1:ACGT:G:I1", "s2:ACGA:G:I1", "s3:ACGA:G:I2"},
        "     GenotypicData=0\r\n     GameticPhase=1\r\n",
        "     SampleSize= 3\r\n     SampleData= {\r\n     s1 1 ACGT\r\n     s2 2 ACGA\r\n     "
        "}\r\n"},
@@ -516,26 +466,10 @@ TEST(PopGenWriters, ArlequinWritesHaplotypesOrDiploidGenotypesNeverBoth) {
     SCOPED_TRACE(c.what);
     RecordingServices svc;
     TDataProj proj(svc);
-    TGroup g;
-    g.grpName = "G";
-    const int key = proj.AddGroup(g);
-    proj.NewDataset();
-    TDataSeq& ds = *proj.CurrentDataset();
-    for (const auto& [name, letters, individ] : c.rows) {
-      int ind = proj.IndividKeyByName(individ);
-      if (ind < 0) {
-        TIndivid i;
-        i.indName = individ;
-        i.indGroup = key;
-        ind = proj.AddIndivid(i);
-      }
-      auto seq = std::make_unique<TSeq>(name, letters);
-      seq->individId = ind;
-      (void)ds.AddSeq(seq, false);
-    }
+    AddRows(proj, "L", c.rows);
     const std::string arp = ArlequinText(proj, 0);
-    EXPECT_TRUE(Contains(arp, std::string("     DataType=DNA\r\n") + c.profile)) << arp;
-    EXPECT_TRUE(Contains(arp, std::string("     SampleName=\"G\"\r\n") + c.sample)) << arp;
+    ExpectHasAll(arp, {std::string("     DataType=DNA\r\n") + c.profile,
+                       std::string("     SampleName=\"G\"\r\n") + c.sample});
   }
 }
 
@@ -548,12 +482,9 @@ TEST(PopGenWriters, StructureWritesPloidyRowsPerIndividualAndMissingLoci) {
   TDataProj proj(svc);
   AddRows(proj, "L1", {"a:ACGT:-", "b:ACGA:-"});
   TDataSeq& l1 = *proj.DatasetAt(0);
-  auto x = std::make_unique<TSeq>("x", "TCGA");  // no individual, two copies
-  x->ploidy = 2;
-  (void)l1.AddSeq(x, false);
+  AddRow(l1, "x", "TCGA").ploidy = 2;  // no individual, two copies
   AddRows(proj, "L2", {"a:GGTT:-", "c:GCTA:-"});
-  auto x2 = std::make_unique<TSeq>("x", "GCTT");  // the same x, one copy
-  (void)proj.DatasetAt(1)->AddSeq(x2, false);
+  AddRow(*proj.DatasetAt(1), "x", "GCTT");  // the same x, one copy
   // L1: sites 1 (A A T) and 4 (T A A); L2: sites 2 (G C C) and 4 (T A T). A=1 T=2 C=3 G=4.
   const StructureFiles st = StructureText("/d/s.txt", proj, 1);
   ASSERT_EQ(st.files.size(), 3u);

@@ -11,6 +11,9 @@
 #include "io/SaveCommand.h"
 #include "io/TraceTestSupport.h"
 #include "model/NcbiCodes.h"
+#include "support/CoreTestText.h"
+
+#include <tuple>
 
 namespace {
 
@@ -45,9 +48,8 @@ TEST(ProjectFileRoundTrip, EveryRecordAndFieldComesBackIdentical) {
   GridFileSettings gridBack;
   ASSERT_EQ(ReadProjectBytes(bytes, "/tmp/p.df", back, 0, &gridBack), 0);
   EXPECT_TRUE(svc.messages.errors.empty()) << svc.messages.errors.front();
-  EXPECT_EQ(back.projName, "Lake survey");
-  EXPECT_EQ(back.projComment, "two loci");
-  EXPECT_EQ(back.projFile, "/tmp/p.df");
+  EXPECT_EQ(std::tuple(back.projName, back.projComment, back.projFile),
+            std::tuple("Lake survey", "two loci", "/tmp/p.df"));
 
   // The dataset without sequences is not stored.
   ASSERT_EQ(back.DatasetCount(), 2);
@@ -55,10 +57,8 @@ TEST(ProjectFileRoundTrip, EveryRecordAndFieldComesBackIdentical) {
   for (const auto& [o, b] : pairs) {
     const TDataSeq& a = *original.DatasetAt(o);
     const TDataSeq& c = *back.DatasetAt(b);
-    EXPECT_EQ(a.dsName, c.dsName);
-    EXPECT_EQ(a.dsComment, c.dsComment);
-    EXPECT_EQ(a.chromosome, c.chromosome);
-    EXPECT_EQ(a.genePosition, c.genePosition);
+    EXPECT_EQ(std::tuple(a.dsName, a.dsComment, a.chromosome, a.genePosition),
+              std::tuple(c.dsName, c.dsComment, c.chromosome, c.genePosition));
     ASSERT_EQ(a.Count(), c.Count());
     for (int row = 1; row <= a.Count(); ++row) ExpectSameSeq(*a.SeqAt(row), *c.SeqAt(row));
   }
@@ -150,8 +150,7 @@ TEST(ProjectFileWriter, ValuesBeyondTheirFieldsFailTheSaveAndKeepThePreviousFile
   s->regions.push_back({.regStart = 70000, .regEnd = 70002, .regName = {}, .regComment = {}});
   std::string bytes, error;
   EXPECT_FALSE(BuildDatasetFile(ds, bytes, error));
-  EXPECT_TRUE(Contains(error, "70000"));
-  EXPECT_TRUE(Contains(error, "16-bit"));
+  ExpectHasAll(error, {"70000", "16-bit"});
 
   EXPECT_FALSE(WriteProject(dir.filePath("no/such/folder/x.df").toStdString(), TDataProj(svc),
                             GridFileSettings{}));  // no datasets: nothing written, said so
@@ -340,8 +339,7 @@ TEST(ReadProject, TruncatedFilesKeepTheWholeRecordsAndSayWhatHappened) {
   TDataProj back(svc);
   ASSERT_EQ(ReadProjectBytes(std::string_view(bytes).substr(0, lastDataset + 200), "c.df", back, 0),
             0);
-  EXPECT_EQ(back.DatasetAt(0)->Count(), 3);
-  EXPECT_EQ(back.IndividCount(), 3);
+  EXPECT_EQ(std::tuple(back.DatasetAt(0)->Count(), back.IndividCount()), std::tuple(3, 3));
 }
 
 TEST(ReadProject, CorruptedCountsSizesAndOffsetsNeverCrash) {

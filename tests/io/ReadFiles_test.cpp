@@ -3,7 +3,7 @@
 // dispatcher's codes for them.
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <tuple>
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
@@ -104,13 +104,13 @@ TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
     Format format;
     std::string text;
     bool reference;  // the 10-letter reference "chr" was read first
-    std::deque<bool> answers;
+    int answer;      // to the size question: -1 none asked, 0 No, 1 Yes
     int result;
     std::string message;  // after "x, line "; empty: none
   };
   const auto refused = [](const char* what, Format format, std::string text, bool reference,
                           const std::string& message) {
-    return Case{what, format, std::move(text), reference, {}, -1, message};
+    return Case{what, format, std::move(text), reference, -1, -1, message};
   };
   const std::string huge = sq2g + record(kSam, "1") + record(kSam, "1") + record(kSam, far);
   const std::vector<Case> cases = {
@@ -136,19 +136,14 @@ TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
               "3: the reads lay out " + threeReads +
                   ", and the length of reference chr is not known to vouch for their positions "
                   "(open the reference sequences first)"),
-      {"sam huge layout inside its reference, declined",
-       kSam,
-       huge,
-       false,
-       {false},
-       -1,
+      {"sam huge layout inside its reference, declined", kSam, huge, false, 0, -1,
        "4: the reads lay out " + threeReads},
-      {"sam huge layout inside its reference, agreed", kSam, huge, false, {true}, 3, ""},
+      {"sam huge layout inside its reference, agreed", kSam, huge, false, 1, 3, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingServices svc;
-    svc.messages.answers = c.answers;
+    if (c.answer >= 0) svc.messages.answers = {c.answer == 1};
     TDataProj proj(svc);
     if (c.reference) AddReference(proj, "chr", "ACGTACGTAC");
     const int before = proj.DatasetCount();
@@ -162,8 +157,8 @@ TEST(ReadLayout, BadCoordinatesAndHugeLayoutsRefuseTheFileAtTheirLine) {
                                        ? std::vector<std::string>{}
                                        : std::vector<std::string>{"x, line " + c.message});
     EXPECT_EQ(svc.messages.RefusedCount(), c.result < 0 ? 1 : 0);
-    ASSERT_EQ(svc.messages.questions.size(), c.answers.size());
-    if (!c.answers.empty()) {  // the question names the size
+    ASSERT_EQ(svc.messages.questions.size(), c.answer >= 0 ? 1u : 0u);
+    if (c.answer >= 0) {  // the question names the size
       EXPECT_TRUE(svc.messages.questions[0].starts_with(
           "The reads lay out 3 rows x 2000000002 columns (6000000006 letters) by line 4 of x"));
     }
@@ -409,8 +404,7 @@ TEST(OpenSam, ClippedReadsArePlacedByTheirFirstAlignedLetter) {
   EXPECT_EQ(ds.SeqAt(1)->seqComment, "5S20M");
   // 3S10M at POS 1: the clipped letters would stand in columns -2..0 and are dropped.
   EXPECT_EQ(ds.SeqAt(2)->columnShift, 0);
-  EXPECT_EQ(ds.SeqAt(2)->letters, "ACGTACGTAC");
-  EXPECT_EQ(ds.SeqAt(2)->seqId, 2);
+  EXPECT_EQ(std::tuple(ds.SeqAt(2)->letters, ds.SeqAt(2)->seqId), std::tuple("ACGTACGTAC", 2));
   // Proper pairs are linked by name.
   TDataProj proj2(svc);
   const std::string text2 = Record("p", 0x1 | 0x2 | 0x20, "chr", 1, "4M", "ACGT", "*", "=") +
@@ -580,23 +574,13 @@ const char* const kSam =
     "r5\t4\t*\t0\t0\t*\t*\t0\t0\tACGT\t*\n";
 
 void MakeProject(TDataProj& proj) {
-  proj.NewDataset();
-  proj.RenameDataset(0, "D1");
-  auto ref1 = std::make_unique<TSeq>("ref1", "ACGTACGTAC");
-  ref1->regions = {
+  TSeq& ref1 = *AddReference(proj, "D1", "ACGTACGTAC", "ref1").SeqAt(1);
+  ref1.regions = {
       {.regStart = 2, .regEnd = 8, .regType = kRegCds, .regName = "g1", .regComment = {}},
-      {.regStart = 4,
-       .regEnd = 5,
-       .regType = kRegExon,
-       .regReverse = true,
-       .regName = "g2",
-       .regComment = "note"}};
-  ref1->seqComment = "first";
-  (void)proj.DatasetAt(0)->AddSeq(ref1, false);
-  proj.NewDataset();
-  proj.RenameDataset(1, "D2");
-  auto ref2 = std::make_unique<TSeq>("ref2", "AC");
-  (void)proj.DatasetAt(1)->AddSeq(ref2, false);
+      {.regStart = 4, .regEnd = 5, .regType = kRegExon, .regName = "g2", .regComment = "note"}};
+  ref1.regions[1].regReverse = true;
+  ref1.seqComment = "first";
+  AddReference(proj, "D2", "AC", "ref2");
 }
 
 }  // namespace
@@ -610,9 +594,8 @@ TEST(SamCoverage, CountsPerSequenceRegionAndLetterAndWritesBothReportsByteForByt
   const SamCoverage cov = CountSamCoverage(MemorySource(kSam), ctx, proj, true);
   EXPECT_EQ(cov.alignmentLines, 5);
   const TSeq& ref1 = *proj.DatasetAt(0)->SeqAt(1);
-  EXPECT_EQ(ref1.readCount, 3);
-  EXPECT_EQ(ref1.regions[0].regValue, 2);
-  EXPECT_EQ(ref1.regions[1].regValue, 2);
+  EXPECT_EQ(std::tuple(ref1.readCount, ref1.regions[0].regValue, ref1.regions[1].regValue),
+            std::tuple(3, 2, 2));
   EXPECT_EQ(cov.depth.at(&ref1), (std::vector<std::int32_t>{1, 1, 2, 3, 2, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(ref1.peakPos.empty());  // the counts never take the place of trace peaks
   TestFolder dir("samcov");

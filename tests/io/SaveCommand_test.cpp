@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "IoTestFiles.h"
 #include "io/FormatTables.h"
 #include "model/DataProjUnit.h"
+#include "model/DatasetBuilders.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -16,11 +18,7 @@ namespace {
 void AddDataset(TDataProj& proj, const std::string& name, std::vector<std::string> seqNames) {
   proj.NewDataset();
   proj.RenameDataset(proj.CurrentIndex(), name);
-  TDataSeq* ds = proj.CurrentDataset();
-  for (const std::string& n : seqNames) {
-    auto seq = std::make_unique<TSeq>(n, "ACGT");
-    (void)ds->AddSeq(seq, false);
-  }
+  for (const std::string& n : seqNames) AddRow(*proj.CurrentDataset(), n, "ACGT");
 }
 
 std::vector<std::string> Paths(const std::vector<PlannedFile>& plan) {
@@ -34,9 +32,8 @@ std::vector<std::string> Paths(const std::vector<PlannedFile>& plan) {
 TEST(SafeFileName, KeepsTheFileInsideTheChosenFolder) {
   EXPECT_EQ(SafeFileName("locus_1"), "locus_1");
   EXPECT_EQ(SafeFileName("../../etc/passwd"), ".._.._etc_passwd");
-  EXPECT_EQ(SafeFileName("a\\b:c*d?e\"f<g>h|i"), "a_b_c_d_e_f_g_h_i");
-  EXPECT_EQ(SafeFileName(".."), "_");
-  EXPECT_EQ(SafeFileName(""), "_");
+  EXPECT_EQ(std::tuple(SafeFileName("a\\b:c*d?e\"f<g>h|i"), SafeFileName(".."), SafeFileName("")),
+            std::tuple("a_b_c_d_e_f_g_h_i", "_", "_"));
   EXPECT_EQ(SafeFileName(std::string("x\ny\tz", 5)), "x_y_z");
   EXPECT_EQ(SafeFileName(std::string(300, 'a')).size(), 200u);
 }
@@ -114,9 +111,8 @@ TEST(RunSaveCommand, TwoDatasetsExportedToFastaAsL1AndL2OrSavedAsTheProject) {
   AddDataset(proj, "L1", {"a"});
   AddDataset(proj, "L2", {"b"});
   const SaveOutcome whole = RunSaveCommand(proj, 1, dir.File("p.df"), svc);
-  EXPECT_TRUE(whole.ok);
-  EXPECT_TRUE(whole.wholeProject);
-  EXPECT_EQ(whole.caption, "p.df");
+  EXPECT_EQ(std::tuple(whole.ok, whole.wholeProject, whole.caption),
+            std::tuple(true, true, "p.df"));
   EXPECT_TRUE(svc.messages.questions.empty());  // no "all datasets" question for the project
   const SaveOutcome dataset = RunSaveCommand(proj, 6, dir.File("one.psf"), svc);
   EXPECT_TRUE(dataset.ok);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "io/Dispatcher.h"
 #include "io/FormatTables.h"
@@ -92,8 +93,7 @@ TEST(SequenceLetters, EveryReaderRefusesOrCountsWhatIsNoSequenceLetter) {
     EXPECT_NE(std::find(errors.begin(), errors.end(), message), errors.end())
         << message << "\n"
         << ::testing::PrintToString(errors);
-    EXPECT_TRUE(o.result.refused);
-    EXPECT_EQ(o.result.sequencesAdded, 0);
+    EXPECT_EQ(std::tuple(o.result.refused, o.result.sequencesAdded), std::tuple(true, 0));
     ASSERT_EQ(o.proj.DatasetCount(), 1);  // nothing of the file is kept
     EXPECT_EQ(RowsOf(*o.proj.DatasetAt(0)), (Rows{{"chr", std::string(300, 'A')}}));
   }

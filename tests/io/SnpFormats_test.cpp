@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "IoTestFiles.h"
 #include "io/Dispatcher.h"
@@ -52,9 +53,8 @@ TEST(OpenSnpTable, SnpsAppliedToTheReferenceSegmentTheySpan) {
   std::string col = ref.substr(100, 51), ler = col;
   col[0] = 'g';   // a matches A at 101 whatever the case
   ler[50] = 'T';  // g matches G at 151; 150 stays, its wild type A is not there
-  EXPECT_EQ(ds.NameAt(2), "Col 0");
-  EXPECT_EQ(ds.SeqAt(2)->letters, col);
-  EXPECT_EQ(ds.SeqAt(3)->letters, ler);
+  EXPECT_EQ(std::tuple(ds.NameAt(2), ds.SeqAt(2)->letters, ds.SeqAt(3)->letters),
+            std::tuple("Col 0", col, ler));
 
   // An offset of 100 moves every SNP 100 letters left; those before the reference (0 - 100,
   // 101 - 100 is the first letter) are passed over rather than indexed before it.
@@ -154,8 +154,7 @@ TEST(OpenSnpTable2, SnpRowsTakeTheHeadersPositionsOrTheColumnOrder) {
                 Lines(path + ": " + c.refusal +
                       "; the genotype table was not read, as its SNPs have no usable site "
                       "positions"));
-      EXPECT_EQ(d.proj.DatasetCount(), 0);
-      EXPECT_EQ(d.proj.IndividCount(), 0);
+      EXPECT_EQ(std::tuple(d.proj.DatasetCount(), d.proj.IndividCount()), std::tuple(0, 0));
       continue;
     }
     ASSERT_EQ(d.proj.DatasetCount(), 1);

@@ -3,6 +3,7 @@
 // loading the real sample files.
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/Datasequnit.h"
 #include "model/tsequnit.h"
 #include "support/RecordingServices.h"
+#include "support/TestText.h"
 
 // The part of a dataset every alignment format carries: names and letters in row order.
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -21,6 +23,17 @@ inline Rows RowsOf(const TDataSeq& ds) {
     const TSeq* s = ds.SeqAt(row);
     rows.emplace_back(s->seqName,
                       std::string(static_cast<std::size_t>(s->columnShift), '-') + s->letters);
+  }
+  return rows;
+}
+
+// Rows written "name=letters|name=letters" ("" for none), so that a table row fits on a line.
+inline Rows ParseRows(std::string_view text) {
+  Rows rows;
+  if (text.empty()) return rows;
+  for (const std::string& row : SplitAt(text, '|')) {
+    const std::size_t eq = row.rfind('=');
+    rows.emplace_back(row.substr(0, eq), row.substr(eq + 1));
   }
   return rows;
 }

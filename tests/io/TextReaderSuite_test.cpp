@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "io/AnnotatedFormats.h"
 #include "io/GroupsFile.h"
@@ -175,8 +176,7 @@ TEST_P(TextReaderSuite, CrLfAndEndOfFileMarksReadLikeTheCanonicalFile) {
     RecordingServices svc;
     Rows rows;
     EXPECT_TRUE(c.read(text, svc, rows));
-    EXPECT_EQ(rows, c.expected);
-    EXPECT_EQ(MessageCount(svc), 0u);
+    EXPECT_EQ(std::tuple(rows, MessageCount(svc)), std::tuple(c.expected, 0u));
   }
 }
 
@@ -235,27 +235,18 @@ TEST(OpenMega, NamesLettersCommentsAndRepeats) {
       DatasetRows("x.meg", OpenMega),
       {{"name then letters",
         "#mega\n!Title two;\n!Format DataType=DNA\n  indel=-;\n#a  AC GT\n  TT\n#b\nACGTTT\n",
-        {{"a", "ACGTTT"}, {"b", "ACGTTT"}}},
-       {"interleaved",
-        "#MEGA\nTITLE: interleaved\n#a ACG\n#b TTG\n\n#a TAA\n#b CCC\n",
-        {{"a", "ACGTAA"}, {"b", "TTGCCC"}}},
-       {"quoted comment",
-        "#MEGA\n!Title \"x; y\";\n\"comments\"\n#a AC\"GT\n more\"TT\n#b\nACTT\n",
-        {{"a", "ACTT"}, {"b", "ACTT"}}},
-       {"repeat not interleaved",
-        "#MEGA\nTITLE: t\n#a ACG\n#b TTG\n#a CCC\n",
-        {{"a", "ACG"}, {"b", "TTG"}, {"a~1", "CCC"}},
-        true,
-        {},
-        {"x.meg: names repeated in a file that is not interleaved; each repeat is a sequence of "
-         "its own, renamed:\r\na -> a~1"}},
-       {"gde", "#x\nAC\n#y\nGT\n", {{"x", "AC"}, {"y", "GT"}}},
-       {"no sequences",
-        "#MEGA\nTITLE: nothing\n",
-        {},
-        false,
-        {},
-        {"This is not a MEGA file format"}}});
+        "a=ACGTTT|b=ACGTTT"},
+       {"interleaved", "#MEGA\nTITLE: interleaved\n#a ACG\n#b TTG\n\n#a TAA\n#b CCC\n",
+        "a=ACGTAA|b=TTGCCC"},
+       {"quoted comment", "#MEGA\n!Title \"x; y\";\n\"comments\"\n#a AC\"GT\n more\"TT\n#b\nACTT\n",
+        "a=ACTT|b=ACTT"},
+       {"repeat not interleaved", "#MEGA\nTITLE: t\n#a ACG\n#b TTG\n#a CCC\n",
+        "a=ACG|b=TTG|a~1=CCC", true, kNoMessages,
+        "x.meg: names repeated in a file that is not interleaved; each repeat is a sequence of "
+        "its own, renamed:\r\na -> a~1"},
+       {"gde", "#x\nAC\n#y\nGT\n", "x=AC|y=GT"},
+       {"no sequences", "#MEGA\nTITLE: nothing\n", "", false, kNoMessages,
+        "This is not a MEGA file format"}});
 }
 
 TEST(MegaText, HeaderLinesThenNameLetterAndEmptyLines) {
@@ -275,48 +266,45 @@ TEST(MegaText, HeaderLinesThenNameLetterAndEmptyLines) {
 TEST(OpenClustal, BlocksNamesAndHeaders) {
   const std::string muscleKalign = "\n\n\ns1  ACGT\ns2  AC-T\n    ** *\n";
   const Rows acgt = {{"s1", "ACGT"}, {"s2", "AC-T"}};
-  ExpectCases(DatasetRows("x.txt", OpenClustal),
-              {{"counts and group blanks",
-                "CLUSTAL O(1.2.4) multiple sequence alignment\n\n"
-                "s1      acgta cgt 8\ns2      AC-TA CGT 7\n        ** ** ***\n\n"
-                "s1      TTT 11\ns2      TT- 9\n",
-                {{"s1", "ACGTACGTTTT"}, {"s2", "AC-TACGTTT-"}}},
-               {"exact names",
-                "CLUSTAL W\n\nseqA ACGT\nseqB ACGT\n\nseqa TTTT\nseqA GGGG\nseqB CCCC\n",
-                {{"seqA", "ACGTGGGG"}, {"seqB", "ACGTCCCC"}}},
-               {"protein groups without base letters",
-                "CLUSTAL W\n\np1 MKWYV 5\np2 MKW-- 3\n   **:\n\np1 V 6\np2 - 3\n    \n",
-                {{"p1", "MKWYVV"}, {"p2", "MKW---"}}},
-               {"muscle", "MUSCLE (3.8) multiple sequence alignment" + muscleKalign, acgt},
-               {"kalign", "Kalign (2.0) alignment in ClustalW format" + muscleKalign, acgt}});
+  ExpectCases(
+      DatasetRows("x.txt", OpenClustal),
+      {{"counts and group blanks",
+        "CLUSTAL O(1.2.4) multiple sequence alignment\n\n"
+        "s1      acgta cgt 8\ns2      AC-TA CGT 7\n        ** ** ***\n\n"
+        "s1      TTT 11\ns2      TT- 9\n",
+        "s1=ACGTACGTTTT|s2=AC-TACGTTT-"},
+       {"exact names", "CLUSTAL W\n\nseqA ACGT\nseqB ACGT\n\nseqa TTTT\nseqA GGGG\nseqB CCCC\n",
+        "seqA=ACGTGGGG|seqB=ACGTCCCC"},
+       {"protein groups without base letters",
+        "CLUSTAL W\n\np1 MKWYV 5\np2 MKW-- 3\n   **:\n\np1 V 6\np2 - 3\n    \n",
+        "p1=MKWYVV|p2=MKW---"},
+       {"muscle", "MUSCLE (3.8) multiple sequence alignment" + muscleKalign, acgt},
+       {"kalign", "Kalign (2.0) alignment in ClustalW format" + muscleKalign, acgt}});
   RecordingServices svc;
   Rows rows;
   EXPECT_FALSE(DatasetRows("x.txt", OpenClustal)("MUSCLE (3.8)\n\ns1 ACGT\n", svc, rows));
-  EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(svc.messages.errors.size(), 1u);
+  EXPECT_EQ(std::tuple(rows.empty(), svc.messages.errors.size()), std::tuple(true, 1u));
 }
 
 // The description line is never letters; only the file's last entry can be cut short: it is
 // left out and counted as a cut.
 TEST(OpenPir, DescriptionsUnclosedAndCutEntries) {
-  ExpectCases(DatasetRows("x.txt", OpenPir),
-              {{"descriptions",
-                ">P1;prot1\nACGT description that looks like letters\nMKV LLA\nGG*\n"
-                ">DL;dna2\n\nACGT*\n>plain\ndesc\nTT*\n",
-                {{"prot1", "MKVLLAGG"}, {"dna2", "ACGT"}, {"plain", "TT"}}},
-               {"unclosed, then cut before the description",
-                ">P1;a\nd\nACG*\n>P1;b\nd\nAC\n>P1;c\n",
-                {{"a", "ACG"}, {"b", "AC"}},
-                true,
-                {"x.txt, line 4: entry b has no closing '*'",
-                 "x.txt is cut short at line 7: entry c ends before its description line; left "
-                 "out"}},
-               {"last entry unclosed",
-                ">P1;a\nd\nACG*\n>P1;b\nd\nAC\n",
-                {{"a", "ACG"}},
-                true,
-                {"x.txt is cut short at line 4: entry b has no closing '*'; left out"}},
-               {"no entries", "ACGT\n", {}, false, {}, {"Wrong (non NBRF/PIR) file format"}}});
+  ExpectCases(
+      DatasetRows("x.txt", OpenPir),
+      {{"descriptions",
+        ">P1;prot1\nACGT description that looks like letters\nMKV LLA\nGG*\n"
+        ">DL;dna2\n\nACGT*\n>plain\ndesc\nTT*\n",
+        "prot1=MKVLLAGG|dna2=ACGT|plain=TT"},
+       {"unclosed, then cut before the description",
+        ">P1;a\nd\nACG*\n>P1;b\nd\nAC\n>P1;c\n",
+        "a=ACG|b=AC",
+        true,
+        {"x.txt, line 4: entry b has no closing '*'",
+         "x.txt is cut short at line 7: entry c ends before its description line; left "
+         "out"}},
+       {"last entry unclosed", ">P1;a\nd\nACG*\n>P1;b\nd\nAC\n", "a=ACG", true,
+        "x.txt is cut short at line 4: entry b has no closing '*'; left out"},
+       {"no entries", "ACGT\n", "", false, kNoMessages, "Wrong (non NBRF/PIR) file format"}});
 }
 
 TEST(OpenPlainText, LineBreaksAreNeverLettersAndDnasisHeadersNeedTheirBlank) {
@@ -324,9 +312,8 @@ TEST(OpenPlainText, LineBreaksAreNeverLettersAndDnasisHeadersNeedTheirBlank) {
   ReadContext ctx(svc, "C:\\seqs\\gene.v2.txt");
   const auto seq = OpenPlainText(MemorySource("ACGT\r\nTT GG\n\nCC\n"), ctx);
   ASSERT_NE(seq, nullptr);
-  EXPECT_EQ(seq->letters, "ACGTTT GGCC");
-  EXPECT_EQ(seq->seqName, "gene.v2");
-  EXPECT_EQ(seq->sourceFormat, kSourcePlainText);
+  EXPECT_EQ(std::tuple(seq->letters, seq->seqName, seq->sourceFormat),
+            std::tuple("ACGTTT GGCC", "gene.v2", kSourcePlainText));
 
   ReadContext d(svc, "d.txt");
   EXPECT_EQ(OpenPlainText(MemorySource("DNASIS \nline2\nline3\nACGT\n"), d)->letters, "ACGT");
@@ -334,9 +321,8 @@ TEST(OpenPlainText, LineBreaksAreNeverLettersAndDnasisHeadersNeedTheirBlank) {
   EXPECT_EQ(OpenPlainText(MemorySource(""), d), nullptr);
   EXPECT_EQ(svc.messages.errors, Lines("d.txt: the file holds no letters"));
   ExpectCases(DatasetRows("x.txt", OpenUnknownText),
-              {{"long line",
-                std::string(50, 'x') + "\nACGTACGT\nname here\nTTTT\nGGGG\n",
-                {{"seq1", "ACGTACGT"}, {"name here", "TTTT"}, {"seq3", "GGGG"}}}});
+              {{"long line", std::string(50, 'x') + "\nACGTACGT\nname here\nTTTT\nGGGG\n",
+                "seq1=ACGTACGT|name here=TTTT|seq3=GGGG"}});
 }
 
 namespace {
@@ -355,9 +341,7 @@ TEST(ApplyGff, FieldsGiveKindPositionsStrandPhaseAndTheWholeLineAsComment) {
   // Phase 1 is codon position 3.
   EXPECT_EQ(RegsOf(*ds.SeqAt(1)), (std::vector<Reg>{{2, 10, kRegCds, 3, true}}));
   const TRegion& r = ds.SeqAt(1)->regions[0];
-  EXPECT_EQ(r.regName, "CDS");
-  EXPECT_EQ(r.regValue, 7);
-  EXPECT_EQ(r.regComment, line);
+  EXPECT_EQ(std::tuple(r.regName, r.regValue, r.regComment), std::tuple("CDS", 7, line));
 
   // Unknown words are misc; phase 2 is codon position 2, 0 is 1.
   Apply(ds,
@@ -443,8 +427,7 @@ TEST(ImportGroups, AssignsInEveryDatasetCountsWhoJoinedAndListsUnknownNames) {
   const GroupImport r = ImportGroups(
       proj, "a1,PopB\r\na2,PopA\nb1\tPopB\nb2,PopB\no1,Outgroups\nx9,PopA\na3,\n,PopA\na1,PopA\n");
   const std::vector<std::pair<std::string, int>> joined{{"PopA", 3}, {"PopB", 3}, {"Outgroups", 1}};
-  EXPECT_EQ(r.joined, joined);
-  EXPECT_EQ(r.unmatched, std::vector<std::string>{"x9"});
+  EXPECT_EQ(std::tuple(r.joined, r.unmatched), std::tuple(joined, std::vector<std::string>{"x9"}));
   const int popA = proj.GroupKeyByName("PopA");
   for (int d = 0; d < 2; ++d) {
     const TDataSeq& ds = *proj.DatasetAt(d);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QFileInfo>
 #include <QProcess>
 
 #include "io/ByteCursor.h"
 #include "io/TraceFormats.h"
 #include "io/TraceTestSupport.h"
+#include "support/CoreTestText.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -58,9 +61,8 @@ TEST(ReadScf, OneByteSamplesTakeChannelCFromTheSecondQuarter) {
   ASSERT_NE(seq, nullptr);
   EXPECT_EQ(seq->letters, "AC");
   EXPECT_EQ(seq->peakPos, (std::vector<std::int32_t>{0, 2}));
-  EXPECT_EQ(seq->seqName, "t.scf");
-  EXPECT_EQ(seq->sourceFormat, 12);
-  EXPECT_EQ(seq->poorQualityLeft, 2);
+  EXPECT_EQ(std::tuple(seq->seqName, seq->sourceFormat, seq->poorQualityLeft),
+            std::tuple("t.scf", 12, 2));
   EXPECT_EQ(seq->poorQualityRight, 2);
   // Channel means 1, 7, 2, 0 -> divisor 2.5/120; C 5, 7, 9 -> 240, 336, 432.
   EXPECT_EQ(seq->traceC, (std::vector<std::uint16_t>{240, 336, 432}));
@@ -151,8 +153,7 @@ TEST(SaveScf, WritesVersionThreeThatReadsBackAndThatScfDumpDecodes) {
   dump.start("scf_dump", {QString::fromStdString(path)});
   ASSERT_TRUE(dump.waitForFinished());
   const std::string text = dump.readAllStandardOutput().toStdString();
-  EXPECT_TRUE(Contains(text, std::to_string(n) + "\t\t# samples"));
-  EXPECT_TRUE(Contains(text, "3.00\t\t# version"));
+  ExpectHasAll(text, {std::to_string(n) + "\t\t# samples", "3.00\t\t# version"});
   // First base of 310.ab1 is T at sample 15; scf_dump prints the peak with five digits.
   EXPECT_TRUE(Contains(text, "[Bases]\nT 00015"));
   // Each line of the A channel reads "<value>\t# <index>": scf_dump undid the differences.
@@ -308,49 +309,34 @@ TEST(OpenAbi, ReadsThe310And3730SamplesAsAnIndependentDecoderDoes) {
   // Letters, counts and peaks from a separate Python struct decoder of the same files; the
   // normalised samples were worked out there with single-precision channel means (target 120,
   // halves to even).
-  struct Case {
-    const char* file;
-    std::size_t letters, samples;
-    const char* first30;
-    std::array<int, 3> peaks;
-    std::array<std::uint16_t, 4> a1000, g1000;
-  };
-  for (const Case& c : {Case{"310.ab1",
-                             868,
-                             9826,
-                             "TGATNTTNACNNTTTTGAANCANTGAGTTA",
-                             {15, 28, 38},
-                             {75, 117, 164, 211},
-                             {100, 72, 48, 31}},
-                        Case{"3730.ab1",
-                             1165,
-                             16302,
-                             "GGGCGAGCKYYAYATTTTGGCAAGAATTGA",
-                             {2, 13, 38},
-                             {2, 1, 0, 0},
-                             {480, 793, 1123, 1381}}}) {
-    SCOPED_TRACE(c.file);
+  const auto check = [](const char* file, std::size_t letters, std::size_t samples,
+                        const char* first30, std::array<int, 3> peaks,
+                        std::array<std::uint16_t, 4> a1000, std::array<std::uint16_t, 4> g1000) {
+    SCOPED_TRACE(file);
     RecordingServices svc;
-    auto seq = OpenAbi(Data(c.file), svc);
+    auto seq = OpenAbi(Data(file), svc);
     ASSERT_NE(seq, nullptr);
-    EXPECT_EQ(seq->letters.size(), c.letters);
-    EXPECT_EQ(seq->lettersLength, static_cast<int>(c.letters));
-    EXPECT_EQ(seq->letters.substr(0, 30), c.first30);
-    ASSERT_EQ(seq->peakPos.size(), c.letters);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(seq->peakPos[k], c.peaks[k]);
+    EXPECT_EQ(seq->letters.size(), letters);
+    EXPECT_EQ(seq->lettersLength, static_cast<int>(letters));
+    EXPECT_EQ(seq->letters.substr(0, 30), first30);
+    ASSERT_EQ(seq->peakPos.size(), letters);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(seq->peakPos[k], peaks[k]);
     for (const auto* ch : {&seq->traceA, &seq->traceC, &seq->traceG, &seq->traceT})
-      EXPECT_EQ(ch->size(), c.samples);
+      EXPECT_EQ(ch->size(), samples);
     for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(seq->traceA[1000 + k], c.a1000[k]);
-      EXPECT_EQ(seq->traceG[1000 + k], c.g1000[k]);
+      EXPECT_EQ(seq->traceA[1000 + k], a1000[k]);
+      EXPECT_EQ(seq->traceG[1000 + k], g1000[k]);
     }
-    EXPECT_EQ(seq->seqName, std::string(c.file).substr(0, std::string(c.file).size() - 4));
-    EXPECT_EQ(seq->sourceFile, Data(c.file));
-    EXPECT_EQ(seq->sourceFormat, 11);
-    EXPECT_TRUE(seq->showTrace);
-    EXPECT_EQ(seq->quality.size(), c.letters);  // estimated from the trace
+    EXPECT_EQ(seq->seqName, std::string(file).substr(0, std::string(file).size() - 4));
+    EXPECT_EQ(seq->sourceFile, Data(file));
+    EXPECT_EQ(std::tuple(seq->sourceFormat, seq->showTrace), std::tuple(11, true));
+    EXPECT_EQ(seq->quality.size(), letters);  // estimated from the trace
     EXPECT_TRUE(svc.messages.notices.empty());
-  }
+  };
+  check("310.ab1", 868, 9826, "TGATNTTNACNNTTTTGAANCANTGAGTTA", {15, 28, 38}, {75, 117, 164, 211},
+        {100, 72, 48, 31});
+  check("3730.ab1", 1165, 16302, "GGGCGAGCKYYAYATTTTGGCAAGAATTGA", {2, 13, 38}, {2, 1, 0, 0},
+        {480, 793, 1123, 1381});
 }
 
 TEST(ReadAbi, ChannelOrderFollowsFwoAndOnlyDataNineToTwelveCount) {
@@ -426,9 +412,8 @@ TEST(OpenPhdRecords, EveryRecordOfTheSampleIsReadAndNamedAfterItsTrace) {
   EXPECT_EQ(seq.seqName, "34_222_(80-A03-19).b.ab1");
   EXPECT_EQ(seq.sourceFile, Data("phd1"));
   EXPECT_TRUE(seq.traceA.empty());  // the named .ab1 is not beside it
-  EXPECT_FALSE(seq.showTrace);
-  EXPECT_EQ(records[1]->letters.size(), 862u);
-  EXPECT_EQ(records[2]->letters.size(), 1280u);
+  EXPECT_EQ(std::tuple(seq.showTrace, records[1]->letters.size(), records[2]->letters.size()),
+            std::tuple(false, 862u, 1280u));
   EXPECT_TRUE(svc.messages.errors.empty());
 }
 
@@ -454,8 +439,7 @@ TEST(ReadPhdRecords, BaseLinesGiveLetterQualityAndPeakAndTheNamedTraceGivesChann
   records = ReadPhdRecords("# phred\nBEGIN_SEQUENCE r1\nBEGIN_DNA\nc 20 5\nEND_DNA\nEND_SEQUENCE\n",
                            "d/r1.phd.1", svc);
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0]->seqName, "r1.phd.1");
-  EXPECT_EQ(records[0]->letters, "c");
+  EXPECT_EQ(std::tuple(records[0]->seqName, records[0]->letters), std::tuple("r1.phd.1", "c"));
   TSeq q;
   EXPECT_FALSE(ParseQualityText("12 13\n", q));
   ASSERT_TRUE(ParseQualityText(">r1 5\r\n10 20*\r\n30\tq 40\n>r2\n99\n", q));

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <htslib/bgzf.h>
 #include <htslib/tbx.h>
 
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "CliRun.h"
+#include "GzipFiles.h"
 #include "IoTestFiles.h"
+#include "TextFormatSupport.h"
 #include "io/VcfFormat.h"
 #include "io/VcfScan.h"
 #include "io/VcfSource.h"
@@ -21,12 +23,18 @@ namespace {
 // Position p of chr1 holds "ACGT"[(p - 1) % 4]: 1 A, 2 C, 3 G, 4 T, 5 A, ..., 13 A, 14 C.
 const std::string kReference = ">chr1\nACGTACGTAC\nGTACGTACGT\n";
 
+// A header declaring GT and the contigs, with the samples' columns ("\tA\tB").
+std::string Header(const std::string& samples,
+                   const std::string& contigs = "##contig=<ID=chr1,length=20>\n") {
+  return "##fileformat=VCFv4.2\n" + contigs +
+         "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
+         "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT" +
+         samples + "\n";
+}
+
 const std::string kHeader =
-    "##fileformat=VCFv4.2\n"
-    "##contig=<ID=chr1,length=20>\n"
-    "##FILTER=<ID=q10,Description=\"Quality below 10\">\n"
-    "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-    "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tP\tH\tU\tM\n";
+    Header("\tP\tH\tU\tM",
+           "##contig=<ID=chr1,length=20>\n##FILTER=<ID=q10,Description=\"Quality below 10\">\n");
 
 // P phased diploid, H haploid, U unphased, M partly missing. Position 4 is filtered, 6 an
 // indel, 9 multi-allelic, 11 a REF-only record.
@@ -40,12 +48,8 @@ const std::string kRecords =
 
 // Writes text bgzip-compressed through htslib; its bytes.
 std::string WriteBgzip(const TestFolder& dir, const std::string& name, const std::string& text) {
-  const std::string path = dir.File(name);
-  BGZF* out = bgzf_open(path.c_str(), "w");
-  EXPECT_NE(out, nullptr);
-  EXPECT_EQ(bgzf_write(out, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  EXPECT_EQ(bgzf_close(out), 0);
-  return TestFolder::Read(path);
+  WriteCompressed(dir.File(name), text, "w");
+  return TestFolder::Read(dir.File(name));
 }
 
 // Writes text bgzip-compressed and indexes it with tabix, through htslib.
@@ -67,10 +71,16 @@ std::size_t FirstBlockEnd(const std::string& bytes) {
                    256 * static_cast<std::size_t>(static_cast<unsigned char>(bytes[17]));
 }
 
-using Rows = std::map<std::string, std::string>;
+using RowMap = std::map<std::string, std::string>;
 
-Rows RowsOf(const TDataSeq& ds) {
-  Rows rows;
+// Rows written as ParseRows takes them, by name.
+RowMap Named(std::string_view text) {
+  const Rows rows = ParseRows(text);
+  return {rows.begin(), rows.end()};
+}
+
+RowMap RowMapOf(const TDataSeq& ds) {
+  RowMap rows;
   for (int r = 1; r <= ds.Count(); ++r) rows[ds.NameAt(r)] = ds.SeqAt(r)->letters;
   return rows;
 }
@@ -104,22 +114,16 @@ TEST(VcfSourceRead, DecodesKindsFilterAndGenotypes) {
     std::vector<int> ploidy, phased;
     std::vector<std::vector<int>> alleles;  // per sample, its slots
   };
-  const VcfKind S = VcfKind::Snp;
+  const VcfKind S = VcfKind::Snp, R = VcfKind::Reference, O = VcfKind::Other;
   const std::vector<Expected> cases = {
       {2, S, true, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{0, 1}, {1}, {0, 1}, {-1, -1}}},
       {4, S, false, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{1, 1}, {0}, {1, 1}, {0, 0}}},
       {6, VcfKind::Indel, true, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{0, 1}, {1}, {0, 1}, {0, 0}}},
       {9, S, true, true, {2, 1, 2, 2}, {1, 1, 0, 1}, {{1, 2}, {2}, {0, 0}, {1, -1}}},
-      {11,
-       VcfKind::Reference,
-       true,
-       false,
-       {2, 1, 2, 2},
-       {1, 1, 0, 0},
-       {{0, 0}, {0}, {0, 0}, {-1, -1}}},
+      {11, R, true, false, {2, 1, 2, 2}, {1, 1, 0, 0}, {{0, 0}, {0}, {0, 0}, {-1, -1}}},
       {13, S, true, false, {2, 1, 2, 2}, {1, 1, 0, 1}, {{1, 0}, {0}, {1, 0}, {0, 1}}},
-      {15, VcfKind::Other, true, false, {2, 1, 2, 1}, {1, 1, 0, 1}, {{0, 1}, {1}, {0, 1}, {-1}}},
-      {16, VcfKind::Other, true, false, {2, 1, 2, 1}, {1, 1, 0, 1}, {{0, 1}, {1}, {0, 1}, {-1}}},
+      {15, O, true, false, {2, 1, 2, 1}, {1, 1, 0, 1}, {{0, 1}, {1}, {0, 1}, {-1}}},
+      {16, O, true, false, {2, 1, 2, 1}, {1, 1, 0, 1}, {{0, 1}, {1}, {0, 1}, {-1}}},
       {17, S, false, true, {2, 1, 2, 1}, {1, 1, 0, 1}, {{2, 1}, {-1}, {1, 2}, {0}}},
   };
   VcfSource src;
@@ -129,11 +133,8 @@ TEST(VcfSourceRead, DecodesKindsFilterAndGenotypes) {
   for (const Expected& e : cases) {
     SCOPED_TRACE(e.pos);
     ASSERT_EQ(src.Read(rec), VcfSource::Next::Record) << src.Error().what;
-    EXPECT_EQ(rec.chrom, "chr1");
-    EXPECT_EQ(rec.pos, e.pos);
-    EXPECT_EQ(rec.kind, e.kind);
-    EXPECT_EQ(rec.pass, e.pass);
-    EXPECT_EQ(rec.IsMultiAllelic(), e.multi);
+    EXPECT_EQ(std::tuple(rec.chrom, rec.pos, rec.kind, rec.pass, rec.IsMultiAllelic()),
+              std::tuple("chr1", e.pos, e.kind, e.pass, e.multi));
     for (int s = 0; s < 4; ++s) {
       EXPECT_EQ(rec.ploidy[s], e.ploidy[s]) << s;
       EXPECT_EQ(rec.phased[s], e.phased[s]) << s;
@@ -150,12 +151,9 @@ TEST(VcfSourceRead, DecodesKindsFilterAndGenotypes) {
 TEST(VcfSourceRead, ManySamplesComeBackInOrderThroughHeaderChangesAndRegions) {
   TestFolder dir("vcf_source_many");
   constexpr int kSamples = 20;
-  std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=1000>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT";
-  for (int s = 0; s < kSamples; ++s) header += "\tS" + std::to_string(s);
-  header += '\n';
+  std::string samples;
+  for (int s = 0; s < kSamples; ++s) samples += "\tS" + std::to_string(s);
+  const std::string header = Header(samples, "##contig=<ID=chr1,length=1000>\n");
   auto allele = [](int i, int s, int slot) { return (i * 7 + s * 3 + slot) % 5 == 0 ? 1 : 0; };
   auto line = [&](const std::string& chrom, int i, const std::string& filter) {
     std::string l = chrom + "\t" + std::to_string(i) + "\t.\tA\tG\t.\t" + filter + "\t.\tGT";
@@ -171,9 +169,8 @@ TEST(VcfSourceRead, ManySamplesComeBackInOrderThroughHeaderChangesAndRegions) {
     for (int i = from; i <= to; ++i) {
       SCOPED_TRACE(chrom + ":" + std::to_string(i));
       ASSERT_EQ(src.Read(rec), VcfSource::Next::Record) << src.Error().what;
-      EXPECT_EQ(rec.chrom, chrom);
-      EXPECT_EQ(rec.pos, i);
-      EXPECT_EQ(rec.pass, i != 200 || chrom != "chr1");
+      EXPECT_EQ(std::tuple(rec.chrom, rec.pos, rec.pass),
+                std::tuple(chrom, i, i != 200 || chrom != "chr1"));
       for (int s = 0; s < kSamples; ++s)
         for (int k = 0; k < 2; ++k) ASSERT_EQ(rec.Allele(s, k), allele(i, s, k)) << s;
     }
@@ -210,14 +207,6 @@ TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
   const std::string plain = dir.Write("a.vcf", kHeader + kRecords);
   const std::string packed = WriteIndexed(dir, "a.vcf.gz", kHeader + kRecords);
   const std::string ref = dir.Write("ref.fa", kReference);
-  struct Case {
-    std::string name, path;
-    VcfReadOptions opt;
-    std::vector<std::string> datasets;
-    std::vector<Rows> rows;
-    std::vector<std::int32_t> positions;  // of the first dataset; empty with a reference
-    std::string notice;
-  };
   VcfReadOptions none, filtered, region, bed, bedNoRef;
   filtered.includeFiltered = true;
   region.region = "chr1:1-14";
@@ -225,100 +214,52 @@ TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
   bed.bedPath = dir.Write("loci.bed", "# loci\nchr1\t0\t5\tfirst\nchr1\t8\t14\n");
   bed.referencePath = ref;
   bedNoRef.bedPath = bed.bedPath;
-  const std::vector<Case> cases = {
-      {"variant columns",
-       plain,
-       none,
-       {"chr1"},
-       {{{"P_1", "CCGG"},
-         {"P_2", "TGGA"},
-         {"H", "TGGA"},
-         {"U", "YAGR"},
-         {"M_1", "NCNA"},
-         {"M_2", "NNNG"}}},
-       {2, 9, 11, 13},
-       "left out 1 indel, 1 filtered record(s)"},
-      {"filtered kept",
-       plain,
-       filtered,
-       {"chr1"},
-       {{{"P_1", "CACGG"},
-         {"P_2", "TAGGA"},
-         {"H", "TTGGA"},
-         {"U", "YAAGR"},
-         {"M_1", "NTCNA"},
-         {"M_2", "NTNNG"}}},
-       {2, 4, 9, 11, 13},
-       "left out 1 indel"},
-      {"region with reference",
-       packed,
-       region,
-       {"chr1:1-14"},
-       {{{"P_1", "ACGTACGTCCGTGC"},
-         {"P_2", "ATGTACGTGCGTAC"},
-         {"H", "ATGTACGTGCGTAC"},
-         {"U", "AYGTACGTACGTRC"},
-         {"M_1", "ANGTACGTCCNTAC"},
-         {"M_2", "ANGTACGTNCNTGC"}}},
-       {},
-       "left out 1 indel, 1 filtered record(s)"},
-      {"BED with reference",
-       packed,
-       bed,
-       {"first", "chr1:9-14"},
-       {{{"P_1", "ACGTA"},
-         {"P_2", "ATGTA"},
-         {"H", "ATGTA"},
-         {"U", "AYGTA"},
-         {"M_1", "ANGTA"},
-         {"M_2", "ANGTA"}},
-        {{"P_1", "CCGTGC"},
-         {"P_2", "GCGTAC"},
-         {"H", "GCGTAC"},
-         {"U", "ACGTRC"},
-         {"M_1", "CCNTAC"},
-         {"M_2", "NCNTGC"}}},
-       {},
-       ""},
-      {"BED without reference",
-       packed,
-       bedNoRef,
-       {"first", "chr1:9-14"},
-       {{{"P_1", "C"}, {"P_2", "T"}, {"H", "T"}, {"U", "Y"}, {"M_1", "N"}, {"M_2", "N"}},
-        {{"P_1", "CGG"},
-         {"P_2", "GGA"},
-         {"H", "GGA"},
-         {"U", "AGR"},
-         {"M_1", "CNA"},
-         {"M_2", "NNG"}}},
-       {2},
-       "L is unknown"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // rows: ParseRows of each dataset; positions of the first dataset, empty with a reference.
+  const auto check = [](const char* what, const std::string& path, const VcfReadOptions& opt,
+                        const std::vector<std::string>& datasets,
+                        const std::vector<const char*>& rows,
+                        const std::vector<std::int32_t>& positions, const std::string& notice) {
+    SCOPED_TRACE(what);
     RecordingServices svc;
     TDataProj proj(svc);
-    EXPECT_TRUE(ReadVcf(c.path, c.opt, proj, svc));
+    EXPECT_TRUE(ReadVcf(path, opt, proj, svc));
     EXPECT_TRUE(svc.messages.errors.empty()) << svc.messages.errors.front();
-    ASSERT_EQ(proj.DatasetCount(), static_cast<int>(c.datasets.size()));
+    ASSERT_EQ(proj.DatasetCount(), static_cast<int>(datasets.size()));
     for (int d = 0; d < proj.DatasetCount(); ++d) {
       const TDataSeq& ds = *proj.DatasetAt(d);
-      EXPECT_EQ(ds.dsName, c.datasets[d]);
-      EXPECT_EQ(RowsOf(ds), c.rows[d]);
+      EXPECT_EQ(ds.dsName, datasets[d]);
+      EXPECT_EQ(RowMapOf(ds), Named(rows[d]));
       const TSeq& first = *ds.SeqAt(1);
-      EXPECT_EQ(first.seqType == kSeqSnp, c.opt.referencePath.empty());
+      EXPECT_EQ(first.seqType == kSeqSnp, opt.referencePath.empty());
       if (d == 0) {
-        EXPECT_EQ(first.polySitePos, c.positions);
+        EXPECT_EQ(first.polySitePos, positions);
       }
       // The two haplotypes of P are one individual; H its own.
       EXPECT_EQ(ds.SeqAt(1)->individId, ds.SeqAt(2)->individId);
       EXPECT_NE(ds.SeqAt(1)->individId, ds.SeqAt(3)->individId);
     }
     EXPECT_EQ(proj.IndividCount(), 4);
-    if (!c.notice.empty()) {
-      EXPECT_TRUE(AnyContains(svc.messages.notices, c.notice));
+    if (!notice.empty()) {
+      EXPECT_TRUE(AnyContains(svc.messages.notices, notice));
     }
-  }
+  };
+  check("variant columns", plain, none, {"chr1"},
+        {"P_1=CCGG|P_2=TGGA|H=TGGA|U=YAGR|M_1=NCNA|M_2=NNNG"}, {2, 9, 11, 13},
+        "left out 1 indel, 1 filtered record(s)");
+  check("filtered kept", plain, filtered, {"chr1"},
+        {"P_1=CACGG|P_2=TAGGA|H=TTGGA|U=YAAGR|M_1=NTCNA|M_2=NTNNG"}, {2, 4, 9, 11, 13},
+        "left out 1 indel");
+  check("region with reference", packed, region, {"chr1:1-14"},
+        {"P_1=ACGTACGTCCGTGC|P_2=ATGTACGTGCGTAC|H=ATGTACGTGCGTAC|U=AYGTACGTACGTRC|"
+         "M_1=ANGTACGTCCNTAC|M_2=ANGTACGTNCNTGC"},
+        {}, "left out 1 indel, 1 filtered record(s)");
+  check("BED with reference", packed, bed, {"first", "chr1:9-14"},
+        {"P_1=ACGTA|P_2=ATGTA|H=ATGTA|U=AYGTA|M_1=ANGTA|M_2=ANGTA",
+         "P_1=CCGTGC|P_2=GCGTAC|H=GCGTAC|U=ACGTRC|M_1=CCNTAC|M_2=NCNTGC"},
+        {}, "");
+  check("BED without reference", packed, bedNoRef, {"first", "chr1:9-14"},
+        {"P_1=C|P_2=T|H=T|U=Y|M_1=N|M_2=N", "P_1=CGG|P_2=GGA|H=GGA|U=AGR|M_1=CNA|M_2=NNG"}, {2},
+        "L is unknown");
 }
 
 // One read lays out each sample's rows alike in every locus: U has an unphased heterozygote in
@@ -327,10 +268,7 @@ TEST(ReadVcf, RowsColumnsAndLeftOutRecords) {
 // haplotype unknown where the call was haploid. Letters by hand against kReference.
 TEST(ReadVcf, EverySampleHasTheSameRowsInEveryLocus) {
   TestFolder dir("vcf_same_rows");
-  const std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tU\tX\n";
+  const std::string header = Header("\tU\tX");
   VcfReadOptions opt;
   opt.bedPath = dir.Write("loci.bed", "chr1\t0\t4\tL1\nchr1\t10\t14\tL2\n");
   opt.referencePath = dir.Write("ref.fa", kReference);
@@ -344,13 +282,13 @@ TEST(ReadVcf, EverySampleHasTheSameRowsInEveryLocus) {
   TDataProj proj(svc);
   ASSERT_TRUE(ReadVcf(path, opt, proj, svc));
   ASSERT_EQ(proj.DatasetCount(), 2);
-  const std::vector<Rows> expected = {
+  const std::vector<RowMap> expected = {
       {{"U", "AYAT"}, {"X_1", "ATGT"}, {"X_2", "ANNT"}},
       {{"U", "GYAC"}, {"X_1", "GTGC"}, {"X_2", "GCGC"}},
   };
   for (int d = 0; d < 2; ++d) {
     SCOPED_TRACE(d);
-    EXPECT_EQ(RowsOf(*proj.DatasetAt(d)), expected[d]);
+    EXPECT_EQ(RowMapOf(*proj.DatasetAt(d)), expected[d]);
   }
   EXPECT_EQ(proj.IndividCount(), 2);
 }
@@ -476,10 +414,7 @@ TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
   TestFolder dir("cli_vcf_polym");
   const std::string d = dir.Path() + "/";
   // Phased diploids only, so the rows carry no ambiguity codes.
-  const std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  const std::string header = Header("\tA\tB\tC");
   (void)WriteIndexed(dir, "p.vcf.gz",
                      header +
                          "chr1\t3\t.\tG\tA\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"
@@ -487,7 +422,7 @@ TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
                          "chr1\t12\t.\tT\tC\t.\tPASS\t.\tGT\t0|0\t0|1\t0|0\n"
                          "chr1\t16\t.\tT\tG\t.\tPASS\t.\tGT\t1|1\t1|0\t0|1\n");
   (void)dir.Write("ref.fa", kReference);
-  // Rows by hand: reference ACGTACGTACGTACGTACGT with each haplotype's alleles.
+  // RowMap by hand: reference ACGTACGTACGTACGTACGT with each haplotype's alleles.
   (void)dir.Write("chr1_3-16.fas",
                   ">A_1\nGTACCTACGTACGG\n>A_2\nATACGTACGTACGG\n"
                   ">B_1\nATACGTACGTACGG\n>B_2\nATACTTACGCACGT\n"
@@ -510,9 +445,7 @@ TEST(CliVcf, RegionReportEqualsTheFastaAlignmentOfItsHaplotypes) {
 TEST(VcfProgress, CancelStopsTheScanAndTheReadWithNothingKept) {
   TestFolder dir("vcf_cancel");
   std::string text =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n##contig=<ID=chr2,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\n";
+      Header("\tA\tB", "##contig=<ID=chr1,length=20>\n##contig=<ID=chr2,length=20>\n");
   for (const char* chrom : {"chr1", "chr2"})
     for (int pos = 1; pos <= 20; ++pos)
       text +=
@@ -553,8 +486,7 @@ TEST(VcfProgress, CancelStopsTheScanAndTheReadWithNothingKept) {
     VcfReadOptions opt;
     opt.bedPath = c.bed;
     EXPECT_FALSE(ReadVcf(c.path, opt, proj, svc));
-    EXPECT_EQ(proj.DatasetCount(), 0);
-    EXPECT_EQ(proj.IndividCount(), 0);
+    EXPECT_EQ(std::tuple(proj.DatasetCount(), proj.IndividCount()), std::tuple(0, 0));
     EXPECT_TRUE(AnyContains(svc.messages.errors, "cancelled"));
   }
 }
@@ -566,10 +498,7 @@ TEST(CliVcf, RegionSavedAsVcfKeepsTheRecordsOfTheRegion) {
   if (!HaveProgram("bcftools")) GTEST_SKIP() << "bcftools is not installed";
   TestFolder dir("cli_vcf_roundtrip");
   const std::string d = dir.Path() + "/";
-  const std::string header =
-      "##fileformat=VCFv4.2\n##contig=<ID=chr1,length=20>\n"
-      "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
-      "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tA\tB\tC\n";
+  const std::string header = Header("\tA\tB\tC");
   (void)WriteIndexed(dir, "in.vcf.gz",
                      header +
                          "chr1\t2\t.\tC\tT\t.\tPASS\t.\tGT\t0|1\t1|1\t0|0\n"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include "IoDesk.h"
 #include "IoTestFiles.h"
@@ -71,9 +72,7 @@ std::string Ungapped(std::string_view s) {
 TEST(ParseXmfaHeader, GenomeRangeAndStrandNeedTheBlankAfterTheEndAndColumnsSkipGaps) {
   XmfaHeader h = ParseXmfaHeader("2:101-200 - g.fa");
   EXPECT_TRUE(h.ok);
-  EXPECT_EQ(h.genome, 2);
-  EXPECT_EQ(h.start, 101);
-  EXPECT_EQ(h.end, 200);
+  EXPECT_EQ(std::tuple(h.genome, h.start, h.end), std::tuple(2, 101, 200));
   EXPECT_FALSE(h.plusStrand);
   EXPECT_TRUE(ParseXmfaHeader("1:0-0 + a.fa").plusStrand);
   EXPECT_FALSE(ParseXmfaHeader("2:101-200").ok);

@@ -80,8 +80,7 @@ TEST(TSeqReverse, MirrorsComplementsAndTwiceRestoresAll) {
   cm.AddRegion(MakeRegion(1, 3, kRegCds, 1));
   cm.enabled = false;  // complement acts on every sequence
   cm.Complement();
-  EXPECT_EQ(cm.letters, "TGCAMKYRSWN-tgca");
-  EXPECT_FALSE(cm.plusStrand);
+  EXPECT_EQ(std::tuple(cm.letters, cm.plusStrand), std::tuple("TGCAMKYRSWN-tgca", false));
   using Channel = std::vector<std::uint16_t>;
   EXPECT_EQ(std::vector<Channel>({cm.traceA, cm.traceT, cm.traceG, cm.traceC}),
             (std::vector<Channel>{{7, 8, 0}, {1, 2, 3}, {0}, {4}}));
@@ -129,8 +128,7 @@ TEST(TSeqReverse, MirrorsTheBlockKeepsUnsetValuesAndSkipsDisabledRows) {
   TSeq off = RichRead();
   off.enabled = false;
   off.Reverse();
-  EXPECT_EQ(off.letters, "ACGTTGCAAC");
-  EXPECT_FALSE(off.reversed);
+  EXPECT_EQ(std::tuple(off.letters, off.reversed), std::tuple("ACGTTGCAAC", false));
   TSeq w2("snp", "AGT");
   w2.seqType = kSeqSnp;
   w2.peakPos = {100, 250, 300};  // genomic positions, not samples

@@ -14,6 +14,7 @@
 #include "model/tsequnit.h"
 #include "support/RecordingServices.h"
 #include "support/TestPaths.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -95,39 +96,22 @@ TEST(TSeqFindRestrictionSites, ShippedIupacSitesMatchAnyBaseTheirLettersAllow) {
   std::vector<TRenzyme> enzymes;
   for (const renzyme& e : LoadEnzymeList(NODRIX_BINARY_DIR, svc.messages))
     enzymes.push_back(Enzyme(e.name, e.site, e.cutOffset));
-  const struct {
-    const char* piece;
-    std::vector<std::string> hits;
-  } pieces[] = {
-      {"GACTC", {"HinfI"}},
-      {"CTGAG", {"DdeI"}},
-      {"CCCGAG", {"AvaI"}},
-      {"GGTCC", {"AvaII", "Sau96I"}},
-      {"GTCAAC", {"HincII"}},
-      {"GTAGAC", {"AccI"}},
-      {"GTCTAC", {"AccI"}},
-      {"GGGCC", {"Sau96I"}},
-      {"GGCCATGCAGGCC", {"SfiI"}},
-      {"gactc", {"HinfI"}},
-      {"GANTC", {"HinfI"}},
-      {"GNATC", {}},
-      {"GGRCC", {"Sau96I"}},
-      {"GGWCC", {"AvaII", "Sau96I"}},
-      {"CYCGRG", {"AvaI"}},
-      {"GTYRAC", {"HincII"}},
-      {"GA-TC", {}},
-      {"GAATTS", {}},
-      {"GAATTC", {"EcoRI"}},
-  };
+  // Each piece, then the enzymes that cut it.
+  const char* pieces[] = {
+      "GACTC HinfI",   "CTGAG DdeI",  "CCCGAG AvaI",  "GGTCC AvaII Sau96I", "GTCAAC HincII",
+      "GTAGAC AccI",   "GTCTAC AccI", "GGGCC Sau96I", "GGCCATGCAGGCC SfiI", "gactc HinfI",
+      "GANTC HinfI",   "GNATC",       "GGRCC Sau96I", "GGWCC AvaII Sau96I", "CYCGRG AvaI",
+      "GTYRAC HincII", "GA-TC",       "GAATTS",       "GAATTC EcoRI"};
   const std::set<std::string> watched{"HinfI", "DdeI",   "AvaI", "AvaII", "HincII",
                                       "AccI",  "Sau96I", "SfiI", "EcoRI"};
   std::string text;
   std::multimap<std::string, int> expected;
-  for (const auto& p : pieces) {
+  for (const char* p : pieces) {
     if (!text.empty()) text += "--";
-    for (const std::string& name : p.hits)
-      expected.emplace(name, static_cast<int>(text.size()) + 1);
-    text += p.piece;
+    const std::vector<std::string> words = SplitAt(p, ' ');
+    for (std::size_t k = 1; k < words.size(); ++k)
+      expected.emplace(words[k], static_cast<int>(text.size()) + 1);
+    text += words[0];
   }
   TSeq s("s", text);
   std::string report;

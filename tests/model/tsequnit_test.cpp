@@ -81,9 +81,8 @@ TEST(TSeqQueries, CountsTracesPeaksRegionLookupsLinesAndCodonPositions) {
   EXPECT_EQ(std::tuple(q2.CodonPosAt(2), q2.CodonPosAt(3)), std::tuple(205, -1));
   TSeq l("s", "ACGT");
   for (int id : {3, 7, 3}) l.regions.push_back(MakeRegion(1, 2, kRegMisc, 0, false, id));
-  EXPECT_EQ(l.RegionIndexById(3), 2);
-  EXPECT_EQ(l.RegionIndexById(7), 1);
-  EXPECT_EQ(l.RegionIndexById(8), -1);
+  EXPECT_EQ(std::tuple(l.RegionIndexById(3), l.RegionIndexById(7), l.RegionIndexById(8)),
+            std::tuple(2, 1, -1));
   TSeq l2("s", "ACGTACGTAC");
   l2.columnShift = 2;
   l2.regions = {MakeRegion(1, 10, kRegMisc), MakeRegion(3, 5, kRegCds), MakeRegion(4, 6, kRegGene)};
@@ -166,10 +165,8 @@ TEST(TSeqCopies, CloneAssignToAndSubSequenceCopyDeeplyKeepingColumns) {
   at.AddRegion(MakeRegion(1, 1, kRegMisc));
   EXPECT_FALSE(as.AssignTo(nullptr));
   ASSERT_TRUE(as.AssignTo(&at));
-  EXPECT_EQ(at.letters, "ACGTAC");
-  EXPECT_EQ(at.lettersLength, 6);
-  EXPECT_EQ(at.seqName, "src");
-  EXPECT_EQ(at.seqId, 9);
+  EXPECT_EQ(std::tuple(at.letters, at.lettersLength, at.seqName, at.seqId),
+            std::tuple("ACGTAC", 6, "src", 9));
   EXPECT_EQ(at.columnShift, 2);
   EXPECT_EQ(at.plusStrand, false);
   EXPECT_EQ(at.organism, "kept");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #include "analysis/MutHold.h"
 #include "support/RecordingServices.h"
@@ -21,8 +22,7 @@ TEST(CountSites, SplitsDifferencesIntoTransitionsAndTransversionsOverComparableS
   EXPECT_EQ(std::tuple(c.sites, c.transitions, c.transversions), std::tuple(20, 2, 1));
   // Lower case and U count as bases; extra letters of the longer sequence are missing.
   const SiteCounts d = CountSites("acgu", "ACGTTTTT");
-  EXPECT_EQ(d.sites, 4);
-  EXPECT_EQ(d.Differences(), 0);
+  EXPECT_EQ(std::tuple(d.sites, d.Differences()), std::tuple(4, 0));
 }
 
 // One formula routine serves the analyses (from mutation tables) and the letter comparison.
@@ -96,8 +96,7 @@ TEST(ComputeDistances, SymmetricMatrixWithZeroDiagonalUndefinedPairsAndCancel) {
   ASSERT_EQ(m.n, 4);
   EXPECT_EQ(m.At(0, 0), 0);
   EXPECT_NEAR(m.At(1, 0), 0.2326161962, 1e-9);
-  EXPECT_EQ(m.At(0, 1), m.At(1, 0));
-  EXPECT_EQ(m.VarAt(0, 1), m.VarAt(1, 0));
+  EXPECT_EQ(std::tuple(m.At(0, 1), m.VarAt(0, 1)), std::tuple(m.At(1, 0), m.VarAt(1, 0)));
   EXPECT_EQ(m.At(2, 0), -1);  // nothing to compare with an all-gap sequence
   EXPECT_EQ(m.At(3, 0), 0);
   std::vector<std::string> seqs(200, "ACGT");

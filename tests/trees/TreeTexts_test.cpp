@@ -41,8 +41,7 @@ TEST(ReadNexusTrees, TranslatesLeafNumbersOfARealFileAndOfWhatWriteNexusWrote) {
   RecordingMessages messages;
   const std::vector<NamedTree> trees = ReadTreeFile(text, &messages);
   ASSERT_EQ(trees.size(), 3u);
-  EXPECT_TRUE(messages.errors.empty());
-  EXPECT_EQ(trees[0].name, "tree1");
+  EXPECT_EQ(std::tuple(messages.errors.empty(), trees[0].name), std::tuple(true, "tree1"));
   EXPECT_EQ(trees[0].text,
             "('isn''that [a] strange name?':0,('one should be punished, for (that)!':0,"
             "t1:0):0,('t2 the name':0,(t8:0,t9:0,(t6:0,(t7:0,"
@@ -119,24 +118,21 @@ TEST(TTreeTableAddTree, ReusesTheEmptyRowAndSizesTheDrawingByLeaves) {
   EXPECT_EQ(std::tuple(table.Row(1).text, table.Row(1).vSize), std::tuple("(A,(B,C));", 30));
   EXPECT_EQ(table.Row(1).hSize, -1);
   EXPECT_TRUE(table.AddTree("two", "(D,E);", true, 10));
-  EXPECT_EQ(table.RowCount(), 2);
-  EXPECT_EQ(table.Current(), 2);
+  EXPECT_EQ(std::tuple(table.RowCount(), table.Current()), std::tuple(2, 2));
 }
 
 TEST(TTreeTableEdit, StartsWithTheExampleSelectsAroundBothEndsDeletesInsertsAndAppends) {
   TTreeTable table;
   ASSERT_EQ(table.RowCount(), 1);
-  EXPECT_EQ(table.Row(1).name, "Example");
-  EXPECT_EQ(table.Row(1).text, "((A:0.1,B:0.2):0.1,C:0.3);");
-  EXPECT_EQ(table.Status(), "Current tree: #1 Example");
+  EXPECT_EQ(std::tuple(table.Row(1).name, table.Row(1).text, table.Status()),
+            std::tuple("Example", "((A:0.1,B:0.2):0.1,C:0.3);", "Current tree: #1 Example"));
   table.AddTree("two", "(D,E);", false, 10);
   table.AddTree("three", "(F,G);", false, 10);
   EXPECT_EQ(table.SelectTree(4), 1);
   EXPECT_EQ(table.SelectTree(0), 3);
   EXPECT_EQ(table.Status(), "Current tree: #3 three");
   table.DeleteCurrent();
-  EXPECT_EQ(table.RowCount(), 2);
-  EXPECT_EQ(table.Current(), 2);
+  EXPECT_EQ(std::tuple(table.RowCount(), table.Current()), std::tuple(2, 2));
   table.SelectTree(1);
   table.InsertAtCurrent();
   ASSERT_EQ(table.RowCount(), 3);
@@ -147,8 +143,7 @@ TEST(TTreeTableEdit, StartsWithTheExampleSelectsAroundBothEndsDeletesInsertsAndA
   TTreeTable single;
   single.DeleteCurrent();
   ASSERT_EQ(single.RowCount(), 1);
-  EXPECT_EQ(single.Row(1).text, "");
-  EXPECT_EQ(single.Current(), 1);
+  EXPECT_EQ(std::tuple(single.Row(1).text, single.Current()), std::tuple("", 1));
 }
 
 TEST(TTreeTableFiles, SavedTreesOpenAgainInEveryForm) {
