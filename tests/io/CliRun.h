@@ -74,7 +74,7 @@ inline CliRun CliExpect(const std::string& args, const TestFolder& dir, int stat
 
 // Tab-separated lines as their cells; skipComments leaves out empty lines and those starting
 // with '#'.
-inline std::vector<std::vector<std::string>> TsvRows(const std::string& text,
+inline std::vector<std::vector<std::string>> ReadTsv(const std::string& text,
                                                      bool skipComments = false) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream in(text);

@@ -18,8 +18,8 @@ namespace {
 using Table = std::vector<std::vector<std::string>>;
 
 // Tab-separated lines; lines starting with '#' are left out.
-Table ReadTsv(const std::string& text) {
-  return TsvRows(text, true);
+Table ScanTsv(const std::string& text) {
+  return ReadTsv(text, true);
 }
 
 double Num(const std::string& s) {
@@ -42,13 +42,13 @@ TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
   const CliRun r = CliExpect("scan " + dir.File("sim.vcf") + " --reference " + dir.File("sim.fa") +
                                  " --window 5000 --stats pi,theta,D",
                              dir);
-  const Table t = ReadTsv(r.out);
+  const Table t = ScanTsv(r.out);
   ASSERT_EQ(t.size(), 11u) << r.out;
   EXPECT_EQ(t[0], (std::vector<std::string>{"chrom", "start", "end", "sites", "segregating", "pi",
                                             "theta", "D"}));
   EXPECT_EQ(r.out.find('#'), std::string::npos);  // invariant sites are known
-  const Table pi = ReadTsv(TestFolder::Read(Data("scan/sim.windowed.pi")));
-  const Table taj = ReadTsv(TestFolder::Read(Data("scan/sim.Tajima.D")));
+  const Table pi = ScanTsv(TestFolder::Read(Data("scan/sim.windowed.pi")));
+  const Table taj = ScanTsv(TestFolder::Read(Data("scan/sim.Tajima.D")));
   ASSERT_EQ(pi.size(), 11u);
   ASSERT_EQ(taj.size(), 11u);
   double a20 = 0;
@@ -67,11 +67,11 @@ TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
   // Weir and Cockerham's Fst: vcftools' weighted Fst of each window.
   dir.Write("pops.txt", "s0 A\ns1 A\ns2 A\ns3 A\ns4 A\ns5 B\ns6 B\ns7 B\ns8 B\ns9 B\n");
   const Table wc =
-      ReadTsv(CliExpect("scan " + dir.File("sim.vcf") + " --window 5000 --stats FstWC --pops " +
+      ScanTsv(CliExpect("scan " + dir.File("sim.vcf") + " --window 5000 --stats FstWC --pops " +
                             dir.File("pops.txt"),
                         dir)
                   .out);
-  const Table weir = ReadTsv(TestFolder::Read(Data("scan/sim.windowed.weir.fst")));
+  const Table weir = ScanTsv(TestFolder::Read(Data("scan/sim.windowed.weir.fst")));
   ASSERT_EQ(wc.size(), weir.size());
   EXPECT_EQ(wc[0].back(), "FstWC_A_B");
   for (std::size_t w = 1; w < wc.size(); ++w) {
@@ -83,7 +83,7 @@ TEST(CliScan, EqualsVcftoolsWindowPiAndTajimaDOnASimulatedSample) {
   // Without the reference only the 144 variant sites are sites: said on the first line.
   const CliRun v = CliExpect("scan " + dir.File("sim.vcf") + " --window 5000", dir, 0,
                              {"# invariant sites unknown"});
-  const Table tv = ReadTsv(v.out);
+  const Table tv = ScanTsv(v.out);
   ASSERT_EQ(tv.size(), 11u);
   EXPECT_EQ(tv[1][3], pi[1][3]);
   EXPECT_NEAR(Num(tv[1][5]), Num(pi[1][4]) * 5000 / Num(pi[1][3]), 1e-5 * Num(tv[1][5]));
@@ -128,7 +128,7 @@ TEST(CliScan, RegionsGroupsAndRefusals) {
       {"scan " + dir.File("cut.vcf.gz") + " --out " + dir.File("cut.tsv"), 1},
   };
   ExpectCli(cases, dir);
-  const Table t = ReadTsv(TestFolder::Read(out));
+  const Table t = ScanTsv(TestFolder::Read(out));
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t[0], (std::vector<std::string>{"chrom", "start", "end", "sites", "segregating",
                                             "pi_P1", "pi_P2", "Hd_P1", "Hd_P2", "Fst_P1_P2",
@@ -212,11 +212,11 @@ TEST(CliScan, FstWCEqualsVcftoolsWeightedFstWithMissingGenotypes) {
                         "b.txt --fst-window-size 500 --out m >/dev/null 2>&1",
                     &status);
   ASSERT_EQ(status, 0);
-  const Table peer = ReadTsv(TestFolder::Read(d + "m.windowed.weir.fst"));
+  const Table peer = ScanTsv(TestFolder::Read(d + "m.windowed.weir.fst"));
   const CliRun run = CliExpect(
       "scan " + d + "m.vcf --pops " + d + "pops.txt --window 500 --step 500 --stats FstWC --out -",
       dir);
-  const Table ours = ReadTsv(run.out);
+  const Table ours = ScanTsv(run.out);
   ASSERT_EQ(peer.size(), 5u);  // header and four windows
   ASSERT_EQ(ours.size(), peer.size());
   for (std::size_t w = 1; w < peer.size(); ++w) {

@@ -22,7 +22,7 @@ const char* kSmall = ">a\nAAAAAAAAAA\n>b\nAAAAAAAAAA\n>c\nAAATAAAAAA\n>d\nAAATAA
 // Every row as header name -> cell, keyed by "dataset/group"; the header must be tidy.
 std::map<std::string, std::map<std::string, std::string>> TidyRows(const std::string& text) {
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  const auto rows = TsvRows(text);
+  const auto rows = ReadTsv(text);
   std::map<std::string, std::map<std::string, std::string>> out;
   if (rows.empty()) return out;
   const std::set<std::string> unique(rows[0].begin(), rows[0].end());
@@ -90,7 +90,7 @@ TEST(CliTidyTable, WindowsTableGoesToStdoutWithoutAFileAndToAFileWhenNamed) {
   const std::string run =
       "polymorphism " + dir.Write("t.fas", kSmall) + " --window-size 2 --window-step 2";
   const CliRun r = CliExpect(run, dir);
-  const auto rows = TsvRows(r.out);
+  const auto rows = ReadTsv(r.out);
   ASSERT_EQ(rows.size(), 6u) << r.out;
   EXPECT_EQ(rows[0], (std::vector<std::string>{"dataset", "group", "start", "end", "midpoint",
                                                "segregating_sites", "pi", "pi_sd"}));
@@ -215,7 +215,7 @@ TEST(CliTidyTable, DistancesKeepFullNamesSixDigitsAndEveryPairInLongForm) {
       "d.fas", ">sequence_1\nAAAAAAAAAA\n>sequence_2\nGAAAAAAAAA\n>sequence_3\nGGAAAAAAAA\n");
   const CliRun r = CliExpect("distances " + fasta, dir);
   EXPECT_TRUE(Contains(r.out, "\r\n sequence_3    0.232616    0.107326")) << r.out;
-  const auto rows = TsvRows(CliExpect("distances " + fasta + " --table -", dir).out);
+  const auto rows = ReadTsv(CliExpect("distances " + fasta + " --table -", dir).out);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0],
             (std::vector<std::string>{"dataset", "group", "seq1", "seq2", "distance", "sd"}));
