@@ -24,9 +24,10 @@ int RunAlign(const std::vector<std::string>& args) {
       "align", "IN OUT",
       "Aligns IN as the editor's Align menu does and writes OUT. muscle, mafft, kalign: that "
       "outside aligner on the sequences' letters (gaps and shifts cleared, left ends anchored) "
-      "in windows of columns (\"Align sequences\"); tree: pairwise global alignments, a "
-      "neighbour-joining guide tree and profile merging (\"Align...\"); clustal: the Clustal "
-      "global aligner clustalw (\"Global alignment\").");
+      "in windows of columns (\"Align sequences\"; MUSCLE 5 in its fast mode -super5 for more "
+      "than 100 sequences); tree: the program's own profile alignment up a k-mer guide tree "
+      "with one pass of refinement (\"Align...\"); clustal: the Clustal global aligner "
+      "clustalw (\"Global alignment\").");
   AddReadOptions(cmd);
   AddWriteOptions(cmd);
   AddForceOption(cmd);

@@ -210,7 +210,10 @@ class WindowAligner {
         file << '>' << k + 1 << '\n' << SentLetters(kind, parts[k]->letters) << '\n';
       if (!file) return fail("its input file could not be written", {});
     }
-    std::vector<std::string> args{"-align", "infile.f", "-output", "infile.fa"};
+    const bool super5 = kind == AlignerKind::Muscle && run_.aligner.majorVersion >= 5 &&
+                        static_cast<int>(parts.size()) > kMuscleSuper5Above;
+    std::vector<std::string> args{super5 ? "-super5" : "-align", "infile.f", "-output",
+                                  "infile.fa"};
     if (run_.aligner.majorVersion < 5)
       args = {"-maxiters", "3", "-diags", "-in", "infile.f", "-out", "infile.fa"};
     if (kind == AlignerKind::Mafft) args = {"--auto", "--quiet", "--preservecase", "infile.f"};
@@ -218,7 +221,7 @@ class WindowAligner {
     TExtProg runner(svc_);
     if (runner.Start(program, args, work.Path()) != 0)
       return fail("it could not be started", runner.ErrorOutput());
-    const std::string status = "Aligning " + ds_.dsName + " ";
+    const std::string status = "Aligning " + ds_.dsName + (super5 ? " with MUSCLE -super5 " : " ");
     const std::string where = " [" + std::to_string(start) + "]";
     if (!runner.Wait([&](char spinner) { return status + spinner + where; }, "Cancel alignment?"))
       return kAlignCancelled;

@@ -28,6 +28,12 @@ struct OutsideAligner {
   AlignerKind kind = AlignerKind::Muscle;
 };
 
+// MUSCLE 5 aligns a window of more sequences than this in its fast mode (-super5), of fewer
+// with its default (-align). Measured on simulated 1 kb sequences: at 50 -align took 0.6 of
+// -super5's time, at 100 1.1 of it, and its time grows about five-fold per doubling against
+// -super5's three-fold (bench/README.md, aligners_bench).
+constexpr int kMuscleSuper5Above = 100;
+
 // The aligner of that kind from the program's folder ("muscle", "mafft", "kalign", each also
 // with its Windows ending), else on PATH under its Debian name; with an explicit program that
 // one. MUSCLE's major version is asked once here (-version); an empty program when none is

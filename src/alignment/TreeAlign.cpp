@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tree-guided progressive alignment. The pairwise lists are not kept: a pair of leaves under
-// one node is aligned again when that node is merged (the same letters give the same list),
-// which costs one alignment per such pair instead of holding n^2 / 2 lists.
+// Tree-guided alignment of a dataset's rows: by profiles (ProgressiveAlign.h), or for two rows
+// and very long ones by pairwise alignments. There the pairwise lists are not kept: a pair of
+// leaves under one node is aligned again when that node is merged (the same letters give the
+// same list), which costs one alignment per such pair instead of holding n^2 / 2 lists.
 #include "alignment/TreeAlign.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "alignment/AlnUnit.h"
 #include "alignment/MuscleAlign.h"
+#include "alignment/ProgressiveAlign.h"
 #include "model/Datasequnit.h"
 #include "trees/NJTreeUnit.h"
 
@@ -128,6 +131,103 @@ int Abandon(TDataSeq& ds, int result) {
   return result;
 }
 
+// Asks "Cancel alignment?" when a cancel is pending: true when the user confirmed it.
+bool CancelConfirmed(Services& svc) {
+  if (!svc.progress.cancelRequested()) return false;
+  if (svc.messages.AskYesNo("Cancel alignment?")) {
+    svc.messages.Notify("Alignment cancelled");
+    return true;
+  }
+  svc.progress.ClearCancel();
+  return false;
+}
+
+// The profile aligner's traceback holds a byte per pair of columns: longer sequences (and
+// pairs) take the linear-space pairwise alignments below.
+constexpr std::size_t kProfileLengthLimit = 8000;
+
+// Profiles merged up a k-mer guide tree and refined (ProgressiveAlign.h); the bar runs over
+// the merges and refinement steps.
+int ProfileAlignRows(TDataSeq& ds, Services& svc, const TreeAlignScope& scope,
+                     const std::vector<std::string>& letters, bool showProgress) {
+  std::unique_ptr<ProgressScope> bar;
+  if (showProgress)
+    bar = std::make_unique<ProgressScope>(
+        svc.progress, ProgressiveSteps(static_cast<int>(letters.size())),
+        "Dataset: " + ds.dsName + "; Tree-guided profile alignments...");
+  const AlignStep step = [&](int, int) {
+    if (!bar) return true;
+    bar->Step(true);
+    return !CancelConfirmed(svc);
+  };
+  const std::optional<std::vector<std::string>> aligned = ProgressiveAlign(letters, step);
+  if (!aligned) return kAlignCancelled;
+  for (std::size_t k = 0; k < scope.rows.size(); ++k) {
+    std::vector<std::pair<int, int>> runs;
+    int seen = 0;  // letters before the place
+    for (const char c : (*aligned)[k]) {
+      if (c == '-')
+        AddRun(runs, seen + 1, 1);
+      else
+        ++seen;
+    }
+    LayRuns(ds, {scope.rows[k]}, runs, scope.blocks);
+  }
+  return 0;
+}
+
+// Global alignments of every pair, a neighbour-joining tree over their distances and profiles
+// merged up it, each standing in by its last row: two sequences, and those too long for the
+// profile aligner. The bar runs over the pairs.
+int PairwiseAlignRows(TDataSeq& ds, Services& svc, const TreeAlignScope& scope,
+                      const std::vector<std::string>& letters, bool showProgress) {
+  const int n = static_cast<int>(scope.rows.size());
+  IProgress* progress = showProgress ? &svc.progress : nullptr;
+  std::unique_ptr<ProgressScope> bar;
+  if (showProgress)
+    bar = std::make_unique<ProgressScope>(svc.progress, n,
+                                          "Dataset: " + ds.dsName + "; Pairwise alignments...");
+  // A full matrix with a zero diagonal: neighbour-joining refuses undefined entries.
+  DistanceMatrix matrix = DistanceMatrix::Zero(n);
+  std::vector<int> pairList;
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+      PairAlignment p = GlobalAlign(
+          letters[ua], letters[ub],
+          "Pairwise alignment: " + ds.NameAt(scope.rows[ua]) + " & " + ds.NameAt(scope.rows[ub]),
+          progress);
+      matrix.d[ua * static_cast<std::size_t>(n) + ub] = p.distance;
+      matrix.d[ub * static_cast<std::size_t>(n) + ua] = p.distance;
+      if (n == 2) pairList = std::move(p.displacement);
+    }
+    if (!bar) continue;
+    bar->Step(true);
+    if (CancelConfirmed(svc)) return kAlignCancelled;
+  }
+  if (showProgress) svc.progress.ShowStatus("Pairwise alignments completed", false, false);
+
+  if (n == 2) {
+    GroupGaps(ds, pairList, {scope.rows[0]}, {scope.rows[1]}, scope.blocks);
+    return 0;
+  }
+  TTree tree;
+  std::vector<bool> mask(static_cast<std::size_t>(ds.Count()), false);
+  for (int r : scope.rows) mask[static_cast<std::size_t>(r - 1)] = true;
+  tree.LeavesFromDataset(ds, &mask);
+  for (int k = 0; k < n; ++k) tree.At(k)->name = std::to_string(k);
+  if (!NeighborJoin(tree, matrix, &svc.messages)) return kAlignFailed;
+  if (showProgress)
+    svc.progress.ShowStatus("Dataset: " + ds.dsName + "; Tree-guided profile alignments...", false,
+                            true);
+  // A node's merge depends only on the rows below it, so merging every node below before the
+  // node itself, from the root down, gives the rows that merging up from the closest pair
+  // would.
+  TreeMerger merger(ds, scope, tree, progress);
+  for (Node* root : tree.Roots()) merger.Merge(root);
+  return 0;
+}
+
 }  // namespace
 
 TreeAlignScope TreeAlignScopeOf(const TDataSeq& ds) {
@@ -187,57 +287,16 @@ int TreeGuidedAlign(TDataSeq& ds, Services& svc, bool showProgress) {
     leftmost = std::min(leftmost, ds.SeqAt(r)->selStart + ds.SeqAt(r)->columnShift);
   PrepareRows(ds, scope);
 
-  IProgress* progress = showProgress ? &svc.progress : nullptr;
-  std::unique_ptr<ProgressScope> bar;
-  if (showProgress)
-    bar = std::make_unique<ProgressScope>(svc.progress, n,
-                                          "Dataset: " + ds.dsName + "; Pairwise alignments...");
   std::vector<std::string> letters;
-  for (int r : scope.rows) letters.push_back(Letters(*ds.SeqAt(r), scope.blocks));
-  // A full matrix with a zero diagonal: neighbour-joining refuses undefined entries.
-  DistanceMatrix matrix = DistanceMatrix::Zero(n);
-  std::vector<int> pairList;
-  for (int a = 0; a < n; ++a) {
-    for (int b = a + 1; b < n; ++b) {
-      const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
-      PairAlignment p = GlobalAlign(
-          letters[ua], letters[ub],
-          "Pairwise alignment: " + ds.NameAt(scope.rows[ua]) + " & " + ds.NameAt(scope.rows[ub]),
-          progress);
-      matrix.d[ua * static_cast<std::size_t>(n) + ub] = p.distance;
-      matrix.d[ub * static_cast<std::size_t>(n) + ua] = p.distance;
-      if (n == 2) pairList = std::move(p.displacement);
-    }
-    if (!bar) continue;
-    bar->Step(true);
-    if (svc.progress.cancelRequested()) {
-      if (svc.messages.AskYesNo("Cancel alignment?")) {
-        svc.messages.Notify("Alignment cancelled");
-        return Abandon(ds, kAlignCancelled);
-      }
-      svc.progress.ClearCancel();
-    }
+  std::size_t longest = 0;
+  for (int r : scope.rows) {
+    letters.push_back(Letters(*ds.SeqAt(r), scope.blocks));
+    longest = std::max(longest, letters.back().size());
   }
-  if (showProgress) svc.progress.ShowStatus("Pairwise alignments completed", false, false);
-
-  if (n == 2) {
-    GroupGaps(ds, pairList, {scope.rows[0]}, {scope.rows[1]}, scope.blocks);
-  } else {
-    TTree tree;
-    std::vector<bool> mask(static_cast<std::size_t>(ds.Count()), false);
-    for (int r : scope.rows) mask[static_cast<std::size_t>(r - 1)] = true;
-    tree.LeavesFromDataset(ds, &mask);
-    for (int k = 0; k < n; ++k) tree.At(k)->name = std::to_string(k);
-    if (!NeighborJoin(tree, matrix, &svc.messages)) return Abandon(ds, kAlignFailed);
-    if (showProgress)
-      svc.progress.ShowStatus("Dataset: " + ds.dsName + "; Tree-guided profile alignments...",
-                              false, true);
-    // A node's merge depends only on the rows below it, so merging every node below before the
-    // node itself, from the root down, gives the rows that merging up from the closest pair
-    // would.
-    TreeMerger merger(ds, scope, tree, progress);
-    for (Node* root : tree.Roots()) merger.Merge(root);
-  }
+  const int result = n > 2 && longest <= kProfileLengthLimit
+                         ? ProfileAlignRows(ds, svc, scope, letters, showProgress)
+                         : PairwiseAlignRows(ds, svc, scope, letters, showProgress);
+  if (result != 0) return Abandon(ds, result);
 
   if (scope.blocks) {
     // The aligned blocks stand in one set of columns, from the leftmost block's.

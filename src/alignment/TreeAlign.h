@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own multiple alignment ("Align..."): global alignments of every pair, a
-// neighbour-joining guide tree over their distances and profile merging up that tree, each
-// profile standing in by its last sequence.
+// The program's own multiple alignment ("Align..."): profile-profile alignment up a k-mer
+// guide tree with one pass of refinement (ProgressiveAlign.h); two sequences, and sequences too
+// long for it, by global alignments of every pair and merging up their neighbour-joining tree.
 #pragma once
 #include <vector>
 
@@ -27,7 +27,8 @@ void GroupGaps(TDataSeq& ds, const std::vector<int>& list, const std::vector<int
 
 // Aligns the rows of TreeAlignScopeOf(ds) from their letters (gaps removed; whole rows start in
 // column 1, blocks in the column of the leftmost block). The dataset's undo copy is taken
-// first. With showProgress the bar runs over the pairs and a cancel is offered between them.
+// first. With showProgress the bar runs over the merges (or the pairs) and a cancel is offered
+// between them.
 // 0; kAlignFailed when no guide tree could be built; kAlignCancelled. On failure and cancel the
 // dataset is as it was.
 [[nodiscard]] int TreeGuidedAlign(TDataSeq& ds, Services& services, bool showProgress);

@@ -131,6 +131,26 @@ TEST(MuscleAlign, MuscleThreeGetsItsOwnArgumentsAndAConservedStartMovesTheWindow
   EXPECT_EQ(standIn2.Inputs(), (Names{"ACGTACGTACGTACGTACGT", "CATGCATGCATGCATGCATG"}));
 }
 
+TEST(MuscleAlign, MuscleFiveRunsItsFastModeOnlyAboveTheThreshold) {
+  const struct {
+    int rows;
+    const char* version;
+    const char* arguments;
+  } cases[] = {{kMuscleSuper5Above, "5", "-align infile.f -output infile.fa "},
+               {kMuscleSuper5Above + 1, "5", "-super5 infile.f -output infile.fa "},
+               {kMuscleSuper5Above + 1, "3", "-maxiters 3 -diags -in infile.f -out infile.fa "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, MUSCLE " + c.version);
+    StandInScope standIn("", c.version);
+    RecordingServices svc;
+    TDataSeq ds(svc);
+    std::mt19937 rng(static_cast<unsigned>(c.rows));
+    for (int k = 0; k < c.rows; ++k) AddRow(ds, "r" + std::to_string(k), RandomDna(rng, 30));
+    ASSERT_EQ(MuscleAlign(ds, svc, StandInRun(svc)), 0);
+    EXPECT_EQ(standIn.Runs(), (Names{c.arguments}));
+  }
+}
+
 TEST(MuscleAlign, ColumnsOfOneSequenceOrNoneAreNoWindow) {
   StandInScope standIn("");
   RecordingServices svc;

@@ -10,9 +10,11 @@
 #include "alignment/MuscleAlign.h"
 #include "editor/EditorCommandFixture.h"
 #include "model/ModelChecks.h"
+#include "support/SimulatedAlignment.h"
 
 namespace {
 
+constexpr unsigned kSimulationSeed = 4;
 const std::string kAncestor = "ACGTTGCAAGCTTACGGATCCGATTACAGGTCAGT";
 
 // Every row keeps its letters and the aligned rows (or blocks) end in the same column.
@@ -110,6 +112,22 @@ TEST(TreeGuidedAlign, FiftyRelativesAndSelectedBlocksEndInOneAlignment) {
   }
   EXPECT_EQ(blocks.SeqAt(1)->letters.substr(0, 4), "TTTT");
   EXPECT_EQ(blocks.SeqAt(3)->letters.substr(blocks.SeqAt(3)->letters.size() - 4), "AAAA");
+}
+
+TEST(TreeGuidedAlign, RecoversTheTrueAlignmentOfRelativesSimulatedAlongATree) {
+  // 1 % substitutions and 0.1 % indels per site and branch: the representative-row merging of
+  // before put 0.970 of the truly aligned pairs in one column here, the profiles 0.999.
+  const SimulatedAlignment truth = Simulate(kSimulationSeed, 20, 500);
+  CommandFixture f;
+  TDataSeq& ds = f.AddDataset("simulated", {});
+  for (std::size_t k = 0; k < truth.letters.size(); ++k)
+    AddRow(ds, "s" + std::to_string(k), truth.letters[k]);
+  ASSERT_EQ(TreeGuidedAlign(ds, f.svc, false), 0);
+  std::vector<std::string> rows;
+  for (int r = 1; r <= ds.Count(); ++r)
+    rows.push_back(std::string(static_cast<std::size_t>(ds.SeqAt(r)->columnShift), '-') +
+                   ds.SeqAt(r)->letters);
+  EXPECT_GE(SumOfPairsScore(truth, rows), 0.985);
 }
 
 TEST(AlignTreeGuided, AsksForItsScopeAndTellsWhenDone) {

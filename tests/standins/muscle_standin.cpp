@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A stand-in for the MUSCLE aligner. It takes MUSCLE 5's "-align IN -output OUT" (or, with
-// NODRIX_STANDIN_VERSION=3, MUSCLE 3's "-in IN -out OUT" and nothing else), Kalign's "-i IN -o
-// OUT" and MAFFT's "--auto ... IN" (the answer on standard output) and answers at once
-// with the sequences in reverse order, each padded with gaps at its end to the longest. With
-// NODRIX_STANDIN_MODE it misbehaves instead:
+// A stand-in for the MUSCLE aligner. It takes MUSCLE 5's "-align IN -output OUT" or "-super5 IN
+// -output OUT" (or, with NODRIX_STANDIN_VERSION=3, MUSCLE 3's "-in IN -out OUT" and nothing
+// else), Kalign's "-i IN -o OUT" and MAFFT's "--auto ... IN" (the answer on standard output) and
+// answers at once with the sequences in reverse order, each padded with gaps at its end to the
+// longest. With NODRIX_STANDIN_MODE it misbehaves instead:
 //   fail      error text on stderr, exit code 1      none      exit 0, no output file
 //   truncate  the output cut in the middle          drop      the last sequence left out
 //   rename    the first sequence renamed            change    a letter of the first changed
@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
   }
   std::string in, out;
   for (std::size_t k = 0; k + 1 < args.size(); ++k) {
-    if (args[k] == (version3 ? "-in" : "-align") || args[k] == "-i") in = args[k + 1];
+    if (args[k] == (version3 ? "-in" : "-align") || (!version3 && args[k] == "-super5") ||
+        args[k] == "-i")
+      in = args[k + 1];
     if (args[k] == (version3 ? "-out" : "-output") || args[k] == "-o") out = args[k + 1];
   }
   const bool mafft = !args.empty() && args.front() == "--auto";
