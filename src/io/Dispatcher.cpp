@@ -537,13 +537,6 @@ OpenResult DispatchFile(const std::string& path, int formatCode, const OpenOptio
   result.sequencesAdded =
       std::max(0, proj.TotalSeqCount() - (call.replacedProject ? 0 : seqsBefore));
   if (result.ReadSomething()) proj.UpdateMaxima();
-  // A project that is only this file's data is named after it, so that its reports say which
-  // data they are about rather than "No_Name".
-  if (result.ReadSomething() && seqsBefore == 0 && proj.projName == "No_Name") {
-    std::filesystem::path name = std::filesystem::path(path).filename();
-    if (name.extension() == ".gz" || name.extension() == ".bgz") name = name.stem();
-    if (!name.stem().empty()) proj.projName = name.stem().string();
-  }
   return result;
 }
 

@@ -686,7 +686,6 @@ TEST(DispatchFile, ASecondLocusJoinsTheIndividualsOfItsNames) {
   for (int r = 1; r <= locus1.Count(); ++r)
     fasta += ">" + locus1.NameAt(r) + "\nACGTACGTAC" + (r % 3 == 0 ? "G" : "T") + "\n";
   ASSERT_EQ(d.Open("locus2.fasta", fasta).datasetsAdded, 1);
-  EXPECT_EQ(d.proj.projName, "study");  // reports name the data, not "No_Name"
   const TDataSeq& locus2 = *d.proj.DatasetAt(1);
   for (int r = 1; r <= locus2.Count(); ++r) {
     const TSeq& s = *locus2.SeqAt(r);
