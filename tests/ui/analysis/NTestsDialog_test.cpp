@@ -202,9 +202,16 @@ TEST(TNTestsDialog, McDonaldKreitmanAndHKABoxesRunTheSectionsAsTheTool) {
       << out.report;
 
   if (!QFile::exists(CliPath())) GTEST_SKIP() << "nodrix3-cli not built";
-  const CliRun run = f.Tool("neutrality", {"--mk", "--hka"});
+  // The tool refuses the MK test on data without coding regions instead of a report without it;
+  // the HKA section is the dialog's.
+  const CliRun mk = f.Tool("neutrality", {"--mk", "--hka"});
+  EXPECT_EQ(mk.exitCode, 1);
+  EXPECT_TRUE(Has(mk.err, "no coding regions: use --cds or annotate the dataset")) << mk.err;
+  dialog->cbMK->setChecked(false);
+  dialog->OkButton->click();
+  const CliRun run = f.Tool("neutrality", {"--hka"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, out.report);
+  EXPECT_EQ(run.out, dialog->LastOutput().report);
 }
 
 }  // namespace
