@@ -11,6 +11,7 @@
 #endif
 
 #include "alignment/AlnUnit.h"
+#include "alignment/BaseIndex.h"
 #include "common/NumberFormat.h"
 #include "common/Services.h"
 
@@ -24,28 +25,6 @@ constexpr std::size_t kCodePad = kWide;  // codes read beyond either end of b
 #else
 constexpr int kBand = 4;  // rows of a pass computed together
 #endif
-
-// 0..3 for A, C, G, T/U of either case, -1 for anything else.
-int BaseIndex(char c) {
-  switch (c) {
-    case 'A':
-    case 'a':
-      return 0;
-    case 'C':
-    case 'c':
-      return 1;
-    case 'G':
-    case 'g':
-      return 2;
-    case 'T':
-    case 't':
-    case 'U':
-    case 'u':
-      return 3;
-    default:
-      return -1;
-  }
-}
 
 bool IsGapOrBlank(char c) {
   return c == '-' || c == ' ';

@@ -6,30 +6,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "alignment/BaseIndex.h"
+
 namespace {
 
 constexpr int kWord = 6;
-
-int Code(char c) {
-  switch (c) {
-    case 'A':
-    case 'a':
-      return 0;
-    case 'C':
-    case 'c':
-      return 1;
-    case 'G':
-    case 'g':
-      return 2;
-    case 'T':
-    case 't':
-    case 'U':
-    case 'u':
-      return 3;
-    default:
-      return -1;
-  }
-}
 
 }  // namespace
 
@@ -38,7 +19,7 @@ std::vector<unsigned> SortedWords(const std::string& letters) {
   unsigned word = 0;
   int run = 0;  // bases read since the last other letter
   for (const char c : letters) {
-    const int code = Code(c);
+    const int code = BaseIndex(c);
     if (code < 0) {
       run = 0;
       continue;

@@ -11,6 +11,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "alignment/BaseIndex.h"
+
 namespace {
 
 constexpr float kMatch = 1.0f;
@@ -19,27 +21,6 @@ constexpr float kGapOpen = 1.0f;
 constexpr float kGapExtend = 1.0f;
 constexpr float kGapLetter = 1.5f;
 constexpr float kNone = -std::numeric_limits<float>::infinity();
-
-int BaseOf(char c) {
-  switch (c) {
-    case 'A':
-    case 'a':
-      return 0;
-    case 'C':
-    case 'c':
-      return 1;
-    case 'G':
-    case 'g':
-      return 2;
-    case 'T':
-    case 't':
-    case 'U':
-    case 'u':
-      return 3;
-    default:
-      return -1;
-  }
-}
 
 // A column's score against another is a dot product: the column's weights (ColumnWeights)
 // against the other's terms (ColumnTerms). Letters score by kinds of pairs; a letter facing a
@@ -97,7 +78,7 @@ Profile MakeProfile(const std::vector<const std::string*>& rows,
       }
       ProfileColumn& col = p.columns[c];
       col.occupied += w;
-      if (const int b = BaseOf(letter); b >= 0) col.base[b] += w;
+      if (const int b = BaseIndex(letter); b >= 0) col.base[b] += w;
     }
   }
   p.open.resize(width + 1);
@@ -297,7 +278,7 @@ std::vector<std::int64_t> Words(const std::string& s) {
   std::int64_t word = 0;
   std::size_t run = 0;
   for (std::size_t k = 0; k < s.size(); ++k) {
-    const int b = BaseOf(s[k]);
+    const int b = BaseIndex(s[k]);
     run = b < 0 ? 0 : run + 1;
     word = ((word << 2) | std::max(b, 0)) & ((std::int64_t{1} << (2 * kAnchorWord)) - 1);
     if (run >= kAnchorWord) words[k + 1 - kAnchorWord] = word;
